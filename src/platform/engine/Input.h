@@ -1,0 +1,54 @@
+#pragma once
+// The input state of the current frame, fed by the host (window, headless or script) before each frame.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Vector2.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 deltaPosition;  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { None, Escape, Return, Backspace, Delete, Left, Right, Up, Down, Tab, Space, Home, End, F12 };
+
+class Input {
+public:
+    static const std::vector<Touch>& touches();
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static Vector2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    // Text typed this frame (UTF-8), and the text being composed by an input method.
+    static const std::string& inputString();
+    static const std::string& compositionString();
+    static Vector2 screenSize();
+
+    // Host side: the state for the next frame.
+    struct Frame {
+        std::vector<Touch> touches;
+        Vector2 mousePosition;
+        bool mouseButtons[3] = {false, false, false};
+        std::vector<KeyCode> keysDown;
+        std::vector<KeyCode> keysHeld;
+        std::vector<KeyCode> keysUp;
+        std::string text;
+        std::string composition;
+    };
+    static void SetFrame(Frame frame);
+    static void SetScreenSize(Vector2 size);
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "platform/engine/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+using PlayerPrefsTest = EngineTest;
+
+TEST_F(PlayerPrefsTest, ValuesPersistAtOnceWithAwkwardText) {
+    PlayerPrefs::SetInt("HighestId", 7);
+    PlayerPrefs::SetFloat("SoundVolume", 0.663f);
+    PlayerPrefs::SetString("Name\twith tab", "line\nbreak \\ and tab\t");
+    // Reading the file again from scratch gives the same values.
+    PlayerPrefs::UseFile(dataDir / "settings.txt");
+    EXPECT_EQ(PlayerPrefs::GetInt("HighestId", -1), 7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 0.663f);
+    EXPECT_EQ(PlayerPrefs::GetString("Name\twith tab"), "line\nbreak \\ and tab\t");
+    EXPECT_EQ(PlayerPrefs::GetInt("Missing", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("SoundVolume", -1), -1) << "a key of another kind reads as missing";
+    PlayerPrefs::DeleteKey("HighestId");
+    PlayerPrefs::UseFile(dataDir / "settings.txt");
+    EXPECT_FALSE(PlayerPrefs::HasKey("HighestId"));
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndReadableKeysAreKept) {
+    {
+        std::ofstream out(dataDir / "settings.txt");
+        out << "i\tGood\t5\n" << "garbage line\n" << "i\tBroken\tnot-a-number\n" << "s\tAlso\tfine\n";
+    }
+    Debug::Capture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("Good"), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("Also"), "fine");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Broken"));
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "damaged"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "settings.txt.bad"));
+    // The rewritten file holds only good lines.
+    auto text = Files::ReadText(dataDir / "settings.txt");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "s\tAlso\tfine\ni\tGood\t5\n");
+}
+
+}  // namespace
