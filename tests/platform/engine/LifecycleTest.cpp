@@ -120,13 +120,13 @@ TEST_F(LifecycleTest, DestroyedRefAnswersNullWhileMemoryStaysUntilFrameEnd) {
 }
 
 TEST_F(LifecycleTest, DelayedDestroyAndDisabledBehaviours) {
-    GameObject* go = GameObject::Create("Later");
+    Ref<GameObject> go = GameObject::Create("Later");
     Recorder* r = go->AddComponent<Recorder>();
     Object::Destroy(go, 0.25f);
     Frame(2);
-    EXPECT_TRUE(IsAlive(go));
+    EXPECT_TRUE(go);
     Frame();
-    EXPECT_FALSE(Ref<GameObject>(go));
+    EXPECT_FALSE(go);
 
     log.clear();
     GameObject* quiet = GameObject::Create("Quiet");
