@@ -1,0 +1,74 @@
+#pragma once
+// Drives the app from a script of steps, one line each, for automated runs on the headless host:
+//
+//     wait 10                      frames            wait 1.5s                 seconds of game time
+//     tap PATH | tap X,Y           press and release on an object (by scene path) or a screen point
+//     press PATH|X,Y SECONDS       hold a finger down
+//     drag FROM to TO [FRAMES]     FROM and TO are paths or points
+//     pinch X,Y SCALE [DEGREES] [FRAMES]
+//     key escape|return|backspace|tab|left|right|up|down
+//     type TEXT...                 the rest of the line is typed
+//     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
+//     screenshot FILE.png
+//
+// Blank lines and lines starting with # are skipped. Paths start at a root object ("Canvas/PNL_Main/BTN_Play");
+// inactive objects are found too. Points are screen pixels with the origin at the bottom left.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Vector2.h"
+
+class ScriptRunner {
+public:
+    struct Step {
+        int line = 0;
+        std::string text;
+        std::vector<std::string> words;
+        std::string rest;  // the text after the first word (and after the path, for "expect text")
+    };
+
+    // What the runner needs from the app around it.
+    struct Hooks {
+        std::function<std::optional<engine::Vector2>(engine::GameObject*)> screenPointOf;  // centre on screen
+        std::function<std::optional<std::string>(engine::GameObject*)> textOf;             // a text's content
+        std::function<bool(const std::filesystem::path&)> screenshot;                     // the last frame
+    };
+
+    // Parses a script; a line that is not a known step throws with its line number.
+    static std::vector<Step> Parse(const std::string& script);
+    static std::vector<Step> Load(const std::filesystem::path& file);
+
+    ScriptRunner(std::vector<Step> steps, Hooks hooks);
+
+    // Sets the input for the coming frame and advances the script; call before every frame.
+    void BeforeFrame();
+    bool finished() const { return mDone || mFailed; }
+    bool failed() const { return mFailed; }
+    // "line 12 (tap Canvas/BTN_Play): no object at that path".
+    const std::string& failure() const { return mFailure; }
+
+    // A root-first path lookup over the loaded scenes that finds inactive objects too.
+    static engine::GameObject* FindByPath(const std::string& path);
+
+private:
+    bool Fail(const std::string& reason);
+    std::optional<engine::Vector2> PointOf(const std::string& target);
+    bool StartStep(const Step& step);
+
+    std::vector<Step> mSteps;
+    Hooks mHooks;
+    size_t mNext = 0;
+    bool mDone = false;
+    bool mFailed = false;
+    std::string mFailure;
+
+    // Input gestures in progress: one frame of input each, sent in order.
+    std::vector<engine::Input::Frame> mPendingFrames;
+    int mWaitFrames = 0;
+    double mWaitUntil = -1;
+};
