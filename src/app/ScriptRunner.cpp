@@ -124,11 +124,7 @@ GameObject* ScriptRunner::FindByPath(const std::string& path) {
     size_t slash = p.find('/');
     std::string root = p.substr(0, slash);
     std::string rest = slash == std::string::npos ? "" : p.substr(slash + 1);
-    auto& world = engine::World::Get();
-    std::vector<engine::Scene*> scenes;
-    for (auto& s : world.scenes()) scenes.push_back(s.get());
-    scenes.push_back(world.dontDestroyOnLoadScene());
-    for (engine::Scene* s : scenes) {
+    for (engine::Scene* s : engine::World::Get().LoadedScenes()) {
         for (GameObject* go : s->GetRootGameObjects()) {
             if (go->name != root) continue;
             if (rest.empty()) return go;

@@ -12,15 +12,10 @@ void Behaviour::SetEnabled(bool value) {
     mEnabled = value;
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !IsAlive()) return;
-    World& w = World::Get();
-    if (value && !mEnabledCalled) {
-        mEnabledCalled = true;
-        w.OnBehaviourEnabledChanged(this);
-        OnEnable();
-    } else if (!value && mEnabledCalled) {
-        mEnabledCalled = false;
-        w.OnBehaviourEnabledChanged(this);
-        OnDisable();
+    if (value) {
+        World::Get().Wake(this);
+    } else {
+        World::Get().Disable(this);
     }
 }
 

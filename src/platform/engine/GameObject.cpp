@@ -95,12 +95,7 @@ void GameObject::CollectInChildren(bool includeInactive, const std::function<boo
 }
 
 void GameObject::ForEachLoadedComponent(bool includeInactive, const std::function<bool(Component*)>& visit) {
-    World& w = World::Get();
-    std::vector<Scene*> scenes;
-    for (auto& s : w.scenes()) scenes.push_back(s.get());
-    scenes.push_back(w.dontDestroyOnLoadScene());
-    for (Scene* s : scenes) {
-        if (!s->isLoaded()) continue;
+    for (Scene* s : World::Get().LoadedScenes()) {
         for (GameObject* root : s->GetRootGameObjects()) {
             bool go = true;
             root->CollectInChildren(includeInactive, [&](Component* c) {
@@ -128,12 +123,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         first = nameOrPath;
     }
     GameObject* found = nullptr;
-    World& w = World::Get();
-    std::vector<Scene*> scenes;
-    for (auto& s : w.scenes()) scenes.push_back(s.get());
-    scenes.push_back(w.dontDestroyOnLoadScene());
-    for (Scene* s : scenes) {
-        if (!s->isLoaded()) continue;
+    for (Scene* s : World::Get().LoadedScenes()) {
         for (GameObject* root : s->GetRootGameObjects()) {
             if (isPath) {
                 if (root->name != first || !root->activeInHierarchy()) continue;

@@ -188,11 +188,7 @@ void World::DestroyImmediate(Object* obj) {
         // OnDisable for everything that was enabled, then OnDestroy for everything that was awoken.
         for (GameObject* node : tree) {
             for (Component* c : std::vector<Component*>(node->mComponents)) {
-                if (auto* b = dynamic_cast<Behaviour*>(c); b && b->mEnabledCalled) {
-                    b->mEnabledCalled = false;
-                    OnBehaviourEnabledChanged(b);
-                    CallHook([b] { b->OnDisable(); });
-                }
+                if (auto* b = dynamic_cast<Behaviour*>(c)) Disable(b);
             }
         }
         for (GameObject* node : tree) {
@@ -228,11 +224,7 @@ void World::DestroyImmediate(Object* obj) {
             return;
         }
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            if (b->mEnabledCalled) {
-                b->mEnabledCalled = false;
-                OnBehaviourEnabledChanged(b);
-                CallHook([b] { b->OnDisable(); });
-            }
+            Disable(b);
             StopCoroutinesOf(b);
             CancelInvoke(b, nullptr);
             if (b->mAwoken) CallHook([b] { b->OnDestroy(); });
@@ -271,6 +263,15 @@ Scene* World::dontDestroyOnLoadScene() {
         mImpl->dontDestroy->mLoaded = true;
     }
     return mImpl->dontDestroy.get();
+}
+
+std::vector<Scene*> World::LoadedScenes() {
+    std::vector<Scene*> out;
+    for (auto& s : mScenes) {
+        if (s->mLoaded) out.push_back(s.get());
+    }
+    out.push_back(dontDestroyOnLoadScene());
+    return out;
 }
 
 Scene* World::NewScene(const std::string& name) {
@@ -327,27 +328,13 @@ void World::RefreshActive(GameObject* go) {
     if (active) {
         // Per component: Awake then OnEnable, in component order; then the children.
         for (Component* c : std::vector<Component*>(go->mComponents)) {
-            auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b || !b->mAlive || !go->mActiveInHierarchy) continue;
-            if (!b->mAwoken) {
-                b->mAwoken = true;
-                CallHook([b] { b->Awake(); });
-            }
-            if (b->mAlive && b->mEnabled && !b->mEnabledCalled && go->mActiveInHierarchy) {
-                b->mEnabledCalled = true;
-                OnBehaviourEnabledChanged(b);
-                CallHook([b] { b->OnEnable(); });
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c)) Wake(b);
         }
     } else {
         for (Component* c : std::vector<Component*>(go->mComponents)) {
             auto* b = dynamic_cast<Behaviour*>(c);
             if (!b || !b->mAlive) continue;
-            if (b->mEnabledCalled) {
-                b->mEnabledCalled = false;
-                OnBehaviourEnabledChanged(b);
-                CallHook([b] { b->OnDisable(); });
-            }
+            Disable(b);
             StopCoroutinesOf(b);
         }
     }
@@ -371,17 +358,29 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
     }
 }
 
-void World::OnComponentAdded(Component* c) {
-    GameObject* go = c->gameObject();
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || !go->mActiveInHierarchy) return;
-    b->mAwoken = true;
-    CallHook([b] { b->Awake(); });
+void World::Wake(Behaviour* b) {
+    GameObject* go = b->gameObject();
+    if (!b->mAlive || !go->mActiveInHierarchy) return;
+    if (!b->mAwoken) {
+        b->mAwoken = true;
+        CallHook([b] { b->Awake(); });
+    }
     if (b->mAlive && b->mEnabled && !b->mEnabledCalled && go->mActiveInHierarchy) {
         b->mEnabledCalled = true;
         OnBehaviourEnabledChanged(b);
         CallHook([b] { b->OnEnable(); });
     }
+}
+
+void World::Disable(Behaviour* b) {
+    if (!b->mEnabledCalled) return;
+    b->mEnabledCalled = false;
+    OnBehaviourEnabledChanged(b);
+    CallHook([b] { b->OnDisable(); });
+}
+
+void World::OnComponentAdded(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Wake(b);
 }
 
 void World::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {

@@ -57,6 +57,9 @@ public:
     Scene* SceneForNewRoots();
     void RefreshActive(GameObject* go);  // after SetActive or a parent change
     void OnBehaviourEnabledChanged(Behaviour* b);
+    // Awake (once) and OnEnable for a behaviour that is now active and enabled; OnDisable when it stops being so.
+    void Wake(Behaviour* b);
+    void Disable(Behaviour* b);
     void OnComponentAdded(Component* c);
     Object* Instantiate(Object* original, Transform* parent, bool worldPositionStays);
     void ForEachBehaviour(const std::function<void(Behaviour*)>& fn);
@@ -65,6 +68,8 @@ public:
     std::vector<std::unique_ptr<Scene>>& scenes() { return mScenes; }
     Scene* activeScene() const { return mActiveScene; }
     void SetActiveScene(Scene* s) { mActiveScene = s; }
+    // The loaded scenes, then the scene of objects that survive scene changes.
+    std::vector<Scene*> LoadedScenes();
     Scene* assetStore();
     Scene* dontDestroyOnLoadScene();
     Scene* NewScene(const std::string& name);
