@@ -82,7 +82,9 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         for (size_t i = 1; i < line.words.size(); ++i) {
             auto opt = SynthSyntax::SplitOption(line.words[i]);
             if (!opt) syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
-            const auto& [key, value] = *opt;
+            // Plain references, not a structured binding: the lambda below captures them.
+            const std::string& key = opt->first;
+            const std::string& value = opt->second;
             auto num = [&](double lo, double hi) {
                 double v = syntax.Number(line.number, key, value);
                 if (v < lo || v > hi)

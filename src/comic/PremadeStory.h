@@ -1,0 +1,13 @@
+#pragma once
+// Sits on the root of every story-starter comic template: which story it is and the layout of each page.
+#include <vector>
+
+#include "comic/EComicLayouts.h"
+#include "comic/EPremadeStory.h"
+#include "platform/engine/Component.h"
+
+class PremadeStory : public engine::Component {
+public:
+    EPremadeStory story = EPremadeStory::WelcomeToQuillmoor;
+    std::vector<EComicLayouts> layouts;  // one per page of the template, in page order
+};

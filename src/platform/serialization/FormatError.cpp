@@ -1,0 +1,8 @@
+#include "platform/serialization/FormatError.h"
+
+namespace serialization {
+
+FormatError::FormatError(const std::string& what, uint64_t offset)
+    : std::runtime_error(what + " (at byte offset " + std::to_string(offset) + ")"), mDetail(what), mOffset(offset) {}
+
+}  // namespace serialization

@@ -1,0 +1,143 @@
+// comic-tool dump and pack on the three kinds of file: dump prints the documented JSON, pack of that JSON gives
+// the same file back, and bad input fails with a message that says what and where.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/serialization/NrbfTestBytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string output;
+};
+
+class ComicTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tool = fs::path(QCM_BINARY_DIR) / "comic-tool";
+        ASSERT_TRUE(fs::exists(tool)) << "build the comic-tool target first";
+        dir = fs::path(QCM_BINARY_DIR) / ("comic_tool_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ToolRun Tool(const std::string& args, const fs::path& stdoutFile = {}) {
+        std::string cmd = tool.string() + " " + args;
+        cmd += stdoutFile.empty() ? " 2>&1" : " > " + stdoutFile.string() + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        int status = ::pclose(p);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+
+    fs::path Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+
+    static std::vector<uint8_t> Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path tool;
+    fs::path dir;
+};
+
+TEST_F(ComicTool, DumpAndPackGiveBackEachFile) {
+    struct Case {
+        const char* fixture;
+        const char* fileName;
+    };
+    for (Case c : {Case{"comic.hex", "comic_5.data"}, Case{"comic_list.hex", "comics.dat"},
+                   Case{"unlock_state.hex", "qmccs.dat"}}) {
+        auto bytes = nrbftest::LoadHex(c.fixture);
+        // Stale bytes after the end record are not part of the file's content.
+        auto stale = bytes;
+        stale.insert(stale.end(), {0x0B, 0x00, 0x42});
+        fs::path file = Put(c.fileName, stale);
+        fs::path json = dir / (std::string(c.fileName) + ".json");
+        ASSERT_EQ(Tool("dump " + file.string(), json).status, 0) << c.fixture;
+        fs::path packed = dir / "packed" / c.fileName;
+        ToolRun pack = Tool("pack " + json.string() + " " + packed.string());
+        ASSERT_EQ(pack.status, 0) << pack.output;
+        EXPECT_EQ(Read(packed), bytes) << c.fixture;
+    }
+    auto comic = nlohmann::json::parse(std::ifstream(dir / "comic_5.data.json"));
+    EXPECT_EQ(comic["layouts"], nlohmann::json::parse("[99, 2]"));
+    EXPECT_EQ(comic["layoutThumbnails"], nlohmann::json::parse(R"([null, "AQI="])"));
+    EXPECT_EQ(comic["panelList"][0]["pixels"], "iVBORw==");
+    EXPECT_EQ(comic["panelList"][1]["pixels"], "");
+    EXPECT_TRUE(comic["panelList"][2]["pixels"].is_null());
+    EXPECT_EQ(comic["panelList"][1]["narrationList"][0]["text"], "H\xC3\xA9!");
+    EXPECT_EQ(comic["panelList"][0]["stickerList"][0]["rotation"], 90.0);
+    EXPECT_EQ(comic["backgroundMusic"], -1);
+    EXPECT_EQ(comic["coverData"]["storyName"], "My Comic");
+    EXPECT_FALSE(comic.contains("timeStarted"));
+    auto list = nlohmann::json::parse(std::ifstream(dir / "comics.dat.json"));
+    ASSERT_TRUE(list.is_array());
+    EXPECT_EQ(list[1]["image"], "iVBO");
+    auto unlocks = nlohmann::json::parse(std::ifstream(dir / "qmccs.dat.json"));
+    EXPECT_EQ(unlocks[2], nlohmann::json::parse(R"({"unlock": -1, "name": "UnlockNameTest", "isunlocked": true})"));
+}
+
+TEST_F(ComicTool, EmptyArraysFollowTheOutputNameOrKind) {
+    std::ofstream(dir / "empty.json") << "[]";
+    ASSERT_EQ(Tool("pack " + (dir / "empty.json").string() + " " + (dir / "qmccs.dat").string()).status, 0);
+    ASSERT_EQ(Tool("pack " + (dir / "empty.json").string() + " " + (dir / "x.dat").string() + " --kind list").status,
+              0);
+    EXPECT_NE(Tool("dump " + (dir / "qmccs.dat").string()).output.find("[]"), std::string::npos);
+    auto unlocks = Read(dir / "qmccs.dat");
+    auto list = Read(dir / "x.dat");
+    EXPECT_NE(unlocks, list);  // one is a list of SaveData, the other of ComicFileData
+}
+
+TEST_F(ComicTool, BadInputFailsClearly) {
+    auto bytes = nrbftest::LoadHex("comic.hex");
+    bytes.resize(300);
+    ToolRun cut = Tool("dump " + Put("cut.data", bytes).string());
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.output.find("comic-tool dump: "), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("cut.data: stream ends inside"), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("byte offset"), std::string::npos) << cut.output;
+
+    ToolRun missing = Tool("dump " + (dir / "nothing.data").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+
+    std::ofstream(dir / "typo.json") << R"([{"unlock": 1, "nmae": "UnlockName0", "isunlocked": true}])";
+    ToolRun typo = Tool("pack " + (dir / "typo.json").string() + " " + (dir / "out.dat").string());
+    EXPECT_EQ(typo.status, 1);
+    EXPECT_NE(typo.output.find("JSON unlock state[0]: unknown field \"nmae\""), std::string::npos) << typo.output;
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+
+    std::ofstream(dir / "broken.json") << R"({"panelList": [)";
+    ToolRun broken = Tool("pack " + (dir / "broken.json").string() + " " + (dir / "out.dat").string());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.output.find("is not valid JSON"), std::string::npos) << broken.output;
+
+    std::ofstream(dir / "badbase64.json")
+        << R"([{"id": 1, "image": "abc$", "storyName": null, "fileName": null, "storyStarter": false,
+               "storyStarterIndex": 0, "isDraft": true}])";
+    ToolRun b64 = Tool("pack " + (dir / "badbase64.json").string() + " " + (dir / "out.dat").string());
+    EXPECT_EQ(b64.status, 1);
+    EXPECT_NE(b64.output.find("comic list[0].image: invalid base64 character at position 3"), std::string::npos)
+        << b64.output;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// `comic-tool dump FILE`: prints a comic, the comic list or the unlock-state file as JSON.
+#include <cstdio>
+#include <stdexcept>
+
+#include "ComicJson.h"
+#include "ToolCommand.h"
+#include "comic/ComicSerializer.h"
+#include "core/UnlockStateFile.h"
+#include "platform/serialization/Reader.h"
+
+namespace {
+
+int RunDump(const std::vector<std::string>& args) {
+    if (args.size() != 1)
+        throw std::runtime_error("usage: comic-tool dump FILE");
+    auto graph = serialization::Reader::ReadFile(args[0]);
+    ComicJson::Json json;
+    switch (ComicJson::Recognise(graph)) {
+        case ComicJson::Kind::Comic:
+            json = ComicJson::FromComic(*ComicSerializer::ComicFromGraph(graph));
+            break;
+        case ComicJson::Kind::ComicList:
+            json = ComicJson::FromList(ComicSerializer::ListFromGraph(graph));
+            break;
+        case ComicJson::Kind::UnlockState:
+            json = ComicJson::FromUnlockState(UnlockStateFile::FromGraph(graph));
+            break;
+    }
+    std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+const bool registered =
+    ToolCommand::Register({"dump", "FILE", "print a comic, the comic list or the unlock-state file as JSON", &RunDump});
+
+}  // namespace
