@@ -1,0 +1,92 @@
+#include "platform/graphics/JpegCodec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/graphics/Texture.h"
+
+namespace graphics {
+
+namespace {
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool truncated;
+};
+
+void OnError(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+}
+}  // namespace
+
+bool JpegCodec::IsJpeg(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
+    if (!IsJpeg(bytes)) {
+        error = "not a JPEG file (the start marker is missing)";
+        return false;
+    }
+    jpeg_decompress_struct cinfo;
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnError;
+    err.pub.emit_message = OnMessage;
+    // Everything that must be released after a longjmp lives outside this frame's automatic variables.
+    const auto pixels = std::make_unique<std::vector<engine::Color32>>();
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        error = std::string("the JPEG is corrupt (") + err.message + ")";
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+    if (!Texture::IsValidSize(w, h)) {
+        jpeg_destroy_decompress(&cinfo);
+        error = "the JPEG is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
+                std::to_string(Texture::kMaxDimension) + " a side this app accepts";
+        return false;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    pixels->resize(static_cast<size_t>(w) * h);
+    while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(h - 1 - cinfo.output_scanline) * w);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (err.truncated) {
+        jpeg_destroy_decompress(&cinfo);
+        error = "the JPEG is truncated (its data ends early)";
+        return false;
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (err.truncated) {
+        error = "the JPEG is truncated (its data ends early)";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.hasAlpha = false;
+    out.pixels = std::move(*pixels);
+    return true;
+}
+
+}  // namespace graphics

@@ -1,0 +1,120 @@
+#pragma once
+// Immediate-mode drawing over a cairo context, the one way components put pictures on a target.
+//
+// How a UI component draws: the Renderer runs the render passes of every camera (and the screen overlay
+// passes) with a Painter bound to the target, whose view matrix already maps world or canvas units (y up) to
+// the target's pixels. A graphic sets its local-to-world matrix and draws in its local coordinates, y up,
+// for example a RectTransform's rect:
+//
+//     painter.SetTransform(rectTransform->LocalToWorldMatrix());
+//     painter.DrawSprite(sprite, rectTransform->rect(), color, SpriteDraw::Sliced());
+//     painter.DrawTexture(texture, rect, uvRect, color, material);   // raw image through its shader, cached
+//     painter.DrawText(mLayout, rect);                               // mLayout: a TextLayout kept by value
+//
+// A Mask pushes its shape before its children and pops it after them (PushClipRect, PushClipRoundedRect,
+// PushClipPolygon, or PushClipSprite for the alpha of an image); masks nest. A CanvasGroup wraps its subtree
+// in PushAlpha/PopAlpha; alphas multiply. Every Push must be matched by its Pop; the Painter restores the
+// context when it is destroyed even if they are not.
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Matrix2D.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vector2.h"
+#include "platform/graphics/SpriteDraw.h"
+#include "platform/graphics/Surface.h"
+
+namespace graphics {
+
+class Material;
+class Sprite;
+class Texture;
+class TextLayout;
+
+class Painter {
+public:
+    // `view` maps world (or canvas) units, y up, to target pixels with the origin at the bottom-left. When
+    // the target is a RenderTexture's surface, call its MarkChanged() after drawing (the Renderer does so
+    // for cameras).
+    Painter(const Surface& target, engine::Matrix2D view = {});
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    int targetWidth() const { return mWidth; }
+    int targetHeight() const { return mHeight; }
+    const engine::Matrix2D& view() const { return mView; }
+    void SetView(const engine::Matrix2D& view);
+    // The current graphic's local-to-world matrix; drawing coordinates are local to it.
+    void SetTransform(const engine::Matrix2D& localToWorld);
+    const engine::Matrix2D& transform() const { return mLocal; }
+
+    // Replaces every pixel of the target (ignores clip and alpha).
+    void Clear(engine::Color color);
+    void FillRect(engine::Rect rect, engine::Color color);
+    void FillRoundedRect(engine::Rect rect, float radius, engine::Color color);
+    void FillEllipse(engine::Rect rect, engine::Color color);
+    void FillPolygon(std::span<const engine::Vector2> points, engine::Color color);
+    void StrokeRect(engine::Rect rect, float lineWidth, engine::Color color);
+
+    // The sprite's picture in `rect`, tinted by `color` (multiplied).
+    void DrawSprite(const Sprite* sprite, engine::Rect rect, engine::Color color, const SpriteDraw& how = {});
+    // The part `uvRect` (normalised, y up) of the texture in `rect`, through the material's shader when one
+    // is given; the shaded picture is cached until the texture or material changes.
+    void DrawTexture(Texture* texture, engine::Rect rect, engine::Rect uvRect = {0, 0, 1, 1},
+                     engine::Color color = engine::Color::white(), const Material* material = nullptr);
+    // The layout's text in `rect` (updating the layout for the rect's size when needed).
+    void DrawText(TextLayout& layout, engine::Rect rect);
+
+    void PushClipRect(engine::Rect rect);
+    void PushClipRoundedRect(engine::Rect rect, float radius);
+    void PushClipPolygon(std::span<const engine::Vector2> points);
+    // Clips to the alpha of the sprite as DrawSprite would draw it (soft edges stay soft).
+    void PushClipSprite(const Sprite* sprite, engine::Rect rect, const SpriteDraw& how = {});
+    void PushClipTexture(Texture* texture, engine::Rect rect, engine::Rect uvRect = {0, 0, 1, 1});
+    void PopClip();
+    int clipDepth() const { return static_cast<int>(mClips.size()); }
+
+    void PushAlpha(float alpha);
+    void PopAlpha();
+    float alpha() const { return mAlpha; }
+
+    // The cairo context, for drawing this interface does not cover (its matrix is the current transform).
+    cairo_t* context() const { return mCr; }
+
+private:
+    struct Clip {
+        bool isMask = false;
+        Surface mask;  // alpha of the mask over its device-space bounds
+        int x = 0, y = 0;
+    };
+    engine::Matrix2D DeviceMatrix() const;
+    void ApplyMatrix();
+    void SetSourceColor(engine::Color color);
+    void RoundedRectPath(engine::Rect rect, float radius);
+    void PolygonPath(std::span<const engine::Vector2> points);
+    void FillClipPath(engine::Rect rect, const SpriteDraw& how);
+    // Draws the uv window of a picture into dst, turned and mirrored; `stamp` names the picture's content.
+    void DrawPicture(const Surface& picture, uint64_t stamp, engine::Rect dst, engine::Rect uv, int quarterTurns,
+                     bool mirror, float alpha, bool smooth, bool repeat = false);
+    void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect,
+                          float alpha, const SpriteDraw& how);
+    void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask);
+
+    cairo_t* mCr = nullptr;
+    Surface mTarget;
+    int mWidth = 0, mHeight = 0;
+    engine::Matrix2D mView;
+    engine::Matrix2D mLocal;
+    float mAlpha = 1.0f;
+    bool mDegenerate = false;  // the current transform squashes everything to nothing
+    std::vector<float> mAlphaStack;
+    std::vector<Clip> mClips;
+};
+
+}  // namespace graphics

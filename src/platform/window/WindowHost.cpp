@@ -1,0 +1,248 @@
+#include "platform/window/WindowHost.h"
+
+#include "platform/audio/AudioSettings.h"
+#include "platform/window/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/World.h"
+#include "platform/engine/Files.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/SvgCodec.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/Screen.h"
+#include "platform/window/InputPump.h"
+
+namespace window {
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureW = 0, textureH = 0;
+    bool videoInit = false;
+    bool quit = false;
+    InputPump input;
+    std::function<void()> before, after;
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastStep;
+    bool stepped = false;
+
+    void UpdateSizes() {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (pw <= 0 || ph <= 0) return;
+        if (pw != graphics::Screen::width() || ph != graphics::Screen::height()) {
+            graphics::Screen::SetResolution(pw, ph);
+        }
+        input.SetSizes({float(pw), float(ph)}, {float(ww), float(wh)});
+    }
+
+    void Present() {
+        const graphics::Surface& frame = graphics::Screen::frame();
+        frame.Flush();
+        if (!texture || textureW != frame.width() || textureH != frame.height()) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        frame.width(), frame.height());
+            textureW = frame.width();
+            textureH = frame.height();
+        }
+        if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
+        SDL_RenderClear(renderer);
+        if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    // Waits out the rest of the frame when a target frame rate is set (vsync paces the rest).
+    void Pace() {
+        const int fps = engine::Application::targetFrameRate();
+        if (fps > 0) {
+            const auto period = std::chrono::microseconds(1000000 / fps);
+            const auto due = lastFrame + period;
+            const auto now = std::chrono::steady_clock::now();
+            if (due > now) {
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
+            }
+        }
+        lastFrame = std::chrono::steady_clock::now();
+    }
+};
+
+namespace {
+// The app logo from the content folder as the window icon, when it is there.
+void SetIcon(SDL_Window* window) {
+    const auto file = engine::Application::streamingAssetsPath() / "ui" / "logo.svg";
+    auto bytes = engine::Files::ReadAll(file, 4u << 20);
+    if (!bytes) return;
+    graphics::DecodedImage image;
+    std::string error;
+    if (!graphics::SvgCodec::Decode(*bytes, image, error, 64, 64)) return;
+    // SDL wants rows from the top; decoded pixels start at the bottom row.
+    std::vector<engine::Color32> top(image.pixels.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(top.data() + size_t(y) * image.width, image.pixels.data() + size_t(image.height - 1 - y) * image.width,
+                    size_t(image.width) * 4);
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(top.data(), image.width, image.height, 32, image.width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
+WindowHost::WindowHost(WindowOptions options) : mImpl(std::make_unique<Impl>()) {
+    mImpl->options = std::move(options);
+}
+
+WindowHost::~WindowHost() {
+    Impl& m = *mImpl;
+    if (m.window && SDL_IsTextInputActive()) SDL_StopTextInput();
+    if (m.texture) SDL_DestroyTexture(m.texture);
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last SDL user also releases SDL's own helpers (its D-Bus connection among them).
+    if (m.videoInit && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool WindowHost::Open(std::string& error) {
+    Impl& m = *mImpl;
+    if (m.window) return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = requested && *requested;
+    if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The software renderer must not quietly put a GPU renderer behind the window surface.
+    if (m.options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display is available (") + SDL_GetError() + ")";
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        return false;
+    }
+    m.videoInit = true;
+    // SDL falls back to drivers that show nothing; only a driver asked for by name may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = std::string("no display is available (only SDL's ") + driver + " video driver started)";
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m.options.width, m.options.height, flags);
+    if (!m.window) {
+        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    Uint32 rflags = m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!m.options.softwareRenderer) {
+        m.renderer = SDL_CreateRenderer(m.window, -1, rflags | SDL_RENDERER_ACCELERATED);
+        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+    }
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        error = std::string("no renderer for the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    SetIcon(m.window);
+    SDL_StartTextInput();
+    m.UpdateSizes();
+    graphics::ImageDecoder::RegisterLoaders();
+    return true;
+}
+
+bool WindowHost::isOpen() const { return mImpl->window != nullptr; }
+int WindowHost::windowWidth() const {
+    int w = 0;
+    if (mImpl->window) SDL_GetWindowSize(mImpl->window, &w, nullptr);
+    return w;
+}
+int WindowHost::windowHeight() const {
+    int h = 0;
+    if (mImpl->window) SDL_GetWindowSize(mImpl->window, nullptr, &h);
+    return h;
+}
+
+void WindowHost::SetBeforeFrame(std::function<void()> fn) { mImpl->before = std::move(fn); }
+void WindowHost::SetAfterFrame(std::function<void()> fn) { mImpl->after = std::move(fn); }
+
+bool WindowHost::RunFrame() {
+    Impl& m = *mImpl;
+    if (!m.window || m.quit) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) m.quit = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateSizes(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Application::SendFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine::Application::SendFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: engine::Application::SendPause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: engine::Application::SendPause(false); break;
+                default: break;
+            }
+        }
+        m.input.Handle(e);
+    }
+    if (m.quit) return false;
+    engine::Input::SetFrame(m.input.TakeFrame());
+    if (m.before) m.before();
+    const auto now = std::chrono::steady_clock::now();
+    const float delta = m.stepped ? std::chrono::duration<float>(now - m.lastStep).count() : 1.0f / 60.0f;
+    m.lastStep = now;
+    m.stepped = true;
+    engine::World::Get().Step(delta > 0 ? delta : 1.0f / 60.0f, [] { graphics::Renderer::RenderFrame(); });
+    m.Present();
+    if (m.after) m.after();
+    m.Pace();
+    if (engine::Application::quitRequested()) m.quit = true;
+    return !m.quit;
+}
+
+int WindowHost::Run(int maxFrames) {
+    for (int frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
+        if (!RunFrame()) break;
+    }
+    if (mImpl->quit) engine::Application::NotifyQuit();
+    return 0;
+}
+
+int WindowHost::RunApp(WindowOptions options, const std::function<void()>& start) {
+    WindowHost host(std::move(options));
+    std::string error;
+    if (!host.Open(error)) {
+        std::fprintf(stderr, "Quillmoor Comic Maker: %s; start it with --headless to run without a window.\n",
+                     error.c_str());
+        return 1;
+    }
+    // Sound goes to the default playback device; without one the app runs silent.
+    std::string audioError;
+    int channels = static_cast<int>(audio::AudioSettings::speakerMode());
+    if (auto device = SdlAudioDevice::Open(audio::AudioSettings::outputSampleRate(), channels, audioError)) {
+        audio::AudioSettings::SetOutput(device);
+    } else {
+        engine::Debug::LogWarning("No sound: " + audioError);
+    }
+    if (start) start();
+    int status = host.Run();
+    audio::AudioSettings::SetOutput(nullptr);
+    return status;
+}
+
+}  // namespace window

@@ -1,0 +1,53 @@
+#pragma once
+// Runs the engine in an SDL2 window: a resizable window titled "Quillmoor Comic Maker", the renderer's frame
+// shown each frame with vsync, frames paced by Application::targetFrameRate, and input pumped into
+// engine::Input before every frame.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace window {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    // SDL's software renderer instead of the GPU one (no vsync; for machines without working GL drivers).
+    bool softwareRenderer = false;
+    std::string title = "Quillmoor Comic Maker";
+};
+
+class WindowHost {
+public:
+    explicit WindowHost(WindowOptions options = {});
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Opens the window (and registers the image loaders); false with a one-line reason in `error` when
+    // there is no display.
+    bool Open(std::string& error);
+    bool isOpen() const;
+    // Runs frames until the app quits or the window closes (or `maxFrames` frames when > 0). Returns 0.
+    int Run(int maxFrames = 0);
+    // One frame: input, engine step with rendering, present. False once the app should end.
+    bool RunFrame();
+
+    // Called before each frame's engine step and after it has been presented (audio pumping, tools).
+    void SetBeforeFrame(std::function<void()> fn);
+    void SetAfterFrame(std::function<void()> fn);
+
+    // Opens a window and runs the app in it; without a display it prints one line saying so (and that
+    // --headless exists) and returns 1.
+    static int RunApp(WindowOptions options, const std::function<void()>& start = {});
+
+    int windowWidth() const;
+    int windowHeight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace window

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/Input.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/RenderPipeline.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/Screen.h"
+#include "platform/window/HeadlessScreen.h"
+#include "platform/window/WindowHost.h"
+#include "support/EngineTest.h"
+
+extern char** environ;
+
+namespace {
+
+class HostTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // Without a session bus, D-Bus tries to start one when SDL's video starts and leaks doing so.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
+    void TearDown() override {
+        graphics::RenderPipeline::RemoveAllPasses();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(HostTest, HeadlessScreenRendersFramesAndSavesThem) {
+    window::HeadlessScreen screen(host, 64, 48);
+    graphics::RenderPipeline::AddOverlayPass(
+        [](graphics::Painter& p) { p.FillRect({0, 0, 32, 48}, engine::Color::red()); });
+    screen.SaveFrameAt(2, dataDir / "frame2.png");
+    Frame(3);
+    EXPECT_EQ(screen.framesRendered(), 3);
+    const auto pixels = screen.Pixels();
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels[10], engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(pixels[50], engine::Color32(0, 0, 0, 255));
+
+    ASSERT_TRUE(std::filesystem::exists(dataDir / "frame2.png"));
+    ASSERT_TRUE(screen.SaveFrame(dataDir / "now.png"));
+    auto bytes = engine::Files::ReadAll(dataDir / "now.png");
+    ASSERT_TRUE(bytes);
+    graphics::DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(graphics::PngCodec::Decode(*bytes, image, error)) << error;
+    EXPECT_EQ(image.width, 64);
+    EXPECT_EQ(image.pixels, pixels);
+    engine::Debug::Capture log;
+    EXPECT_FALSE(screen.SaveFrame(dataDir / "now.png" / "x.png")) << "a file is in the way";
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "SaveFrame"));
+}
+
+// Sets environment variables for its lifetime (nullptr: unset) and restores them afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (auto [name, value] : vars) {
+            const char* old = std::getenv(name);
+            mSaved.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto& [name, old] : mSaved) old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+};
+
+TEST_F(HostTest, WithoutADisplayTheWindowHostSaysSoAndFails) {
+    // An unreachable X display, and no display variables at all (SDL would fall back to its offscreen driver).
+    const std::vector<std::vector<std::pair<const char*, const char*>>> cases = {
+        {{"DISPLAY", ":9876"}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", nullptr}},
+        {{"DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
+    };
+    for (const auto& vars : cases) {
+        std::string err;
+        int status = 0;
+        {
+            ScopedEnv env{vars[0], vars[1], vars[2]};
+            testing::internal::CaptureStderr();
+            status = window::WindowHost::RunApp({});
+            err = testing::internal::GetCapturedStderr();
+        }
+        EXPECT_NE(status, 0);
+        EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    }
+}
+
+// Starts a private Xvfb when there is no display; stops it again at the end.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
+            ok = true;
+            return;
+        }
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (access(xvfb, X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, xvfb, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        char buf[16] = {};
+        const ssize_t n = pid ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n <= 0) return;
+        setenv("DISPLAY", (":" + std::string(buf, static_cast<size_t>(n) - (buf[n - 1] == '\n'))).c_str(), 1);
+        ok = true;
+        started = true;
+    }
+    ~VirtualDisplay() {
+        if (!pid) return;
+        if (started) unsetenv("DISPLAY");
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    bool ok = false;
+
+private:
+    pid_t pid = 0;
+    bool started = false;
+};
+
+TEST_F(HostTest, WindowHostOpensARealWindow) {
+    VirtualDisplay display;
+    if (!display.ok) GTEST_SKIP() << "no DISPLAY and no Xvfb: the real window cannot be tested here";
+    unsetenv("SDL_VIDEODRIVER");
+    // The software renderer: GPU drivers under a virtual display are slow and noisy under sanitizers.
+    window::WindowHost host({640, 480, false, false, true});
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "Quillmoor Comic Maker");
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+
+    bool drawn = false;
+    graphics::RenderPipeline::AddOverlayPass([&](graphics::Painter&) { drawn = true; });
+    const int before = graphics::Renderer::frameCount();
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    press.button.windowID = SDL_GetWindowID(w);
+    SDL_PushEvent(&press);
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(graphics::Renderer::frameCount(), before + 1);
+    EXPECT_EQ(graphics::Screen::width(), 640);
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(host.Run(2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/window/InputPump.h"
+#include "platform/window/TouchTracker.h"
+
+using engine::KeyCode;
+using engine::TouchPhase;
+using engine::Vector2;
+using window::InputPump;
+using window::TouchTracker;
+
+namespace {
+
+SDL_Event MouseButton(bool down, int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = 0;
+    return e;
+}
+SDL_Event MouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = 0;
+    return e;
+}
+SDL_Event Key(bool down, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+}
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(TouchTrackerTest, PhasesAndDeltasAcrossFrames) {
+    TouchTracker t;
+    t.Press(0, {10, 10});
+    auto f = t.TakeFrame();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].phase, TouchPhase::Began);
+    t.Move(0, {15, 12});
+    f = t.TakeFrame();
+    EXPECT_EQ(f[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(f[0].deltaPosition, Vector2(5, 2));
+    f = t.TakeFrame();
+    EXPECT_EQ(f[0].phase, TouchPhase::Stationary);
+    t.Release(0, {15, 12});
+    f = t.TakeFrame();
+    EXPECT_EQ(f[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(t.TakeFrame().empty());
+
+    // A tap inside one frame is not lost: Began now, Ended next frame.
+    t.Press(3, {1, 1});
+    t.Release(3, {1, 1});
+    EXPECT_EQ(t.TakeFrame()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(t.TakeFrame()[0].phase, TouchPhase::Ended);
+
+    t.Press(1, {0, 0});
+    t.TakeFrame();
+    t.CancelAll();
+    EXPECT_EQ(t.TakeFrame()[0].phase, TouchPhase::Canceled);
+}
+
+class InputPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override { pump.SetSizes({200, 100}, {200, 100}); }
+    InputPump pump;
+};
+
+TEST_F(InputPumpTest, LeftMouseIsFingerZeroWithYUp) {
+    pump.Handle(MouseButton(true, 20, 10));
+    auto f = pump.TakeFrame();
+    ASSERT_EQ(f.touches.size(), 1u);
+    EXPECT_EQ(f.touches[0].fingerId, 0);
+    EXPECT_EQ(f.touches[0].position, Vector2(20, 90));
+    EXPECT_TRUE(f.mouseButtons[0]);
+    pump.Handle(MouseMove(30, 10));
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(f.mousePosition, Vector2(30, 90));
+    pump.Handle(MouseButton(false, 30, 10));
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.touches[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(f.mouseButtons[0]);
+
+    // A click inside one frame shows the button held for that frame.
+    pump.Handle(MouseButton(true, 5, 5, SDL_BUTTON_RIGHT));
+    pump.Handle(MouseButton(false, 5, 5, SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(pump.TakeFrame().mouseButtons[1]);
+    EXPECT_FALSE(pump.TakeFrame().mouseButtons[1]);
+}
+
+TEST_F(InputPumpTest, CtrlMirrorsASecondFingerAroundThePressPoint) {
+    pump.Handle(Key(true, SDLK_LCTRL));
+    pump.Handle(MouseButton(true, 100, 50));
+    pump.Handle(MouseMove(101, 50));
+    EXPECT_EQ(pump.TakeFrame().touches.size(), 1u) << "no zero-length pinch at the start";
+    pump.Handle(MouseMove(120, 40));
+    auto f = pump.TakeFrame();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[0].position, Vector2(120, 60));
+    EXPECT_EQ(f.touches[1].fingerId, InputPump::kMirrorFinger);
+    EXPECT_EQ(f.touches[1].position, Vector2(80, 40)) << "mirrored through (100, 50)";
+    EXPECT_EQ(f.touches[1].phase, TouchPhase::Began);
+    pump.Handle(Key(false, SDLK_LCTRL));
+    f = pump.TakeFrame();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[1].phase, TouchPhase::Ended);
+    EXPECT_NE(f.touches[0].phase, TouchPhase::Ended) << "the mouse finger stays down";
+}
+
+TEST_F(InputPumpTest, RealTouchesKeysAndText) {
+    pump.Handle(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    pump.Handle(Finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f));
+    auto f = pump.TakeFrame();
+    ASSERT_EQ(f.touches.size(), 2u);
+    EXPECT_EQ(f.touches[0].position, Vector2(100, 75));
+    EXPECT_NE(f.touches[0].fingerId, f.touches[1].fingerId);
+    pump.Handle(Finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+    pump.Handle(Finger(SDL_FINGERUP, 78, 0.5f, 0.25f));
+    pump.TakeFrame();
+    EXPECT_TRUE(pump.TakeFrame().touches.empty());
+
+    pump.Handle(Key(true, SDLK_ESCAPE));
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "ㅎ");
+    pump.Handle(edit);
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.keysDown, std::vector<KeyCode>{KeyCode::Escape}) << "Escape is the back key";
+    EXPECT_EQ(f.composition, "ㅎ");
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "한");
+    pump.Handle(text);
+    pump.Handle(Key(false, SDLK_ESCAPE));
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.text, "한");
+    EXPECT_EQ(f.composition, "");
+    EXPECT_EQ(f.keysUp, std::vector<KeyCode>{KeyCode::Escape});
+    EXPECT_TRUE(f.keysDown.empty());
+}
+
+}  // namespace
