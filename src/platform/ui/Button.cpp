@@ -1,0 +1,28 @@
+#include "platform/ui/Button.h"
+
+#include "platform/engine/ReferenceMap.h"
+
+namespace ui {
+
+void Button::Press() {
+    if (!IsActive() || !IsInteractable())
+        return;
+    onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left)
+        return;
+    Press();
+}
+
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
+
+void Button::RemapReferences(engine::ReferenceMap& map) {
+    map(onClick);
+    Selectable::RemapReferences(map);
+}
+
+}  // namespace ui

@@ -1,0 +1,257 @@
+#include "platform/ui/InputFieldBase.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/ReferenceMap.h"
+#include "platform/ui/EventSystem.h"
+
+namespace ui {
+
+namespace {
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+int CountChars(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        n += IsContinuation(c) ? 0 : 1;
+    return n;
+}
+
+// The longest prefix of `s` with at most `limit` characters.
+std::string CutToChars(const std::string& s, int limit) {
+    int n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
+            if (n == limit)
+                return s.substr(0, i);
+            ++n;
+        }
+    }
+    return s;
+}
+
+int PrevBoundary(const std::string& s, int i) {
+    if (i <= 0)
+        return 0;
+    --i;
+    while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i])))
+        --i;
+    return i;
+}
+
+int NextBoundary(const std::string& s, int i) {
+    int n = static_cast<int>(s.size());
+    if (i >= n)
+        return n;
+    ++i;
+    while (i < n && IsContinuation(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+InputFieldBase::InputFieldBase(const InputFieldBase& other)
+    : Selectable(other),
+      onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
+      placeholder(other.placeholder),
+      lineType(other.lineType),
+      characterLimit(other.characterLimit),
+      m_TextComponent(other.m_TextComponent),
+      mText(other.mText),
+      mCaret(other.mCaret) {}
+
+void InputFieldBase::SetText(const std::string& value) {
+    Set(value, true);
+}
+void InputFieldBase::SetTextWithoutNotify(const std::string& value) {
+    Set(value, false);
+}
+
+void InputFieldBase::Set(std::string value, bool notify) {
+    if (characterLimit > 0)
+        value = CutToChars(value, characterLimit);
+    if (lineType == LineType::SingleLine)
+        value.erase(std::remove(value.begin(), value.end(), '\n'), value.end());
+    if (value == mText)
+        return;
+    mText = std::move(value);
+    mCaret = std::min(mCaret, static_cast<int>(mText.size()));
+    while (mCaret > 0 && mCaret < static_cast<int>(mText.size()) &&
+           IsContinuation(static_cast<unsigned char>(mText[mCaret])))
+        --mCaret;
+    UpdateLabel();
+    if (notify)
+        onValueChanged.Invoke(mText);
+}
+
+void InputFieldBase::SetTextComponent(TextBase* component) {
+    m_TextComponent = component;
+    UpdateLabel();
+}
+
+void InputFieldBase::UpdateLabel() {
+    if (TextBase* t = m_TextComponent.get()) {
+        t->SetText(mText);
+        int caret = -1;
+        if (mFocused)
+            caret = t->visibleText() == mText ? mCaret : static_cast<int>(t->visibleText().size());
+        t->SetCaret(caret);
+    }
+    if (Graphic* p = placeholder.get())
+        p->SetEnabled(mText.empty());
+}
+
+void InputFieldBase::ActivateInputField() {
+    if (!IsActive() || !IsInteractable())
+        return;
+    if (!mFocused) {
+        mFocused = true;
+        mCaret = static_cast<int>(mText.size());
+    }
+    if (auto* es = EventSystem::current();
+        es && es->currentSelectedGameObject() != gameObject() && !es->alreadySelecting()) {
+        es->SetSelectedGameObject(gameObject());
+    }
+    UpdateLabel();
+}
+
+void InputFieldBase::DeactivateInputField() {
+    if (!mFocused)
+        return;
+    mFocused = false;
+    UpdateLabel();
+    onEndEdit.Invoke(mText);
+}
+
+void InputFieldBase::SetCaretPosition(int position) {
+    position = std::clamp(position, 0, static_cast<int>(mText.size()));
+    while (position > 0 && position < static_cast<int>(mText.size()) &&
+           IsContinuation(static_cast<unsigned char>(mText[position]))) {
+        --position;
+    }
+    mCaret = position;
+    UpdateLabel();
+}
+
+void InputFieldBase::MoveTextEnd(bool) {
+    SetCaretPosition(static_cast<int>(mText.size()));
+}
+void InputFieldBase::MoveTextStart(bool) {
+    SetCaretPosition(0);
+}
+
+void InputFieldBase::OnSelect(BaseEventData& eventData) {
+    Selectable::OnSelect(eventData);
+    ActivateInputField();
+}
+
+void InputFieldBase::OnDeselect(BaseEventData& eventData) {
+    DeactivateInputField();
+    Selectable::OnDeselect(eventData);
+}
+
+void InputFieldBase::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left)
+        return;
+    ActivateInputField();
+}
+
+void InputFieldBase::Insert(const std::string& typed) {
+    std::string add;
+    for (char c : typed) {
+        if (c == '\r')
+            c = '\n';
+        if (c == '\n' && lineType == LineType::SingleLine)
+            continue;
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n')
+            continue;
+        add += c;
+    }
+    if (add.empty())
+        return;
+    if (characterLimit > 0) {
+        int room = characterLimit - CountChars(mText);
+        if (room <= 0)
+            return;
+        add = CutToChars(add, room);
+    }
+    std::string next = mText.substr(0, mCaret) + add + mText.substr(mCaret);
+    mCaret += static_cast<int>(add.size());
+    Set(next, true);
+    UpdateLabel();
+}
+
+void InputFieldBase::OnUpdateSelected(BaseEventData& eventData) {
+    if (!mFocused)
+        return;
+    using engine::Input;
+    using engine::KeyCode;
+    engine::Ref<InputFieldBase> self(this);
+    if (Input::GetKeyDown(KeyCode::Backspace) && mCaret > 0) {
+        int from = PrevBoundary(mText, mCaret);
+        std::string next = mText.substr(0, from) + mText.substr(mCaret);
+        mCaret = from;
+        Set(next, true);
+        if (!self)
+            return;
+    }
+    if (Input::GetKeyDown(KeyCode::Delete) && mCaret < static_cast<int>(mText.size())) {
+        int to = NextBoundary(mText, mCaret);
+        Set(mText.substr(0, mCaret) + mText.substr(to), true);
+        if (!self)
+            return;
+    }
+    if (Input::GetKeyDown(KeyCode::Left))
+        SetCaretPosition(PrevBoundary(mText, mCaret));
+    if (Input::GetKeyDown(KeyCode::Right))
+        SetCaretPosition(NextBoundary(mText, mCaret));
+    if (Input::GetKeyDown(KeyCode::Home))
+        MoveTextStart();
+    if (Input::GetKeyDown(KeyCode::End))
+        MoveTextEnd();
+    if (!Input::inputString().empty()) {
+        Insert(Input::inputString());
+        if (!self)
+            return;
+    }
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        if (lineType == LineType::MultiLineNewline) {
+            Insert("\n");
+        } else {
+            DeactivateInputField();
+        }
+    }
+    eventData.Use();
+}
+
+void InputFieldBase::OnSubmit(BaseEventData&) {
+    ActivateInputField();
+}
+
+void InputFieldBase::OnEnable() {
+    Selectable::OnEnable();
+    UpdateLabel();
+}
+
+void InputFieldBase::OnDisable() {
+    mFocused = false;
+    UpdateLabel();
+    Selectable::OnDisable();
+}
+
+void InputFieldBase::RemapReferences(engine::ReferenceMap& map) {
+    map(onValueChanged);
+    map(onEndEdit);
+    map(placeholder);
+    map(m_TextComponent);
+    Selectable::RemapReferences(map);
+}
+
+}  // namespace ui
