@@ -1,0 +1,62 @@
+#pragma once
+// The app's single point for audio: the comic's music on a music channel, panel sounds and interface clicks on
+// an effects channel, the two volumes (the effects volume is remembered in the settings), and the variants
+// used while a video is recorded, where everything must reach the music channel that the recorder taps.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "comic/ComicMusicMap.h"
+#include "comic/EComicMusic.h"
+#include "comic/EPanelSound.h"
+#include "comic/PanelSoundMap.h"
+#include "core/MonoSingleton.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Ref.h"
+
+class SoundManager : public MonoSingleton<SoundManager> {
+public:
+    static inline const std::string PREF_SOUND = "SoundVolume";
+    static constexpr float DEFAULT_MUSIC_VOLUME = 0.0676415f;
+    static constexpr float DEFAULT_SOUND_VOLUME = 0.663f;
+
+    // Registers the "SoundManager" template: this component with its listener and two channels.
+    static void RegisterTemplate();
+
+    engine::Ref<audio::AudioListener> m_AudioListener;
+    std::shared_ptr<PanelSoundMap> m_SoundMap = std::make_shared<PanelSoundMap>();
+    std::shared_ptr<ComicMusicMap> m_MusicMap = std::make_shared<ComicMusicMap>();
+    engine::Ref<audio::AudioSource> musicAudioSource;
+    engine::Ref<audio::AudioSource> soundAudioSource;
+    EComicMusic currentTrack = EComicMusic::None;
+
+    float musicVolume() const { return mMusicVolume; }
+    void SetMusicVolume(float value);
+    float soundVolume() const { return mSoundVolume; }
+    void SetSoundVolume(float value);
+    const PanelSoundMap& soundMap() const { return *m_SoundMap; }
+
+    void PlayMusic(EComicMusic music);
+    void StopMusic();
+    // Plays the panel sound on the effects channel, replacing the one still playing there.
+    void PlaySound(EPanelSound sound);
+    // Plays the panel sound of that member name ("UIClick"); any other name plays nothing.
+    void PlaySound(std::string_view soundName);
+    // Recording: the track on the music channel at the channel's current volume.
+    void RenderMusic(EComicMusic music);
+    // Recording: the effect once on top of the music channel, scaled to the loudness it has on the effects channel.
+    void RenderSound(EPanelSound sound);
+    const std::string& GetSoundName(EPanelSound sound) const;
+
+    void Awake() override;
+    void RemapReferences(engine::ReferenceMap& map) override;
+
+private:
+    audio::AudioClip* MusicClip(EComicMusic music) const;
+    audio::AudioClip* SoundClip(EPanelSound sound) const;
+
+    float mMusicVolume = DEFAULT_MUSIC_VOLUME;
+    float mSoundVolume = DEFAULT_SOUND_VOLUME;
+};

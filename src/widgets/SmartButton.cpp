@@ -1,0 +1,17 @@
+#include "widgets/SmartButton.h"
+
+#include "platform/engine/ReferenceMap.h"
+#include "sound/SoundManager.h"
+
+void SmartButton::SetIconSprite(graphics::Sprite* aSprite) {
+    if (m_Icon && aSprite) m_Icon->SetSprite(aSprite);
+}
+
+void SmartButton::OnClick() {
+    if (!m_SoundId.empty()) SoundManager::Instance()->PlaySound(m_SoundId);
+}
+
+void SmartButton::RemapReferences(engine::ReferenceMap& map) {
+    map(m_Icon);
+    BaseSmartButton<EButtonId>::RemapReferences(map);
+}
