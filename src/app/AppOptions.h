@@ -1,0 +1,22 @@
+#pragma once
+// The command line of comic-maker.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    std::filesystem::path dataDir;     // --data-dir DIR (else QCM_DATA_DIR or the XDG data folder)
+    std::string camera = "synthetic";  // --camera synthetic|file:PATH|/dev/videoN
+    std::filesystem::path script;      // --script FILE (headless)
+    std::filesystem::path screenshot;  // --screenshot PATH: the last frame as PNG (headless)
+    double quitAfter = 0;              // --quit-after S: seconds of game time (headless)
+    int width = 1280;                  // --size WxH
+    int height = 960;
+};
+
+// False with a reason in `error` when the arguments are not understood.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string& error);
+const char* AppUsage();

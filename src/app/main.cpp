@@ -1,0 +1,85 @@
+// comic-maker: the app. In a window by default; with --headless it runs on the headless host, optionally driven
+// by a script, and can write the last frame as PNG.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/AppStart.h"
+#include "app/ScriptRunner.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/window/HeadlessScreen.h"
+#include "platform/window/WindowHost.h"
+
+namespace {
+
+int RunHeadless(const AppOptions& options) {
+    engine::HeadlessHost host(1.0f / 60.0f);
+    window::HeadlessScreen screen(host, options.width, options.height);
+
+    std::optional<ScriptRunner> runner;
+    if (!options.script.empty()) {
+        ScriptRunner::Hooks hooks;
+        hooks.screenPointOf = ScreenPointOf;
+        hooks.textOf = TextOf;
+        hooks.screenshot = [&screen](const std::filesystem::path& file) { return screen.SaveFrame(file); };
+        runner.emplace(ScriptRunner::Load(options.script), std::move(hooks));
+        host.SetBeforeFrame([&runner] { runner->BeforeFrame(); });
+    }
+
+    StartApp();
+    const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
+    while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
+        host.Frame();
+        if (runner && runner->finished()) break;
+    }
+    engine::Application::NotifyQuit();
+
+    if (!options.screenshot.empty() && !screen.SaveFrame(options.screenshot)) return 1;
+    if (runner && runner->failed()) {
+        std::fprintf(stderr, "comic-maker: script failed at %s\n", runner->failure().c_str());
+        return 3;
+    }
+    if (runner && !runner->finished()) {
+        std::fprintf(stderr, "comic-maker: the script did not finish within %.0f s of game time\n", quitAfter);
+        return 3;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "comic-maker: %s\n\n%s", error.c_str(), AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
+
+    try {
+        if (options.headless) return RunHeadless(options);
+        window::WindowOptions w;
+        w.width = options.width;
+        w.height = options.height;
+        w.fullscreen = options.fullscreen;
+        return window::WindowHost::RunApp(w, StartApp);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "comic-maker: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,10 @@
+#include "screens/ScreenActivate.h"
+
+#include "platform/animation/Animator.h"
+#include "screens/BaseScreen.h"
+
+void ScreenActivate::OnStateExit(animation::Animator& animator, const animation::AnimatorStateInfo& stateInfo,
+                                 int layerIndex) {
+    (void)stateInfo, (void)layerIndex;
+    if (BaseScreen* screen = animator.GetComponent<BaseScreen>()) screen->Activate();
+}

@@ -1,0 +1,48 @@
+#include "screens/ScreenHistory.h"
+
+#include <stdexcept>
+
+#include "screens/IBaseScreen.h"
+
+void ScreenHistory::Register(const IBaseScreen& aScreen, const std::any& aParameters) {
+    Register(aScreen.ScreenId(), aScreen.History(), aParameters);
+}
+
+void ScreenHistory::Register(EScreen aScreenId, EScreenHistory aPolicy, const std::any& aParameters) {
+    switch (aPolicy) {
+        case EScreenHistory::ClearAndRegister:
+            mScreenStack.clear();
+            Push(aScreenId, aParameters);
+            break;
+        case EScreenHistory::Clear:
+            mScreenStack.clear();
+            break;
+        case EScreenHistory::Register:
+            Push(aScreenId, aParameters);
+            break;
+        case EScreenHistory::None:
+            break;
+    }
+}
+
+void ScreenHistory::Push(EScreen aScreenId, const std::any& aParameters) {
+    if (!mScreenStack.empty() && mScreenStack.back().mScreenId == aScreenId) return;
+    mScreenStack.push_back({aScreenId, aParameters});
+}
+
+void ScreenHistory::Unregister() {
+    if (!mScreenStack.empty()) mScreenStack.pop_back();
+}
+
+const SScreenInfo& ScreenHistory::Back() const {
+    if (mScreenStack.empty()) throw std::logic_error("The history is empty!");
+    return mScreenStack.back();
+}
+
+void ScreenHistory::PopUntil(EScreen aScreenId) {
+    while (!mScreenStack.empty() && mScreenStack.back().mScreenId != aScreenId) mScreenStack.pop_back();
+}
+
+std::vector<SScreenInfo> ScreenHistory::HistoryList() const {
+    return std::vector<SScreenInfo>(mScreenStack.rbegin(), mScreenStack.rend());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The progress bar with its percentage shown in the title scene while the app starts. It is placed in that
+// scene directly (not made by the screen manager) and follows the loading events of the event bus.
+#include "platform/engine/Ref.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "screens/BaseScreen.h"
+
+class ScreenLoading : public BaseScreen {
+public:
+    ScreenLoading() = default;
+    ScreenLoading(const ScreenLoading& other) = default;
+
+    engine::Ref<ui::Slider> m_ProgressBar;    // required
+    engine::Ref<ui::TextBase> m_TxtVersion;   // not written by the screen
+    float m_LoadingPercent = 0.0f;            // preview value while the screen is edited
+    engine::Ref<ui::TextBase> m_LoadingText;  // optional; shows the percentage
+
+    // Shows the progress; the text reads the slider's (clamped) value as a whole percentage.
+    void SetProgress(float aProgress);
+    // The editor's hook after the configured values changed: shows the preview value.
+    void OnValidate();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(engine::ReferenceMap& map) override;
+
+private:
+    void OnLoadingStarted();
+    void OnLoadingProgress(float aProgress);
+    void OnLoadingEnded();
+    bool mSubscribed = false;
+};

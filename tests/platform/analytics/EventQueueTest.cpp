@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/EventQueue.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
+#include "support/EngineTest.h"
+
+using analytics::EventQueue;
+
+namespace {
+
+class EventQueueTest : public EngineTest {
+protected:
+    std::filesystem::path file() const { return dataDir / "analytics" / "queue.jsonl"; }
+    static nlohmann::ordered_json Ev(int n) { return nlohmann::ordered_json{{"n", n}}; }
+};
+
+TEST_F(EventQueueTest, AppendsSurviveAReopenInOrder) {
+    {
+        EventQueue q(file());
+        q.Open();
+        EXPECT_EQ(q.Append(Ev(1)), 1u);
+        EXPECT_EQ(q.Append(Ev(2)), 2u);
+        EXPECT_EQ(q.Append(Ev(3)), 3u);
+    }
+    EventQueue again(file());
+    EXPECT_EQ(again.Open(), 0u);
+    ASSERT_EQ(again.size(), 3u);
+    auto first = again.Peek(2);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].id, 1u);
+    EXPECT_EQ(nlohmann::json::parse(first[1].json)["n"], 2);
+    // Ids go on after the highest one stored.
+    EXPECT_EQ(again.Append(Ev(4)), 4u);
+}
+
+TEST_F(EventQueueTest, RemovedEventsAreGoneFromTheFile) {
+    EventQueue q(file());
+    q.Open();
+    q.Append(Ev(1));
+    q.Append(Ev(2));
+    q.Append(Ev(3));
+    q.Remove({1, 3});
+    EventQueue again(file());
+    again.Open();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.Peek(5)[0].id, 2u);
+}
+
+TEST_F(EventQueueTest, ADamagedLineIsDroppedAndTheRestKept) {
+    std::filesystem::create_directories(file().parent_path());
+    engine::Files::WriteAtomic(file(), std::string("{\"id\":1,\"n\":1}\n{\"id\":2,\"n\n{\"id\":3,\"n\":3}\n\x01garbage"));
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 2u);
+    EXPECT_EQ(q.size(), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "damaged"));
+    EventQueue again(file());
+    EXPECT_EQ(again.Open(), 0u);
+    EXPECT_EQ(again.size(), 2u);
+}
+
+TEST_F(EventQueueTest, AFullQueueDropsTheOldest) {
+    engine::Debug::Capture log;
+    EventQueue q(file(), 3);
+    q.Open();
+    for (int i = 1; i <= 5; ++i) q.Append(Ev(i));
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q.Peek(1)[0].id, 3u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "full"));
+}
+
+TEST_F(EventQueueTest, AnUnreadableQueueIsSetAsideAndANewOneStarted) {
+    std::filesystem::create_directories(file());  // a folder where the file should be
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "cannot be read"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "analytics" / "queue.jsonl.bad"));
+    EXPECT_NE(q.Append(Ev(1)), 0u);
+    EventQueue again(file());
+    again.Open();
+    EXPECT_EQ(again.size(), 1u);
+}
+
+TEST_F(EventQueueTest, AMissingFolderIsCreated) {
+    EventQueue q(dataDir / "deep" / "er" / "queue.jsonl");
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_NE(q.Append(Ev(1)), 0u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "deep" / "er" / "queue.jsonl"));
+}
+
+}  // namespace
