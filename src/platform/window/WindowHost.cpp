@@ -140,6 +140,9 @@ bool WindowHost::Open(std::string& error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!chosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         error = std::string("no display is available (only SDL's ") + driver + " video driver started)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m.videoInit = false;
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
