@@ -191,7 +191,13 @@ bool AnalyticsSdk::Record(const std::string& database, const std::string& table,
     const uint64_t id = Queue().Append(std::move(record));
     if (id == 0) return false;
     const EventValue* name = properties.Find("event_name");
-    Note("queued event " + (name && name->Is<std::string>() ? "\"" + name->As<std::string>() + "\"" : "#" + std::to_string(id)) + ".");
+    std::string label;
+    if (name && name->Is<std::string>()) {
+        label.append("\"").append(name->As<std::string>()).append("\"");
+    } else {
+        label.append("#").append(std::to_string(id));
+    }
+    Note("queued event " + label + ".");
     return true;
 }
 

@@ -277,9 +277,8 @@ std::vector<uint8_t> PngCodec::Encode(const engine::Color32* pixels, int width, 
     std::vector<uint8_t> z(libdeflate_zlib_compress_bound(comp.get(), raw.size()));
     size_t zsize = libdeflate_zlib_compress(comp.get(), raw.data(), raw.size(), z.data(), z.size());
 
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out(kSignature, kSignature + 8);
     out.reserve(zsize + 64);
-    out.insert(out.end(), kSignature, kSignature + 8);
     uint8_t ihdr[13];
     const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     ihdr[0] = uint8_t(w >> 24), ihdr[1] = uint8_t(w >> 16), ihdr[2] = uint8_t(w >> 8), ihdr[3] = uint8_t(w);
