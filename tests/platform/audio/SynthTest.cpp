@@ -198,7 +198,7 @@ TEST(SynthRobustness, MangledTextsRenderOrFailCleanly) {
                 case 1: text.erase(at, 1 + rng() % 6); break;
                 default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
             }
-            if (text.empty()) text = "#";
+            if (text.empty()) text.push_back('#');
         }
         std::string error;
         const std::string name = isScore ? "m.score" : "m.sfx";

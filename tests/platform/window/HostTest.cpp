@@ -134,7 +134,9 @@ public:
         const ssize_t n = pid ? read(fds[0], buf, sizeof buf - 1) : 0;
         close(fds[0]);
         if (n <= 0) return;
-        setenv("DISPLAY", (":" + std::string(buf, static_cast<size_t>(n) - (buf[n - 1] == '\n'))).c_str(), 1);
+        std::string name(":");
+        name.append(buf, static_cast<size_t>(n) - (buf[n - 1] == '\n'));
+        setenv("DISPLAY", name.c_str(), 1);
         ok = true;
         started = true;
     }
