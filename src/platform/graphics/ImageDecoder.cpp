@@ -1,5 +1,7 @@
 #include "platform/graphics/ImageDecoder.h"
 
+#include <algorithm>
+
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Resources.h"
@@ -11,7 +13,11 @@
 namespace graphics {
 
 namespace {
-Texture2D* LoadTexture(const std::filesystem::path& file, const std::string& path) {
+// Sprites drawn from SVG are rasterised at least this large on their longer side, so that icons drawn bigger
+// than their document size stay sharp; their pixels per unit grow by the same factor.
+constexpr int kMinSpriteSide = 256;
+
+Texture2D* LoadTexture(const std::filesystem::path& file, const std::string& path, int* svgScale = nullptr) {
     auto bytes = engine::Files::ReadAll(file, 256ull << 20);
     if (!bytes) {
         engine::Debug::LogError("Texture loader: cannot read '" + file.string() + "'");
@@ -19,7 +25,15 @@ Texture2D* LoadTexture(const std::filesystem::path& file, const std::string& pat
     }
     DecodedImage image;
     std::string error;
-    if (!ImageDecoder::Decode(*bytes, image, error)) {
+    bool decoded;
+    int w = 0, h = 0;
+    if (svgScale && SvgCodec::IsSvg(*bytes) && SvgCodec::GetSize(*bytes, w, h, error) && w > 0 && h > 0) {
+        *svgScale = std::clamp((kMinSpriteSide + std::max(w, h) - 1) / std::max(w, h), 1, 4);
+        decoded = SvgCodec::Decode(*bytes, image, error, w * *svgScale, h * *svgScale);
+    } else {
+        decoded = ImageDecoder::Decode(*bytes, image, error);
+    }
+    if (!decoded) {
         engine::Debug::LogError("Texture loader: '" + file.string() + "': " + error);
         return nullptr;
     }
@@ -51,9 +65,11 @@ void ImageDecoder::RegisterLoaders() {
     });
     engine::Resources::RegisterLoader<Sprite>(extensions, [](const std::filesystem::path& file,
                                                              const std::string& path) -> engine::Object* {
-        Texture2D* tex = LoadTexture(file, path);
+        int scale = 1;
+        Texture2D* tex = LoadTexture(file, path, &scale);
         if (!tex) return nullptr;
-        return Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 100.0f);
+        return Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f},
+                              100.0f * static_cast<float>(scale));
     });
 }
 

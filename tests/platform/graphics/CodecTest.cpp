@@ -243,6 +243,15 @@ TEST_F(CodecTest, ResourcesLoadTexturesAndSpritesByPath) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->rect(), engine::Rect(0, 0, 4, 2));
     EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 100.0f);
+
+    // A small SVG icon becomes a sharper sprite of the same size in units: more pixels, more pixels per unit.
+    std::ofstream(content / "art" / "Icon.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='128' height='64'><rect width='128' height='64'/></svg>";
+    Sprite* icon = engine::Resources::Load<Sprite>("art/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->rect(), engine::Rect(0, 0, 256, 128));
+    EXPECT_FLOAT_EQ(icon->pixelsPerUnit(), 200.0f);
+    EXPECT_EQ(engine::Resources::Load<Texture2D>("art/Icon")->width(), 128) << "textures keep the document size";
 }
 
 }  // namespace
