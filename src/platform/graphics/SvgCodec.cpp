@@ -43,6 +43,12 @@ bool Size(RsvgHandle* h, double& w, double& hgt) {
     }
     return false;
 }
+// A document size in whole pixels; absurd or broken sizes become a value the size check refuses.
+int ToPixels(double v) {
+    if (!std::isfinite(v) || v <= 0) return 0;
+    if (v > 1e6) return 1000000;
+    return static_cast<int>(std::ceil(v));
+}
 }  // namespace
 
 bool SvgCodec::IsSvg(std::span<const uint8_t> bytes) {
@@ -58,8 +64,12 @@ bool SvgCodec::GetSize(std::span<const uint8_t> bytes, int& width, int& height, 
         error = "the SVG gives neither a size nor a view box";
         return false;
     }
-    width = static_cast<int>(std::ceil(w));
-    height = static_cast<int>(std::ceil(hh));
+    width = ToPixels(w);
+    height = ToPixels(hh);
+    if (width <= 0 || height <= 0) {
+        error = "the SVG's size is not a positive number of pixels";
+        return false;
+    }
     return true;
 }
 
@@ -73,8 +83,8 @@ bool SvgCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::st
         return false;
     }
     if (width <= 0 || height <= 0) {
-        width = static_cast<int>(std::ceil(dw));
-        height = static_cast<int>(std::ceil(dh));
+        width = ToPixels(dw);
+        height = ToPixels(dh);
     }
     if (!Texture::IsValidSize(width, height)) {
         error = "the SVG would be " + std::to_string(width) + " x " + std::to_string(height) +

@@ -222,8 +222,15 @@ TEST_F(CodecTest, SvgRasterisesAtTheRequestedSize) {
 
     const std::string broken = "<svg xmlns='http://www.w3.org/2000/svg' width='20'><rect";
     EXPECT_FALSE(SvgCodec::Decode({reinterpret_cast<const uint8_t*>(broken.data()), broken.size()}, image, error));
-    const std::string huge = "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='100000'/>";
-    EXPECT_FALSE(SvgCodec::Decode({reinterpret_cast<const uint8_t*>(huge.data()), huge.size()}, image, error));
+    for (const char* size : {"width='100000' height='100000'", "width='3333333341' height='230'"}) {
+        const std::string huge = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + size + "/>";
+        std::span<const uint8_t> svg(reinterpret_cast<const uint8_t*>(huge.data()), huge.size());
+        EXPECT_FALSE(SvgCodec::Decode(svg, image, error)) << size;
+        int w = 0, h = 0;
+        if (SvgCodec::GetSize(svg, w, h, error)) {
+            EXPECT_FALSE(Texture::IsValidSize(w, h)) << size;
+        }
+    }
 }
 
 TEST_F(CodecTest, ResourcesLoadTexturesAndSpritesByPath) {
