@@ -37,6 +37,7 @@ void AddPanned(std::vector<float>& stereo, size_t start, const std::vector<float
 SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& fileName) {
     SynthSyntax syntax(fileName, text);
     std::vector<Layer> layers;
+    double noteSeconds = 0;
     Echo echo;
     std::optional<double> length;
     double peak = 1.0;
@@ -114,6 +115,14 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
             }
         }
         if (!layer.notes.empty() && layer.repeat == 1) layer.repeat = static_cast<int>(layer.notes.size());
+        if (layer.repeat > 64) syntax.Fail(line.number, "a layer plays at most 64 notes");
+        // Bounds the rendering work of the whole effect, however many layers it has.
+        noteSeconds += layer.repeat * layer.dur;
+        if (noteSeconds > kMaxNoteSeconds) {
+            syntax.Fail(line.number, "the effect's notes add up to more than " +
+                                         std::to_string(static_cast<int>(kMaxNoteSeconds)) +
+                                         " s; an effect is a short sound");
+        }
         layers.push_back(std::move(layer));
     }
     if (layers.empty()) syntax.Fail(1, "the effect has no layers; add a line such as 'sine freq=A4 dur=0.2'");

@@ -24,6 +24,8 @@ class SoundEffectSynth {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr double kMaxSeconds = 10.0;
+    // The most note time all layers together may render (repeats included).
+    static constexpr double kMaxNoteSeconds = 60.0;
     // The loudest peak a rendered effect reaches (about -1.5 dBFS).
     static constexpr float kPeakCeiling = 0.84f;
 

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{false, "sine sustain=2\n", "x.sfx:1:", "must lie in"},
         BadText{false, "sine freq\n", "x.sfx:1:", "expected key=value"},
         BadText{false, "# nothing\n", "x.sfx:1:", "no layers"},
+        BadText{false, "sine repeat=64 every=0 dur=10\nsine dur=0.5\n", "x.sfx:1:", "add up to more than 60 s"},
         BadText{true, "instrument a sine\nsection A 1\n  a c4:5\nplay A\n", "x.score:3:", "longer than its section"},
         BadText{true, "instrument a sine\nsection A 1\n  a 1:1\nplay A\n", "x.score:3:", "needs a 'chords' line"},
         BadText{true, "instrument a sine\nsection A 1\n  chords Cx\n", "x.score:3:", "unknown chord 'Cx'"},
