@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/QueueFile.h"
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Debug.h"
@@ -42,18 +43,7 @@ protected:
             return ok;
         });
     }
-    std::vector<nlohmann::json> Queue() {
-        std::vector<nlohmann::json> out;
-        auto text = engine::Files::ReadText(KorvelTracking::TD().queueFile());
-        if (!text) return out;
-        size_t pos = 0;
-        while (pos < text->size()) {
-            size_t nl = text->find('\n', pos);
-            out.push_back(nlohmann::json::parse(text->substr(pos, nl - pos)));
-            pos = nl + 1;
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> Queue() { return ReadQueueFile(KorvelTracking::TD().queueFile()); }
     QuillmoorComicMakerApp* MakeAppRoot() {
         engine::GameObject* go = engine::GameObject::Create("QuillmoorComicMakerApp");
         go->SetActive(false);

@@ -12,6 +12,7 @@
 #include "platform/analytics/Sha256.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
+#include "support/QueueFile.h"
 #include "support/EngineTest.h"
 
 using analytics::AnalyticsSdk;
@@ -78,18 +79,7 @@ protected:
         }
         return true;
     }
-    std::vector<nlohmann::json> QueueLines() {
-        std::vector<nlohmann::json> out;
-        auto text = engine::Files::ReadText(sdk.queueFile());
-        if (!text) return out;
-        size_t pos = 0;
-        while (pos < text->size()) {
-            size_t nl = text->find('\n', pos);
-            out.push_back(nlohmann::json::parse(text->substr(pos, nl - pos)));
-            pos = nl + 1;
-        }
-        return out;
-    }
+    std::vector<nlohmann::json> QueueLines() { return ReadQueueFile(sdk.queueFile()); }
 
     FakeCollector collector;
 };

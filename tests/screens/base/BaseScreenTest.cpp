@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "support/QueueFile.h"
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Files.h"
@@ -42,14 +43,8 @@ protected:
     }
     std::vector<nlohmann::json> NavigationEvents() {
         std::vector<nlohmann::json> out;
-        auto text = engine::Files::ReadText(KorvelTracking::TD().queueFile());
-        if (!text) return out;
-        size_t pos = 0;
-        while (pos < text->size()) {
-            size_t nl = text->find('\n', pos);
-            auto j = nlohmann::json::parse(text->substr(pos, nl - pos));
+        for (auto& j : ReadQueueFile(KorvelTracking::TD().queueFile())) {
             if (j["properties"]["event_name"] == "navigation") out.push_back(j["properties"]);
-            pos = nl + 1;
         }
         return out;
     }
