@@ -15,6 +15,25 @@ static_assert(std::endian::native == std::endian::little, "the reader assumes a 
 
 namespace {
 
+// Whether a record begins an object (a class, a string or an array) rather than being a structural record.
+bool StartsObject(uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The bytes of a stream, from memory or from a file read through a small buffer. Every read is checked against
 // the known total size first, so a short stream fails before anything is allocated for it.
 class Input {
@@ -166,23 +185,15 @@ public:
         for (;;) {
             at = mIn.Offset();
             uint8_t type = mIn.U8("the record list (no message-end record)");
+            if (StartsObject(type)) {
+                ReadObject(type, at);
+                continue;
+            }
             switch (static_cast<RecordType>(type)) {
                 case RecordType::MessageEnd:
                     return Finish(rootId, at);
                 case RecordType::BinaryLibrary:
                     ReadLibrary();
-                    break;
-                case RecordType::ClassWithId:
-                case RecordType::SystemClassWithMembers:
-                case RecordType::ClassWithMembers:
-                case RecordType::SystemClassWithMembersAndTypes:
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::BinaryObjectString:
-                case RecordType::BinaryArray:
-                case RecordType::ArraySinglePrimitive:
-                case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString:
-                    ReadObject(type, at);
                     break;
                 default:
                     throw FormatError("unexpected " + Describe(type) + " record between objects", at);
@@ -598,6 +609,7 @@ private:
         for (;;) {
             uint64_t at = mIn.Offset();
             uint8_t type = mIn.U8("a member value");
+            if (StartsObject(type)) return {Ref{ReadObject(type, at)}, false, 0, 0};
             switch (static_cast<RecordType>(type)) {
                 case RecordType::BinaryLibrary:
                     ReadLibrary();
@@ -626,17 +638,6 @@ private:
                     PrimitiveType t = PrimitiveCode("a typed primitive");
                     return {ReadPrimitive(t), false, 0, 0};
                 }
-                case RecordType::ClassWithId:
-                case RecordType::SystemClassWithMembers:
-                case RecordType::ClassWithMembers:
-                case RecordType::SystemClassWithMembersAndTypes:
-                case RecordType::ClassWithMembersAndTypes:
-                case RecordType::BinaryObjectString:
-                case RecordType::BinaryArray:
-                case RecordType::ArraySinglePrimitive:
-                case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString:
-                    return {Ref{ReadObject(type, at)}, false, 0, 0};
                 default:
                     throw FormatError("unexpected " + Describe(type) + " in a value position", at);
             }
