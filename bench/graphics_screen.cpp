@@ -1,5 +1,6 @@
-// A 2048 x 1536 reference screen drawn at 1280 x 960: a page of twelve filtered photos in masks, stickers
-// and text. After the first frame the shaded pictures and text layouts come from the caches.
+// A 2048 x 1536 reference screen drawn at 1280 x 960: four comic pages of four panels, each panel a 1280 x 720
+// photo through the filter shader in a mask, with three stickers and two text bubbles. After the first frame
+// the shaded pictures and text layouts come from the caches.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,13 +23,13 @@ using engine::Color;
 using engine::Color32;
 
 graphics::Texture2D* Photo(int seed) {
-    auto* t = engine::Object::New<graphics::Texture2D>(640, 480, graphics::TextureFormat::RGB24);
+    auto* t = engine::Object::New<graphics::Texture2D>(1280, 720, graphics::TextureFormat::RGB24);
     Color32* px = t->mutableData();
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const float d = std::hypot(x - 320.0f - seed * 10, y - 240.0f) / 200.0f;
-            px[y * 640 + x] = d < 1 ? Color32(uint8_t(200 - seed * 9), uint8_t(60 + x % 50), 40)
-                                    : Color32(uint8_t(x / 3), uint8_t(120 + y / 8), uint8_t(150 + seed * 5));
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const float d = std::hypot(x - 640.0f - seed * 10, y - 360.0f) / 300.0f;
+            px[y * 1280 + x] = d < 1 ? Color32(uint8_t(200 - seed * 9), uint8_t(60 + x % 50), 40)
+                                     : Color32(uint8_t(x / 6), uint8_t(120 + y / 8), uint8_t(150 + seed * 5));
         }
     }
     t->Apply();
@@ -39,7 +40,8 @@ void BM_ReferenceScreen(benchmark::State& state) {
     graphics::Screen::SetResolution(1280, 960);
     std::vector<graphics::Texture2D*> photos;
     std::vector<graphics::Material*> materials;
-    for (int i = 0; i < 12; ++i) {
+    constexpr int kPanels = 16;
+    for (int i = 0; i < kPanels; ++i) {
         photos.push_back(Photo(i));
         auto* m = engine::Object::New<graphics::Material>(graphics::Shader::kPanelFilter);
         m->SetColor("_ColorMult", Color(1, 0.9f, 0.8f));
@@ -57,7 +59,7 @@ void BM_ReferenceScreen(benchmark::State& state) {
     }
     stickerTex->Apply();
     graphics::Sprite* sticker = graphics::Sprite::Create(stickerTex, {0, 0, 256, 256});
-    auto texts = std::make_shared<std::vector<graphics::TextLayout>>(12);
+    auto texts = std::make_shared<std::vector<graphics::TextLayout>>(kPanels * 2);
     graphics::TextStyle style;
     style.fontSize = 36;
     style.alignment = graphics::TextAnchor::MiddleCenter;
@@ -66,19 +68,27 @@ void BM_ReferenceScreen(benchmark::State& state) {
         p.SetView({1280.0f / 2048, 0, 0, 960.0f / 1536, 0, 0});
         p.SetTransform({});
         p.FillRect({0, 0, 2048, 1536}, Color(1, 0.95f, 0.85f));
-        for (int i = 0; i < 12; ++i) {
-            const float x = 40 + (i % 4) * 500.0f, y = 60 + (i / 4) * 490.0f;
-            const engine::Rect panel{x, y, 470, 450};
-            p.FillRoundedRect({x - 8, y - 8, 486, 466}, 24, Color::white());
-            p.PushClipRoundedRect(panel, 20);
-            p.DrawTexture(photos[i], {x - 40, y, 600, 450}, {0, 0, 1, 1}, Color::white(), materials[i]);
+        // Four pages side by side (500 x 700 units each), each a 2 x 2 grid of panels.
+        for (int i = 0; i < kPanels; ++i) {
+            const int page = i / 4, cell = i % 4;
+            const float x = 24 + page * 506.0f + (cell % 2) * 242.0f, y = 400 + (cell / 2) * 350.0f;
+            const engine::Rect panel{x, y, 230, 330};
+            p.FillRoundedRect({x - 6, y - 6, 242, 342}, 16, Color::white());
+            p.PushClipRoundedRect(panel, 12);
+            p.DrawTexture(photos[i], {x - 178, y, 587, 330}, {0, 0, 1, 1}, Color::white(), materials[i]);
             p.PopClip();
-            p.SetTransform(engine::Matrix2D::TRS({x + 380, y + 360}, 15.0f * i, {1, 1}));
-            p.DrawSprite(sticker, {-60, -60, 120, 120}, Color::white());
+            for (int k = 0; k < 3; ++k) {
+                p.SetTransform(engine::Matrix2D::TRS({x + 50 + k * 65.0f, y + 60}, 15.0f * (i + k), {1, 1}));
+                p.DrawSprite(sticker, {-30, -30, 60, 60}, Color::white());
+            }
             p.SetTransform({});
-            style.text = "Panel " + std::to_string(i + 1);
-            (*texts)[i].Update(style, {300, 60});
-            p.DrawText((*texts)[i], {x + 20, y + 20, 300, 60});
+            for (int k = 0; k < 2; ++k) {
+                const engine::Rect bubble{x + 10, y + 250 - k * 80.0f, 210, 64};
+                p.FillRoundedRect(bubble, 28, Color::white());
+                style.text = k == 0 ? "Look out!" : "Panel " + std::to_string(i + 1);
+                (*texts)[i * 2 + k].Update(style, {bubble.width, bubble.height});
+                p.DrawText((*texts)[i * 2 + k], bubble);
+            }
         }
     });
     graphics::Renderer::RenderFrame();  // first frame: shading and layout
