@@ -11,15 +11,8 @@ using namespace screentest;
 
 namespace {
 
-class CommandQueueTest : public ScreenFixture, public ::testing::WithParamInterface<TransitionKind> {
+class CommandQueueTest : public TransitionFixture {
 protected:
-    bool transitions() const { return GetParam() != TransitionKind::None; }
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        MakeManager(GetParam());
-    }
-    std::string ShowHook() const { return transitions() ? "OnBeforeShow" : "OnShow"; }
-    std::string HideHook() const { return transitions() ? "OnBeforeHide" : "OnHide"; }
     std::string HiddenHook() const { return transitions() ? "OnAfterHide" : "OnHide"; }
     // The frame in which each journal line was written.
     std::map<std::string, int> frames;
@@ -32,13 +25,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Transitions, CommandQueueTest,
-                         ::testing::Values(TransitionKind::None, TransitionKind::Timed, TransitionKind::Animator),
-                         [](const auto& info) {
-                             return info.param == TransitionKind::None    ? "Instant"
-                                    : info.param == TransitionKind::Timed ? "Timed"
-                                                                          : "Animator";
-                         });
+INSTANTIATE_TEST_SUITE_P(Transitions, CommandQueueTest, kTransitionKinds, TransitionName);
 
 TEST_P(CommandQueueTest, AHideRequestedWithAShowRunsFirstAndTheShowWaitsForIt) {
     ShowAndSettle(P);

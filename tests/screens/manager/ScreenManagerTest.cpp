@@ -7,26 +7,10 @@ using namespace screentest;
 
 namespace {
 
-// Every test runs twice: screens without a transition component, and screens whose transition takes 0.3 s.
-class ScreenManagerTest : public ScreenFixture, public ::testing::WithParamInterface<TransitionKind> {
-protected:
-    bool transitions() const { return GetParam() != TransitionKind::None; }
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        MakeManager(GetParam());
-    }
-    // The hook a screen gets when its show starts / its hide starts.
-    std::string ShowHook() const { return transitions() ? "OnBeforeShow" : "OnShow"; }
-    std::string HideHook() const { return transitions() ? "OnBeforeHide" : "OnHide"; }
-};
+// Every test runs once per kind of transition: none, a timed stand-in, and the real transition animator.
+using ScreenManagerTest = TransitionFixture;
 
-INSTANTIATE_TEST_SUITE_P(Transitions, ScreenManagerTest,
-                         ::testing::Values(TransitionKind::None, TransitionKind::Timed, TransitionKind::Animator),
-                         [](const auto& info) {
-                             return info.param == TransitionKind::None    ? "Instant"
-                                    : info.param == TransitionKind::Timed ? "Timed"
-                                                                          : "Animator";
-                         });
+INSTANTIATE_TEST_SUITE_P(Transitions, ScreenManagerTest, kTransitionKinds, TransitionName);
 
 TEST_P(ScreenManagerTest, LayersAreBuiltUnderTheManager) {
     engine::GameObject* root = manager->RootLayers();

@@ -236,4 +236,25 @@ protected:
     engine::Ref<ScreenManager> manager;
 };
 
+// A fixture whose every test runs once per kind of transition, on a manager built for that kind.
+class TransitionFixture : public ScreenFixture, public ::testing::WithParamInterface<TransitionKind> {
+protected:
+    bool transitions() const { return GetParam() != TransitionKind::None; }
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        MakeManager(GetParam());
+    }
+    // The hook a screen gets when its show starts / its hide starts.
+    std::string ShowHook() const { return transitions() ? "OnBeforeShow" : "OnShow"; }
+    std::string HideHook() const { return transitions() ? "OnBeforeHide" : "OnHide"; }
+};
+
+inline const auto kTransitionKinds =
+    ::testing::Values(TransitionKind::None, TransitionKind::Timed, TransitionKind::Animator);
+
+// Test names for the kinds: "Instant", "Timed", "Animator".
+inline std::string TransitionName(const ::testing::TestParamInfo<TransitionKind>& info) {
+    return info.param == TransitionKind::None ? "Instant" : info.param == TransitionKind::Timed ? "Timed" : "Animator";
+}
+
 }  // namespace screentest
