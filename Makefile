@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format clean
+.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format format-check clean
 
 all: build
 
@@ -44,8 +44,14 @@ bench: build
 fuzz:
 	bash scripts/fuzz
 
+SOURCES = find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \)
+
 format:
-	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES) | xargs clang-format -i
+
+# Fails when any source file differs from .clang-format (CI runs it before the tests).
+format-check:
+	$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

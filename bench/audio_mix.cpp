@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/ClipDecoder.h"
@@ -17,7 +17,8 @@ namespace {
 audio::ClipData Tone(double freq, int rate, int channels) {
     auto b = std::make_shared<audio::SampleBuffer>(static_cast<size_t>(rate) * 3, channels, rate);
     for (size_t i = 0; i < b->frames(); ++i)
-        for (int c = 0; c < channels; ++c) b->frame(i)[c] = 0.02f * static_cast<float>(std::sin(freq * i * 6.2831853 / rate));
+        for (int c = 0; c < channels; ++c)
+            b->frame(i)[c] = 0.02f * static_cast<float>(std::sin(freq * i * 6.2831853 / rate));
     return b;
 }
 
@@ -38,15 +39,16 @@ void Mix(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
     }
     // Each iteration mixes 1/60 s of sound.
-    state.counters["core%"] = benchmark::Counter(1.0 / 6000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["core%"] =
+        benchmark::Counter(1.0 / 6000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void RenderFile(benchmark::State& state, const std::filesystem::path& file) {
     for (auto _ : state) {
         std::string error;
         auto clip = audio::ClipDecoder::DecodeFile(file, error);
-        if (!clip) state.SkipWithError(error.c_str());
+        if (!clip)
+            state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(clip);
     }
 }
@@ -58,7 +60,8 @@ void RenderLongestTrack(benchmark::State& state) {
 void RenderAllEffects(benchmark::State& state) {
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(QCM_CONTENT_DIR) / "sounds"))
-        if (e.path().extension() == ".sfx") files.push_back(e.path());
+        if (e.path().extension() == ".sfx")
+            files.push_back(e.path());
     for (auto _ : state)
         for (const auto& f : files) {
             std::string error;

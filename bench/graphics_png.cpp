@@ -24,8 +24,10 @@ const std::vector<engine::Color32>& Photo() {
         struct Blob {
             float x, y, r, cr, cg, cb;
         };
-        const Blob blobs[] = {{400, 300, 150, 220, 40, 30}, {850, 380, 120, 40, 90, 210},
-                              {640, 200, 90, 240, 200, 40}, {1050, 520, 160, 60, 170, 70}};
+        const Blob blobs[] = {{400, 300, 150, 220, 40, 30},
+                              {850, 380, 120, 40, 90, 210},
+                              {640, 200, 90, 240, 200, 40},
+                              {1050, 520, 160, 60, 170, 70}};
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 float r = 120 + 60 * float(x) / kW, g = 110 + 40 * float(y) / kH, b = 100 + 30 * std::sin(x * 0.004f);

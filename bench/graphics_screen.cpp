@@ -92,9 +92,11 @@ void BM_ReferenceScreen(benchmark::State& state) {
         }
     });
     graphics::Renderer::RenderFrame();  // first frame: shading and layout
-    for (auto _ : state) graphics::Renderer::RenderFrame();
+    for (auto _ : state)
+        graphics::Renderer::RenderFrame();
     // Set QCM_BENCH_SCREENSHOT=file.png to look at what was measured.
-    if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT")) graphics::Screen::SaveFrame(shot);
+    if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT"))
+        graphics::Screen::SaveFrame(shot);
     graphics::RenderPipeline::RemoveAllPasses();
     engine::World::Get().Reset();
 }

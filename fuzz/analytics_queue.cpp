@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     analytics::EventQueue queue(file, 64);
     queue.Open();
     std::vector<uint64_t> ids;
-    for (const auto& e : queue.Peek(8)) ids.push_back(e.id);
+    for (const auto& e : queue.Peek(8))
+        ids.push_back(e.id);
     queue.Remove(ids);
     queue.Append(nlohmann::ordered_json{{"event", "fuzz"}});
     std::error_code ec;

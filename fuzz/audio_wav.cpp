@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     audio::SampleBuffer buffer;
     std::string error;
-    if (audio::WavCodec::Decode(std::span<const uint8_t>(data, size), buffer, error)) audio::WavCodec::Encode(buffer);
+    if (audio::WavCodec::Decode(std::span<const uint8_t>(data, size), buffer, error))
+        audio::WavCodec::Encode(buffer);
     return 0;
 }

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     std::span<const uint8_t> bytes(data, size);
     graphics::JpegCodec::IsJpeg(bytes);
-    if (!graphics::JpegCodec::Decode(bytes, image, error)) return 0;
-    if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) std::abort();
+    if (!graphics::JpegCodec::Decode(bytes, image, error))
+        return 0;
+    if (image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+        std::abort();
     return 0;
 }

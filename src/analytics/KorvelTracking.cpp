@@ -5,7 +5,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 
-analytics::AnalyticsSdk& KorvelTracking::TD() { return analytics::AnalyticsSdk::Shared(); }
+analytics::AnalyticsSdk& KorvelTracking::TD() {
+    return analytics::AnalyticsSdk::Shared();
+}
 
 bool KorvelTracking::IsInitialized() {
     std::lock_guard lock(_lock);
@@ -14,7 +16,8 @@ bool KorvelTracking::IsInitialized() {
 
 void KorvelTracking::OnRuntimeInitialization() {
     std::lock_guard lock(_lock);
-    if (sInitialized) return;
+    if (sInitialized)
+        return;
     analytics::AnalyticsSdk& td = TD();
     // The engine reset between tests is a fresh run: the SDK forgets its settings, and the wrapper with it.
     static const bool hooked = (engine::World::AddResetHook([] {
@@ -40,7 +43,8 @@ void KorvelTracking::OnRuntimeInitialization() {
     td.EnableAutoAppendDeviceModel(true);
     td.EnableAutoAppendAppInformation(true);
     td.EnableAutoAppendLocaleInformation(true);
-    if (!td.uploadConfigured()) engine::Debug::Log("Analytics events are kept in the local queue only.");
+    if (!td.uploadConfigured())
+        engine::Debug::Log("Analytics events are kept in the local queue only.");
 }
 
 void KorvelTracking::OnEventSend(const KorvelEvent& ev) {

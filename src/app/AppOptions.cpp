@@ -21,18 +21,23 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--data-dir") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.dataDir = v;
         } else if (a == "--camera") {
-            if (!value(o.camera)) return false;
+            if (!value(o.camera))
+                return false;
         } else if (a == "--script") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.script = v;
         } else if (a == "--screenshot") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.screenshot = v;
         } else if (a == "--quit-after") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             try {
                 o.quitAfter = std::stod(v);
             } catch (...) {
@@ -40,7 +45,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
                 return false;
             }
         } else if (a == "--size") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             int w = 0, h = 0;
             if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
                 error = "--size takes WIDTHxHEIGHT (64 to 8192), not '" + v + "'";
@@ -61,6 +67,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
 }
 
 const char* AppUsage() {
-    return "usage: comic-maker [--data-dir DIR] [--camera synthetic|file:PATH|/dev/videoN] [--fullscreen] [--size WxH]\n"
+    return "usage: comic-maker [--data-dir DIR] [--camera synthetic|file:PATH|/dev/videoN] [--fullscreen] [--size "
+           "WxH]\n"
            "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n";
 }

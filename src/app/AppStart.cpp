@@ -20,7 +20,8 @@ void StartApp() {
 std::optional<engine::Vector2> ScreenPointOf(engine::GameObject* go) {
     auto* rect = go->GetComponent<ui::RectTransform>();
     auto* canvas = go->GetComponentInParent<ui::Canvas>();
-    if (!rect || !canvas) return std::nullopt;
+    if (!rect || !canvas)
+        return std::nullopt;
     auto corners = rect->GetWorldCorners();
     engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
     const ui::Canvas* root = canvas->rootCanvas();
@@ -30,8 +31,11 @@ std::optional<engine::Vector2> ScreenPointOf(engine::GameObject* go) {
 }
 
 std::optional<std::string> TextOf(engine::GameObject* go) {
-    if (auto* field = go->GetComponent<ui::InputFieldBase>()) return field->text();
-    if (auto* text = go->GetComponent<ui::TextBase>()) return text->text();
-    if (auto* child = go->GetComponentInChildren<ui::TextBase>(true)) return child->text();
+    if (auto* field = go->GetComponent<ui::InputFieldBase>())
+        return field->text();
+    if (auto* text = go->GetComponent<ui::TextBase>())
+        return text->text();
+    if (auto* child = go->GetComponentInChildren<ui::TextBase>(true))
+        return child->text();
     return std::nullopt;
 }

@@ -26,7 +26,9 @@
 
 namespace {
 
-void BuildLaunch(engine::Scene&) { engine::GameObject::Create("Launcher")->AddComponent<Launcher>(); }
+void BuildLaunch(engine::Scene&) {
+    engine::GameObject::Create("Launcher")->AddComponent<Launcher>();
+}
 
 ScreenLayerMap AppLayers() {
     // Single-screen full-screen layers below; popups, overlays and the top layer stack. Only popups block the
@@ -47,7 +49,8 @@ ScreenMap AppScreens() {
         ScreenData data;
         data.m_DefaultLayer = ScreenDefaultLayer(id);
         const std::string path = ScreenTemplatePath(id);
-        if (engine::Resources::HasTemplate(path)) data.m_Screen = engine::Resources::Load<engine::GameObject>(path);
+        if (engine::Resources::HasTemplate(path))
+            data.m_Screen = engine::Resources::Load<engine::GameObject>(path);
         entries.emplace_back(id, data);
     }
     ScreenMap map;
@@ -90,7 +93,8 @@ void BuildTitle(engine::Scene&) {
     }
     ui::Slider* bar = ui::TemplateBuilder::MakeSlider("PNL_Progress", background, {0, -260}, {1100, 64});
     bar->SetInteractable(false);  // a progress bar, not a control: no handle, no dragging
-    if (bar->handleRect) bar->handleRect->gameObject()->SetActive(false);
+    if (bar->handleRect)
+        bar->handleRect->gameObject()->SetActive(false);
     ui::TextBase* percent = ui::TemplateBuilder::Label("TXT_Percent", background, "0%", {0, -360}, {400, 90},
                                                        ui::Theme::kButtonLabelSize, ui::Theme::kInk);
     ui::TextBase* version = ui::TemplateBuilder::Label("TXT_Version", background, engine::Application::version(),

@@ -22,7 +22,8 @@ namespace {
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     return words;
 }
 
@@ -31,9 +32,11 @@ std::string After(const std::string& line, size_t count) {
     size_t pos = 0;
     for (size_t i = 0; i < count; ++i) {
         pos = line.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) return {};
+        if (pos == std::string::npos)
+            return {};
         pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return {};
+        if (pos == std::string::npos)
+            return {};
     }
     pos = line.find_first_not_of(" \t", pos);
     return pos == std::string::npos ? std::string{} : line.substr(pos);
@@ -41,12 +44,14 @@ std::string After(const std::string& line, size_t count) {
 
 std::optional<Vector2> ParsePoint(const std::string& s) {
     size_t comma = s.find(',');
-    if (comma == std::string::npos) return std::nullopt;
+    if (comma == std::string::npos)
+        return std::nullopt;
     try {
         size_t a = 0, b = 0;
         float x = std::stof(s.substr(0, comma), &a);
         float y = std::stof(s.substr(comma + 1), &b);
-        if (a != comma || b != s.size() - comma - 1) return std::nullopt;
+        if (a != comma || b != s.size() - comma - 1)
+            return std::nullopt;
         return Vector2{x, y};
     } catch (...) {
         return std::nullopt;
@@ -55,12 +60,13 @@ std::optional<Vector2> ParsePoint(const std::string& s) {
 
 std::optional<KeyCode> ParseKey(const std::string& name) {
     static const std::pair<const char*, KeyCode> keys[] = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape}, {"return", KeyCode::Return},
+        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},         {"return", KeyCode::Return},
         {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-        {"left", KeyCode::Left},     {"right", KeyCode::Right},  {"up", KeyCode::Up}, {"down", KeyCode::Down},
-        {"space", KeyCode::Space},   {"delete", KeyCode::Delete}};
+        {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
+        {"down", KeyCode::Down},     {"space", KeyCode::Space},         {"delete", KeyCode::Delete}};
     for (const auto& [n, k] : keys) {
-        if (name == n) return k;
+        if (name == n)
+            return k;
     }
     return std::nullopt;
 }
@@ -94,12 +100,16 @@ std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         auto words = Words(line);
-        if (words.empty() || words[0][0] == '#') continue;
+        if (words.empty() || words[0][0] == '#')
+            continue;
         bool ok = false;
-        for (const char* k : known) ok = ok || words[0] == k;
-        if (!ok) throw std::invalid_argument("script line " + std::to_string(number) + ": unknown step '" + words[0] + "'");
+        for (const char* k : known)
+            ok = ok || words[0] == k;
+        if (!ok)
+            throw std::invalid_argument("script line " + std::to_string(number) + ": unknown step '" + words[0] + "'");
         Step s;
         s.line = number;
         s.text = line;
@@ -112,7 +122,8 @@ std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
 
 std::vector<ScriptRunner::Step> ScriptRunner::Load(const std::filesystem::path& file) {
     auto text = engine::Files::ReadText(file, 1u << 20);
-    if (!text) throw std::invalid_argument("cannot read the script " + file.string());
+    if (!text)
+        throw std::invalid_argument("cannot read the script " + file.string());
     return Parse(*text);
 }
 
@@ -120,15 +131,19 @@ ScriptRunner::ScriptRunner(std::vector<Step> steps, Hooks hooks) : mSteps(std::m
 
 GameObject* ScriptRunner::FindByPath(const std::string& path) {
     std::string p = path;
-    if (!p.empty() && p.front() == '/') p.erase(0, 1);
+    if (!p.empty() && p.front() == '/')
+        p.erase(0, 1);
     size_t slash = p.find('/');
     std::string root = p.substr(0, slash);
     std::string rest = slash == std::string::npos ? "" : p.substr(slash + 1);
     for (engine::Scene* s : engine::World::Get().LoadedScenes()) {
         for (GameObject* go : s->GetRootGameObjects()) {
-            if (go->name != root) continue;
-            if (rest.empty()) return go;
-            if (engine::Transform* t = go->transform()->Find(rest)) return t->gameObject();
+            if (go->name != root)
+                continue;
+            if (rest.empty())
+                return go;
+            if (engine::Transform* t = go->transform()->Find(rest))
+                return t->gameObject();
         }
     }
     return nullptr;
@@ -142,7 +157,8 @@ bool ScriptRunner::Fail(const std::string& reason) {
 }
 
 std::optional<Vector2> ScriptRunner::PointOf(const std::string& target) {
-    if (auto p = ParsePoint(target)) return p;
+    if (auto p = ParsePoint(target))
+        return p;
     GameObject* go = FindByPath(target);
     if (!go) {
         Fail("no object at '" + target + "'");
@@ -153,7 +169,8 @@ std::optional<Vector2> ScriptRunner::PointOf(const std::string& target) {
         return std::nullopt;
     }
     std::optional<Vector2> p = mHooks.screenPointOf ? mHooks.screenPointOf(go) : std::nullopt;
-    if (!p) Fail("'" + target + "' has no place on screen");
+    if (!p)
+        Fail("'" + target + "' has no place on screen");
     return p;
 }
 
@@ -161,12 +178,14 @@ bool ScriptRunner::StartStep(const Step& step) {
     const auto& w = step.words;
     const std::string& kind = w[0];
     auto need = [&](size_t n) {
-        if (w.size() >= n) return true;
+        if (w.size() >= n)
+            return true;
         return Fail("this step needs " + std::to_string(n - 1) + " argument(s)");
     };
     try {
         if (kind == "wait") {
-            if (!need(2)) return false;
+            if (!need(2))
+                return false;
             if (w[1].back() == 's') {
                 mWaitUntil = engine::Time::timeAsDouble() + std::stod(w[1].substr(0, w[1].size() - 1)) - 1e-6;
             } else {
@@ -175,26 +194,33 @@ bool ScriptRunner::StartStep(const Step& step) {
             return true;
         }
         if (kind == "tap" || kind == "press") {
-            if (!need(2)) return false;
+            if (!need(2))
+                return false;
             auto p = PointOf(w[1]);
-            if (!p) return false;
+            if (!p)
+                return false;
             int hold = 0;
             if (kind == "press") {
-                if (!need(3)) return false;
+                if (!need(3))
+                    return false;
                 hold = std::max(0, static_cast<int>(std::lround(std::stod(w[2]) * 60.0)));
             }
             mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Began)}));
-            for (int i = 0; i < hold; ++i) mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Stationary)}));
+            for (int i = 0; i < hold; ++i)
+                mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Stationary)}));
             mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Ended)}));
             mPendingFrames.push_back(TouchFrame({}));
             return true;
         }
         if (kind == "drag") {
-            if (!need(4) || w[2] != "to") return Fail("write: drag FROM to TO [FRAMES]");
+            if (!need(4) || w[2] != "to")
+                return Fail("write: drag FROM to TO [FRAMES]");
             auto from = PointOf(w[1]);
-            if (!from) return false;
+            if (!from)
+                return false;
             auto to = PointOf(w[3]);
-            if (!to) return false;
+            if (!to)
+                return false;
             int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
             mPendingFrames.push_back(TouchFrame({MakeTouch(0, *from, {}, TouchPhase::Began)}));
             Vector2 last = *from;
@@ -208,9 +234,11 @@ bool ScriptRunner::StartStep(const Step& step) {
             return true;
         }
         if (kind == "pinch") {
-            if (!need(3)) return false;
+            if (!need(3))
+                return false;
             auto c = PointOf(w[1]);
-            if (!c) return false;
+            if (!c)
+                return false;
             float scale = std::stof(w[2]);
             float degrees = w.size() > 3 ? std::stof(w[3]) : 0.0f;
             int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
@@ -221,8 +249,8 @@ bool ScriptRunner::StartStep(const Step& step) {
                 return Vector2{c->x + r * std::cos(a), c->y + r * std::sin(a)};
             };
             Vector2 last0 = finger(0, 0), last1 = finger(0, 1);
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began),
-                                                 MakeTouch(1, last1, {}, TouchPhase::Began)}));
+            mPendingFrames.push_back(
+                TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began), MakeTouch(1, last1, {}, TouchPhase::Began)}));
             for (int i = 1; i <= frames; ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(frames);
                 Vector2 p0 = finger(t, 0), p1 = finger(t, 1);
@@ -231,15 +259,17 @@ bool ScriptRunner::StartStep(const Step& step) {
                 last0 = p0;
                 last1 = p1;
             }
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Ended),
-                                                 MakeTouch(1, last1, {}, TouchPhase::Ended)}));
+            mPendingFrames.push_back(
+                TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Ended), MakeTouch(1, last1, {}, TouchPhase::Ended)}));
             mPendingFrames.push_back(TouchFrame({}));
             return true;
         }
         if (kind == "key") {
-            if (!need(2)) return false;
+            if (!need(2))
+                return false;
             auto k = ParseKey(w[1]);
-            if (!k) return Fail("unknown key '" + w[1] + "'");
+            if (!k)
+                return Fail("unknown key '" + w[1] + "'");
             Input::Frame f;
             f.keysDown.push_back(*k);
             mPendingFrames.push_back(f);
@@ -256,23 +286,31 @@ bool ScriptRunner::StartStep(const Step& step) {
             return true;
         }
         if (kind == "expect") {
-            if (!need(3)) return false;
+            if (!need(3))
+                return false;
             GameObject* go = FindByPath(w[2]);
             const std::string& what = w[1];
-            if (what == "missing") return go ? Fail("'" + w[2] + "' exists") : true;
-            if (!go) return Fail("no object at '" + w[2] + "'");
-            if (what == "active") return go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is not active");
-            if (what == "inactive") return !go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is active");
+            if (what == "missing")
+                return go ? Fail("'" + w[2] + "' exists") : true;
+            if (!go)
+                return Fail("no object at '" + w[2] + "'");
+            if (what == "active")
+                return go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is not active");
+            if (what == "inactive")
+                return !go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is active");
             if (what == "text") {
                 auto text = mHooks.textOf ? mHooks.textOf(go) : std::nullopt;
-                if (!text) return Fail("'" + w[2] + "' shows no text");
+                if (!text)
+                    return Fail("'" + w[2] + "' shows no text");
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
             return Fail("expect what? (active, inactive, missing, text)");
         }
         if (kind == "screenshot") {
-            if (!need(2)) return false;
-            if (!mHooks.screenshot || !mHooks.screenshot(w[1])) return Fail("the screenshot could not be written");
+            if (!need(2))
+                return false;
+            if (!mHooks.screenshot || !mHooks.screenshot(w[1]))
+                return Fail("the screenshot could not be written");
             return true;
         }
     } catch (const std::exception& e) {
@@ -298,7 +336,8 @@ void ScriptRunner::BeforeFrame() {
             return;
         }
         if (mWaitUntil >= 0) {
-            if (engine::Time::timeAsDouble() < mWaitUntil) return;
+            if (engine::Time::timeAsDouble() < mWaitUntil)
+                return;
             mWaitUntil = -1;
         }
         if (mNext >= mSteps.size()) {
@@ -306,6 +345,7 @@ void ScriptRunner::BeforeFrame() {
             return;
         }
         const Step& step = mSteps[mNext++];
-        if (!StartStep(step)) return;
+        if (!StartStep(step))
+            return;
     }
 }

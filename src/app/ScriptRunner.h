@@ -36,7 +36,7 @@ public:
     struct Hooks {
         std::function<std::optional<engine::Vector2>(engine::GameObject*)> screenPointOf;  // centre on screen
         std::function<std::optional<std::string>(engine::GameObject*)> textOf;             // a text's content
-        std::function<bool(const std::filesystem::path&)> screenshot;                     // the last frame
+        std::function<bool(const std::filesystem::path&)> screenshot;                      // the last frame
     };
 
     // Parses a script; a line that is not a known step throws with its line number.

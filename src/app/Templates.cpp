@@ -6,17 +6,22 @@
 std::string ScreenTemplatePath(EScreen aScreenId) {
     const std::string name = engine::Enum<EScreen>::Name(aScreenId);
     const size_t cut = name.find('_');
-    if (cut == std::string::npos) return name;
+    if (cut == std::string::npos)
+        return name;
     std::string kind = name.substr(0, cut);
-    for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : kind)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return kind + name.substr(cut);
 }
 
 EScreenLayers ScreenDefaultLayer(EScreen aScreenId) {
-    if (aScreenId == EScreen::Screen_Backdrop) return EScreenLayers::Back;
+    if (aScreenId == EScreen::Screen_Backdrop)
+        return EScreenLayers::Back;
     const std::string name = engine::Enum<EScreen>::Name(aScreenId);
-    if (name.rfind("Popup_", 0) == 0) return EScreenLayers::Popup;
-    if (name.rfind("Overlay_", 0) == 0) return EScreenLayers::Overlay;
+    if (name.rfind("Popup_", 0) == 0)
+        return EScreenLayers::Popup;
+    if (name.rfind("Overlay_", 0) == 0)
+        return EScreenLayers::Overlay;
     return EScreenLayers::Main;
 }
 

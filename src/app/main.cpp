@@ -38,11 +38,13 @@ int RunHeadless(const AppOptions& options) {
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
-        if (runner && runner->finished()) break;
+        if (runner && runner->finished())
+            break;
     }
     engine::Application::NotifyQuit();
 
-    if (!options.screenshot.empty() && !screen.SaveFrame(options.screenshot)) return 1;
+    if (!options.screenshot.empty() && !screen.SaveFrame(options.screenshot))
+        return 1;
     if (runner && runner->failed()) {
         std::fprintf(stderr, "comic-maker: script failed at %s\n", runner->failure().c_str());
         return 3;
@@ -67,12 +69,14 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage(), stdout);
         return 0;
     }
-    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.dataDir.empty())
+        engine::Application::SetPersistentDataPath(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
     try {
-        if (options.headless) return RunHeadless(options);
+        if (options.headless)
+            return RunHeadless(options);
         window::WindowOptions w;
         w.width = options.width;
         w.height = options.height;

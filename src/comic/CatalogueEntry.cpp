@@ -18,10 +18,13 @@ bool CatalogueEntry::Has(std::string_view field) const {
     return it != mJson.end() && !it->is_null();
 }
 
-const nlohmann::json& CatalogueEntry::Get(std::string_view field) const { return *mJson.find(field); }
+const nlohmann::json& CatalogueEntry::Get(std::string_view field) const {
+    return *mJson.find(field);
+}
 
 const nlohmann::json& CatalogueEntry::Require(std::string_view field) const {
-    if (!Has(field)) Fail(field, "is missing", "Add the field to the entry.");
+    if (!Has(field))
+        Fail(field, "is missing", "Add the field to the entry.");
     return Get(field);
 }
 
@@ -29,15 +32,18 @@ void CatalogueEntry::AllowOnly(std::initializer_list<std::string_view> fields) c
     for (auto it = mJson.begin(); it != mJson.end(); ++it)
         if (std::find(fields.begin(), fields.end(), it.key()) == fields.end()) {
             std::string known;
-            for (auto f : fields) known += (known.empty() ? "" : ", ") + std::string(f);
+            for (auto f : fields)
+                known += (known.empty() ? "" : ", ") + std::string(f);
             Fail(it.key(), "is not a field of this catalogue", "Check its spelling; the fields are: " + known + ".");
         }
 }
 
 std::string CatalogueEntry::String(std::string_view field, std::string aDefault) const {
-    if (!Has(field)) return aDefault;
+    if (!Has(field))
+        return aDefault;
     const auto& v = Get(field);
-    if (!v.is_string()) Fail(field, "is not a text", "Write it in double quotes.");
+    if (!v.is_string())
+        Fail(field, "is not a text", "Write it in double quotes.");
     return v.get<std::string>();
 }
 
@@ -47,18 +53,23 @@ std::string CatalogueEntry::RequiredString(std::string_view field) const {
 }
 
 bool CatalogueEntry::Bool(std::string_view field, bool aDefault) const {
-    if (!Has(field)) return aDefault;
+    if (!Has(field))
+        return aDefault;
     const auto& v = Get(field);
-    if (!v.is_boolean()) Fail(field, "is not true or false", "Write true or false without quotes.");
+    if (!v.is_boolean())
+        Fail(field, "is not true or false", "Write true or false without quotes.");
     return v.get<bool>();
 }
 
 int CatalogueEntry::Int(std::string_view field, int aDefault) const {
-    if (!Has(field)) return aDefault;
+    if (!Has(field))
+        return aDefault;
     const auto& v = Get(field);
-    if (!v.is_number_integer()) Fail(field, "is not a whole number", "Write a whole number without quotes.");
+    if (!v.is_number_integer())
+        Fail(field, "is not a whole number", "Write a whole number without quotes.");
     int64_t n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) Fail(field, "is out of the 32-bit range", "Use a smaller number.");
+    if (n < INT32_MIN || n > INT32_MAX)
+        Fail(field, "is out of the 32-bit range", "Use a smaller number.");
     return static_cast<int>(n);
 }
 
@@ -68,18 +79,22 @@ int CatalogueEntry::RequiredInt(std::string_view field) const {
 }
 
 float CatalogueEntry::Float(std::string_view field, float aDefault) const {
-    if (!Has(field)) return aDefault;
+    if (!Has(field))
+        return aDefault;
     const auto& v = Get(field);
-    if (!v.is_number()) Fail(field, "is not a number", "Write a number without quotes.");
+    if (!v.is_number())
+        Fail(field, "is not a number", "Write a number without quotes.");
     return v.get<float>();
 }
 
 engine::Color CatalogueEntry::Color(std::string_view field, engine::Color aDefault) const {
-    if (!Has(field)) return aDefault;
+    if (!Has(field))
+        return aDefault;
     const auto& v = Get(field);
     engine::Color c;
     if (v.is_string()) {
-        if (engine::Color::TryParseHtml(v.get<std::string>().c_str(), c)) return c;
+        if (engine::Color::TryParseHtml(v.get<std::string>().c_str(), c))
+            return c;
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
                std::all_of(v.begin(), v.end(), [](const auto& x) { return x.is_number(); })) {
         c = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
@@ -87,7 +102,8 @@ engine::Color CatalogueEntry::Color(std::string_view field, engine::Color aDefau
             float f = x.template get<float>();
             return f >= 0.0f && f <= 4.0f;
         });
-        if (!sane) Fail(field, "has a channel outside 0..4", "Write channels from 0 to 1 (up to 4 to brighten).");
+        if (!sane)
+            Fail(field, "has a channel outside 0..4", "Write channels from 0 to 1 (up to 4 to brighten).");
         return c;
     }
     Fail(field, "is not a colour", "Write \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels from 0 to 1.");
@@ -102,9 +118,11 @@ engine::Rect CatalogueEntry::Rect(std::string_view field) const {
 
 std::vector<engine::Vector2> CatalogueEntry::Points(std::string_view field) const {
     std::vector<engine::Vector2> out;
-    if (!Has(field)) return out;
+    if (!Has(field))
+        return out;
     const auto& v = Get(field);
-    if (!v.is_array()) Fail(field, "is not a list of points", "Write [[x, y], [x, y], ...].");
+    if (!v.is_array())
+        Fail(field, "is not a list of points", "Write [[x, y], [x, y], ...].");
     for (const auto& p : v) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
             Fail(field, "holds something that is not a point", "Write every point as [x, y].");
@@ -115,11 +133,14 @@ std::vector<engine::Vector2> CatalogueEntry::Points(std::string_view field) cons
 
 std::vector<std::string> CatalogueEntry::StringList(std::string_view field) const {
     std::vector<std::string> out;
-    if (!Has(field)) return out;
+    if (!Has(field))
+        return out;
     const auto& v = Get(field);
-    if (!v.is_array()) Fail(field, "is not a list", "Write a list of texts: [\"a\", \"b\"].");
+    if (!v.is_array())
+        Fail(field, "is not a list", "Write a list of texts: [\"a\", \"b\"].");
     for (const auto& s : v) {
-        if (!s.is_string()) Fail(field, "holds something that is not a text", "Write every item in double quotes.");
+        if (!s.is_string())
+            Fail(field, "holds something that is not a text", "Write every item in double quotes.");
         out.push_back(s.get<std::string>());
     }
     return out;
@@ -127,12 +148,15 @@ std::vector<std::string> CatalogueEntry::StringList(std::string_view field) cons
 
 std::vector<CatalogueEntry> CatalogueEntry::Children(std::string_view field) const {
     std::vector<CatalogueEntry> out;
-    if (!Has(field)) return out;
+    if (!Has(field))
+        return out;
     const auto& v = Get(field);
-    if (!v.is_array()) Fail(field, "is not a list", "Write a list of entries: [{...}, {...}].");
+    if (!v.is_array())
+        Fail(field, "is not a list", "Write a list of entries: [{...}, {...}].");
     for (size_t i = 0; i < v.size(); ++i) {
         std::string label = mLabel + "/" + std::string(field) + "[" + std::to_string(i) + "]";
-        if (!v[i].is_object()) Fail(field, "item " + std::to_string(i) + " is not an object", "Write every item as {...}.");
+        if (!v[i].is_object())
+            Fail(field, "item " + std::to_string(i) + " is not an object", "Write every item as {...}.");
         out.emplace_back(v[i], mFile, label);
     }
     return out;

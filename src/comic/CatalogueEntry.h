@@ -46,7 +46,8 @@ public:
     // A member name of E. `allowZero` also accepts the number 0 for fields where 0 means "none" and is no member.
     template <class E>
     E Enum(std::string_view field, E aDefault, bool allowZero = false) const {
-        if (!Has(field)) return aDefault;
+        if (!Has(field))
+            return aDefault;
         return ToEnum<E>(Get(field), field, allowZero);
     }
     template <class E>
@@ -57,8 +58,10 @@ public:
     std::vector<E> EnumList(std::string_view field) const {
         std::vector<E> out;
         const auto& a = Require(field);
-        if (!a.is_array()) Fail(field, "is not a list", "Write a list of " + engine::Enum<E>::TypeName() + " names.");
-        for (const auto& v : a) out.push_back(ToEnum<E>(v, field, false));
+        if (!a.is_array())
+            Fail(field, "is not a list", "Write a list of " + engine::Enum<E>::TypeName() + " names.");
+        for (const auto& v : a)
+            out.push_back(ToEnum<E>(v, field, false));
         return out;
     }
 
@@ -70,14 +73,17 @@ private:
 
     template <class E>
     E ToEnum(const nlohmann::json& v, std::string_view field, bool allowZero) const {
-        if (allowZero && v.is_number_integer() && v.get<int64_t>() == 0) return static_cast<E>(0);
+        if (allowZero && v.is_number_integer() && v.get<int64_t>() == 0)
+            return static_cast<E>(0);
         if (v.is_string()) {
             auto e = engine::Enum<E>::Parse(v.get<std::string>());
-            if (e) return *e;
+            if (e)
+                return *e;
             Fail(field, "\"" + v.get<std::string>() + "\" is not a member of " + engine::Enum<E>::TypeName(),
                  "Use one of the member names of " + engine::Enum<E>::TypeName() + ".");
         }
-        Fail(field, "is not a member name", "Write the name of a " + engine::Enum<E>::TypeName() + " member in quotes.");
+        Fail(field, "is not a member name",
+             "Write the name of a " + engine::Enum<E>::TypeName() + " member in quotes.");
     }
 
     const nlohmann::json& mJson;

@@ -22,7 +22,8 @@ CatalogueFile CatalogueFile::Parse(const std::string& text, std::string fileName
                                  "). Fix the syntax at that byte.");
     }
     if (!file.mJson.is_object())
-        throw std::runtime_error(file.mFileName + ": the file is not a JSON object. Write it as {\"about\": ..., ...}.");
+        throw std::runtime_error(file.mFileName +
+                                 ": the file is not a JSON object. Write it as {\"about\": ..., ...}.");
     return file;
 }
 
@@ -37,7 +38,8 @@ std::vector<CatalogueEntry> CatalogueFile::Entries(const std::string& listField,
         std::string label = listField + "[" + std::to_string(i) + "]";
         if (e.is_object()) {
             auto k = e.find(keyField);
-            if (k != e.end() && k->is_string()) label = k->get<std::string>();
+            if (k != e.end() && k->is_string())
+                label = k->get<std::string>();
         }
         entries.emplace_back(e, mFileName, label);
     }

@@ -27,15 +27,16 @@ public:
 
     // One record per member of E, in enumeration order. Throws for a missing, unknown or repeated member.
     template <class E, class V>
-    std::pair<std::vector<E>, std::vector<V>> ReadEnumCatalogue(const std::string& listField,
-                                                                const std::string& keyField,
-                                                                const std::function<V(const CatalogueEntry&)>& read) const {
+    std::pair<std::vector<E>, std::vector<V>> ReadEnumCatalogue(
+        const std::string& listField, const std::string& keyField,
+        const std::function<V(const CatalogueEntry&)>& read) const {
         const auto& members = engine::Enum<E>::Values();
         std::vector<std::optional<V>> found(members.size());
         for (const CatalogueEntry& entry : Entries(listField, keyField)) {
             E key = entry.RequiredEnum<E>(keyField);
             size_t slot = 0;
-            while (members[slot] != key) ++slot;
+            while (members[slot] != key)
+                ++slot;
             if (found[slot])
                 entry.Fail(keyField, "names a member that already has an entry", "Keep one entry per member.");
             found[slot] = read(entry);

@@ -13,7 +13,8 @@ struct ComicLayoutPanel {
 
     // The outline as corner points: `shape`, or the four corners of `rect` when no shape is given.
     std::vector<engine::Vector2> Outline() const {
-        if (!shape.empty()) return shape;
+        if (!shape.empty())
+            return shape;
         return {rect.min(), {rect.xMax(), rect.yMin()}, rect.max(), {rect.xMin(), rect.yMax()}};
     }
 };

@@ -12,7 +12,9 @@ CatalogueLists<E, V> ToLists(std::pair<std::vector<E>, std::vector<V>> p) {
     return {std::move(p.first), std::move(p.second)};
 }
 
-bool InUnit(float v) { return std::isfinite(v) && v >= -1e-4f && v <= 1.0001f; }
+bool InUnit(float v) {
+    return std::isfinite(v) && v >= -1e-4f && v <= 1.0001f;
+}
 
 void CheckUnitPoint(const CatalogueEntry& e, const char* field, engine::Vector2 p) {
     if (!InUnit(p.x) || !InUnit(p.y))
@@ -21,7 +23,8 @@ void CheckUnitPoint(const CatalogueEntry& e, const char* field, engine::Vector2 
 
 // The entry's "position": a panel-relative point [x, y] with both numbers in 0..1.
 engine::Vector2 PanelPoint(const CatalogueEntry& e, engine::Vector2 aDefault) {
-    if (!e.Has("position")) return aDefault;
+    if (!e.Has("position"))
+        return aDefault;
     const auto& v = e.json()["position"];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || !InUnit(v[0].get<float>()) ||
         !InUnit(v[1].get<float>()))
@@ -32,56 +35,58 @@ engine::Vector2 PanelPoint(const CatalogueEntry& e, engine::Vector2 aDefault) {
 }  // namespace
 
 CatalogueLists<EComicLayouts, ComicLayout> ContentCatalogues::ReadLayouts(const CatalogueFile& file,
-                                                                       engine::Vector2* pageSize) {
+                                                                          engine::Vector2* pageSize) {
     auto size = file.json().find("pageSize");
     if (size != file.json().end()) {
         if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number() ||
             (*size)[0].get<float>() <= 0 || (*size)[1].get<float>() <= 0)
-            throw std::runtime_error(file.fileName() + ", field \"pageSize\": it is not a size. Write [width, height] "
+            throw std::runtime_error(file.fileName() +
+                                     ", field \"pageSize\": it is not a size. Write [width, height] "
                                      "with positive numbers.");
-        if (pageSize) *pageSize = {(*size)[0].get<float>(), (*size)[1].get<float>()};
+        if (pageSize)
+            *pageSize = {(*size)[0].get<float>(), (*size)[1].get<float>()};
     }
-    return ToLists(file.ReadEnumCatalogue<EComicLayouts, ComicLayout>(
-        "layouts", "layout", [](const CatalogueEntry& e) {
-            e.AllowOnly({"layout", "name", "active", "pageTemplate", "UI_Small", "UI_NewLarge", "panelCount",
-                         "duration", "panels"});
-            ComicLayout l;
-            l.name = e.String("name", l.name);
-            l.active = e.Bool("active", l.active);
-            l.pageTemplate = e.String("pageTemplate", l.pageTemplate);
-            l.UI_Small = e.String("UI_Small", l.UI_Small);
-            l.UI_NewLarge = e.String("UI_NewLarge", l.UI_NewLarge);
-            l.panelCount = e.Int("panelCount", l.panelCount);
-            l.duration = e.Float("duration", l.duration);
-            if (l.panelCount < 1 || l.panelCount > MAX_PANELS)
-                e.Fail("panelCount", "is " + std::to_string(l.panelCount), "A page has 1 to 6 panels.");
-            if (!(l.duration > 0) || !std::isfinite(l.duration))
-                e.Fail("duration", "is not a positive number of seconds", "Give the page a duration above 0.");
-            for (const CatalogueEntry& p : e.Children("panels")) {
-                p.AllowOnly({"rect", "shape"});
-                ComicLayoutPanel panel;
-                panel.rect = p.Rect("rect");
-                panel.shape = p.Points("shape");
-                if (!InUnit(panel.rect.x) || !InUnit(panel.rect.y) || !InUnit(panel.rect.xMax()) ||
-                    !InUnit(panel.rect.yMax()) || panel.rect.width <= 0 || panel.rect.height <= 0)
-                    p.Fail("rect", "is not a rectangle inside the page",
-                           "Use page-relative numbers from 0 to 1 with a positive width and height.");
-                if (!panel.shape.empty() && panel.shape.size() < 3)
-                    p.Fail("shape", "has fewer than three points", "Give a slanted panel at least three corners.");
-                for (auto pt : panel.shape) {
-                    CheckUnitPoint(p, "shape", pt);
-                    if (pt.x < panel.rect.xMin() - 1e-3f || pt.x > panel.rect.xMax() + 1e-3f ||
-                        pt.y < panel.rect.yMin() - 1e-3f || pt.y > panel.rect.yMax() + 1e-3f)
-                        p.Fail("shape", "has a corner outside the panel's rect", "Make rect the shape's bounding box.");
-                }
-                l.panels.push_back(std::move(panel));
+    return ToLists(file.ReadEnumCatalogue<EComicLayouts, ComicLayout>("layouts", "layout", [](const CatalogueEntry& e) {
+        e.AllowOnly({"layout", "name", "active", "pageTemplate", "UI_Small", "UI_NewLarge", "panelCount", "duration",
+                     "panels"});
+        ComicLayout l;
+        l.name = e.String("name", l.name);
+        l.active = e.Bool("active", l.active);
+        l.pageTemplate = e.String("pageTemplate", l.pageTemplate);
+        l.UI_Small = e.String("UI_Small", l.UI_Small);
+        l.UI_NewLarge = e.String("UI_NewLarge", l.UI_NewLarge);
+        l.panelCount = e.Int("panelCount", l.panelCount);
+        l.duration = e.Float("duration", l.duration);
+        if (l.panelCount < 1 || l.panelCount > MAX_PANELS)
+            e.Fail("panelCount", "is " + std::to_string(l.panelCount), "A page has 1 to 6 panels.");
+        if (!(l.duration > 0) || !std::isfinite(l.duration))
+            e.Fail("duration", "is not a positive number of seconds", "Give the page a duration above 0.");
+        for (const CatalogueEntry& p : e.Children("panels")) {
+            p.AllowOnly({"rect", "shape"});
+            ComicLayoutPanel panel;
+            panel.rect = p.Rect("rect");
+            panel.shape = p.Points("shape");
+            if (!InUnit(panel.rect.x) || !InUnit(panel.rect.y) || !InUnit(panel.rect.xMax()) ||
+                !InUnit(panel.rect.yMax()) || panel.rect.width <= 0 || panel.rect.height <= 0)
+                p.Fail("rect", "is not a rectangle inside the page",
+                       "Use page-relative numbers from 0 to 1 with a positive width and height.");
+            if (!panel.shape.empty() && panel.shape.size() < 3)
+                p.Fail("shape", "has fewer than three points", "Give a slanted panel at least three corners.");
+            for (auto pt : panel.shape) {
+                CheckUnitPoint(p, "shape", pt);
+                if (pt.x < panel.rect.xMin() - 1e-3f || pt.x > panel.rect.xMax() + 1e-3f ||
+                    pt.y < panel.rect.yMin() - 1e-3f || pt.y > panel.rect.yMax() + 1e-3f)
+                    p.Fail("shape", "has a corner outside the panel's rect", "Make rect the shape's bounding box.");
             }
-            if (static_cast<int>(l.panels.size()) != l.panelCount)
-                e.Fail("panels", "lists " + std::to_string(l.panels.size()) + " panels but panelCount is " +
-                                     std::to_string(l.panelCount),
-                       "Give one panel entry per panel.");
-            return l;
-        }));
+            l.panels.push_back(std::move(panel));
+        }
+        if (static_cast<int>(l.panels.size()) != l.panelCount)
+            e.Fail("panels",
+                   "lists " + std::to_string(l.panels.size()) + " panels but panelCount is " +
+                       std::to_string(l.panelCount),
+                   "Give one panel entry per panel.");
+        return l;
+    }));
 }
 
 CatalogueLists<EColors, ColorSet> ContentCatalogues::ReadColors(const CatalogueFile& file) {
@@ -89,7 +94,8 @@ CatalogueLists<EColors, ColorSet> ContentCatalogues::ReadColors(const CatalogueF
         e.AllowOnly({"color", "name", "mainColor", "secondaryColor"});
         ColorSet c;
         c.name = e.String("name", "");
-        if (!e.Has("mainColor")) e.Fail("mainColor", "is missing", "Give the set its main colour as \"#RRGGBB\".");
+        if (!e.Has("mainColor"))
+            e.Fail("mainColor", "is missing", "Give the set its main colour as \"#RRGGBB\".");
         if (!e.Has("secondaryColor"))
             e.Fail("secondaryColor", "is missing", "Give the set its secondary colour as \"#RRGGBB\".");
         c.mainColor = e.Color("mainColor", c.mainColor);
@@ -100,9 +106,8 @@ CatalogueLists<EColors, ColorSet> ContentCatalogues::ReadColors(const CatalogueF
 
 CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const CatalogueFile& file) {
     return ToLists(file.ReadEnumCatalogue<EFilter, PanelFilter>("filters", "filter", [](const CatalogueEntry& e) {
-        e.AllowOnly({"filter", "Name", "UI_Thumbnail", "enabled", "colorAdd", "colorMultiply",
-                     "colorMultiplyGradient", "gradientOffset", "gradientPower", "vignettePower", "vignetteStregth",
-                     "overlayTemplate"});
+        e.AllowOnly({"filter", "Name", "UI_Thumbnail", "enabled", "colorAdd", "colorMultiply", "colorMultiplyGradient",
+                     "gradientOffset", "gradientPower", "vignettePower", "vignetteStregth", "overlayTemplate"});
         PanelFilter f;
         f.Name = e.String("Name", f.Name);
         f.UI_Thumbnail = e.String("UI_Thumbnail", f.UI_Thumbnail);
@@ -116,7 +121,8 @@ CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const Catalo
         f.vignetteStregth = e.Float("vignetteStregth", f.vignetteStregth);
         f.overlayTemplate = e.String("overlayTemplate", f.overlayTemplate);
         if (!(f.gradientOffset >= 0 && f.gradientOffset < 1))
-            e.Fail("gradientOffset", "is outside 0..1", "Use a value from 0 (gradient starts at the bottom) to below 1.");
+            e.Fail("gradientOffset", "is outside 0..1",
+                   "Use a value from 0 (gradient starts at the bottom) to below 1.");
         if (!(f.gradientPower > 0 && f.gradientPower <= 16))
             e.Fail("gradientPower", "is not in (0, 16]", "Use a positive exponent, 1 for a straight gradient.");
         if (!(f.vignettePower > 0 && f.vignettePower <= 16))
@@ -165,7 +171,8 @@ CatalogueLists<EPremadeStory, PremadeStoryData> ContentCatalogues::ReadStories(c
         }));
 }
 
-CatalogueLists<EChromaBackgrounds, ChromaBackground> ContentCatalogues::ReadChromaBackgrounds(const CatalogueFile& file) {
+CatalogueLists<EChromaBackgrounds, ChromaBackground> ContentCatalogues::ReadChromaBackgrounds(
+    const CatalogueFile& file) {
     return ToLists(file.ReadEnumCatalogue<EChromaBackgrounds, ChromaBackground>(
         "backgrounds", "background", [](const CatalogueEntry& e) {
             e.AllowOnly({"background", "backgroundLocation", "name", "image", "look"});
@@ -181,7 +188,8 @@ StickerLibrary ContentCatalogues::ReadStickers(const CatalogueFile& file) {
     const auto& kinds = engine::Enum<EStickerList>::Values();
     std::vector<EStickerList> expected;
     for (auto k : kinds)
-        if (k != EStickerList::Not_Set) expected.push_back(k);
+        if (k != EStickerList::Not_Set)
+            expected.push_back(k);
     auto entries = file.Entries("list", "type");
     for (size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry& e = entries[i];
@@ -190,9 +198,10 @@ StickerLibrary ContentCatalogues::ReadStickers(const CatalogueFile& file) {
         s.m_Type = e.RequiredEnum<EStickerList>("type");
         if (i >= expected.size() || s.m_Type != expected[i])
             e.Fail("type", "is at position " + std::to_string(i),
-                   i < expected.size() ? "Position " + std::to_string(i) + " must hold " +
-                                             engine::Enum<EStickerList>::Name(expected[i]) + "; keep the list in EStickerList order."
-                                       : std::string("The list has more entries than EStickerList has kinds."));
+                   i < expected.size()
+                       ? "Position " + std::to_string(i) + " must hold " +
+                             engine::Enum<EStickerList>::Name(expected[i]) + "; keep the list in EStickerList order."
+                       : std::string("The list has more entries than EStickerList has kinds."));
         s.m_Name = e.RequiredString("name");
         s.m_StickerImage = e.RequiredString("image");
         s.m_Thumbnail = e.String("thumbnail", s.m_StickerImage);
@@ -226,37 +235,48 @@ StoryStarter ContentCatalogues::ReadStoryStarter(const CatalogueFile& file) {
                 b.AllowOnly({"type", "text", "term", "position", "scale", "rotation", "tail"});
                 StoryStarterBubble bubble;
                 std::string type = b.String("type", "Speech");
-                if (type == "Speech") bubble.type = 0;
-                else if (type == "Thought") bubble.type = 1;
-                else if (type == "Narration") bubble.type = 2;
-                else b.Fail("type", "\"" + type + "\" is not a bubble kind", "Use \"Speech\", \"Thought\" or \"Narration\".");
+                if (type == "Speech")
+                    bubble.type = 0;
+                else if (type == "Thought")
+                    bubble.type = 1;
+                else if (type == "Narration")
+                    bubble.type = 2;
+                else
+                    b.Fail("type", "\"" + type + "\" is not a bubble kind",
+                           "Use \"Speech\", \"Thought\" or \"Narration\".");
                 bubble.text = b.RequiredString("text");
-                if (bubble.text.empty()) b.Fail("text", "is empty", "Give the bubble its words.");
+                if (bubble.text.empty())
+                    b.Fail("text", "is empty", "Give the bubble its words.");
                 bubble.term = b.String("term", "");
                 bubble.position = PanelPoint(b, bubble.position);
                 bubble.scale = b.Float("scale", bubble.scale);
                 bubble.rotation = b.Float("rotation", bubble.rotation);
                 bubble.tail = b.Int("tail", bubble.tail);
-                if (bubble.tail < 0 || bubble.tail > 3) b.Fail("tail", "is outside 0..3", "Use one of the four tail positions 0 to 3.");
-                if (!(bubble.scale > 0 && bubble.scale <= 3)) b.Fail("scale", "is not in (0, 3]", "Use a scale around 1.");
+                if (bubble.tail < 0 || bubble.tail > 3)
+                    b.Fail("tail", "is outside 0..3", "Use one of the four tail positions 0 to 3.");
+                if (!(bubble.scale > 0 && bubble.scale <= 3))
+                    b.Fail("scale", "is not in (0, 3]", "Use a scale around 1.");
                 panel.bubbles.push_back(std::move(bubble));
             }
             for (const CatalogueEntry& k : q.Children("stickers")) {
                 k.AllowOnly({"sticker", "position", "scale", "rotation"});
                 StoryStarterSticker st;
                 st.sticker = k.RequiredEnum<EStickerList>("sticker");
-                if (st.sticker == EStickerList::Not_Set) k.Fail("sticker", "is Not_Set", "Name a sticker kind.");
+                if (st.sticker == EStickerList::Not_Set)
+                    k.Fail("sticker", "is Not_Set", "Name a sticker kind.");
                 st.position = PanelPoint(k, st.position);
                 st.scale = k.Float("scale", st.scale);
                 st.rotation = k.Float("rotation", st.rotation);
-                if (!(st.scale > 0 && st.scale <= 3)) k.Fail("scale", "is not in (0, 3]", "Use a scale around 0.5.");
+                if (!(st.scale > 0 && st.scale <= 3))
+                    k.Fail("scale", "is not in (0, 3]", "Use a scale around 0.5.");
                 panel.stickers.push_back(std::move(st));
             }
             page.panels.push_back(std::move(panel));
         }
         s.pages.push_back(std::move(page));
     }
-    if (s.pages.empty()) root.Fail("pages", "is empty", "Give the story at least one page.");
+    if (s.pages.empty())
+        root.Fail("pages", "is empty", "Give the story at least one page.");
     return s;
 }
 
@@ -275,9 +295,10 @@ void ContentCatalogues::CheckStoryStarters() const {
             const ComicLayout& layout = (*layouts)[s.pages[p].layout];
             if (static_cast<int>(s.pages[p].panels.size()) != layout.panelCount)
                 throw std::runtime_error("stories/" + file + ", entry \"story/pages[" + std::to_string(p) +
-                                         "]\", field \"panels\": the page has " + std::to_string(s.pages[p].panels.size()) +
-                                         " panels but layout " + engine::Enum<EComicLayouts>::Name(s.pages[p].layout) +
-                                         " has " + std::to_string(layout.panelCount) + ". Give one panel per layout panel.");
+                                         "]\", field \"panels\": the page has " +
+                                         std::to_string(s.pages[p].panels.size()) + " panels but layout " +
+                                         engine::Enum<EComicLayouts>::Name(s.pages[p].layout) + " has " +
+                                         std::to_string(layout.panelCount) + ". Give one panel per layout panel.");
         }
     }
 }
@@ -297,7 +318,8 @@ ContentCatalogues ContentCatalogues::Load(const std::filesystem::path& contentDi
         const auto path = contentDir / "stories" / ((*c.stories)[key].templateLink + ".json");
         StoryStarter s = ReadStoryStarter(CatalogueFile::Load(path));
         if (s.story != key)
-            throw std::runtime_error("stories/" + path.filename().string() + ", field \"story\": the file is the story " +
+            throw std::runtime_error("stories/" + path.filename().string() +
+                                     ", field \"story\": the file is the story " +
                                      engine::Enum<EPremadeStory>::Name(s.story) + " but the catalogue links it to " +
                                      engine::Enum<EPremadeStory>::Name(key) + ". Fix one of the two.");
         c.storyStarters.emplace(s.story, std::move(s));

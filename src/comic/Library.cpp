@@ -7,12 +7,17 @@ std::shared_ptr<const StickerLibrary>& Held() {
 }
 }  // namespace
 
-void Library::Init(std::shared_ptr<const StickerLibrary> aStickers) { Held() = std::move(aStickers); }
+void Library::Init(std::shared_ptr<const StickerLibrary> aStickers) {
+    Held() = std::move(aStickers);
+}
 
 std::span<const Sticker> Library::Stickers() {
     const auto& held = Held();
-    if (!held) return {};
+    if (!held)
+        return {};
     return held->list;
 }
 
-const std::shared_ptr<const StickerLibrary>& Library::Asset() { return Held(); }
+const std::shared_ptr<const StickerLibrary>& Library::Asset() {
+    return Held();
+}

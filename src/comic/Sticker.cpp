@@ -19,8 +19,8 @@ std::string Sticker::NewGuid() {
         hi = engine();
         lo = engine();
     }
-    hi = (hi & ~0xF000ull) | 0x4000ull;                             // version 4
-    lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);             // RFC 4122 variant
+    hi = (hi & ~0xF000ull) | 0x4000ull;                  // version 4
+    lo = (lo & ~(0xC000ull << 48)) | (0x8000ull << 48);  // RFC 4122 variant
     char text[37];
     std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(hi >> 32),
                   static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0xFFFF),

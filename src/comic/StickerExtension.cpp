@@ -7,6 +7,7 @@ Sticker StickerExtension::GetEditableCopy(const ISticker& aSticker) {
     copy.m_StickerImage = aSticker.StickerImage();
     copy.m_Thumbnail = aSticker.Thumbnail();
     copy.m_Type = aSticker.Type();
-    if (const auto* concrete = dynamic_cast<const Sticker*>(&aSticker)) copy.m_ShowInUI = concrete->m_ShowInUI;
+    if (const auto* concrete = dynamic_cast<const Sticker*>(&aSticker))
+        copy.m_ShowInUI = concrete->m_ShowInUI;
     return copy;
 }

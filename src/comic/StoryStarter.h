@@ -16,7 +16,8 @@ struct StoryStarter {
 
     std::vector<EComicLayouts> Layouts() const {
         std::vector<EComicLayouts> out;
-        for (const auto& p : pages) out.push_back(p.layout);
+        for (const auto& p : pages)
+            out.push_back(p.layout);
         return out;
     }
 };

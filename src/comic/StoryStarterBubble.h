@@ -7,7 +7,7 @@
 #include "platform/localization/LocalizationManager.h"
 
 struct StoryStarterBubble {
-    int type = 0;  // 0 speech, 1 thought, 2 narration (the values of the bubble view's type)
+    int type = 0;      // 0 speech, 1 thought, 2 narration (the values of the bubble view's type)
     std::string text;  // the words in English
     std::string term;  // localisation term of the words ("CONTENT/STORY/<story>/<page>/<panel>/<bubble>")
     engine::Vector2 position{0.5f, 0.5f};
@@ -18,7 +18,8 @@ struct StoryStarterBubble {
     // The words in the current language (English when untranslated or without a term).
     std::string LocalizedText() const {
         std::string out;
-        if (!term.empty() && localization::LocalizationManager::TryGetTranslation(term, out)) return out;
+        if (!term.empty() && localization::LocalizationManager::TryGetTranslation(term, out))
+            return out;
         return text;
     }
 };

@@ -6,7 +6,9 @@ std::shared_ptr<ComicPanelData> StoryStarterPanel::ToPanelData(engine::Vector2 p
     auto record = std::make_shared<ComicPanelData>();
     record->soundEffect = soundEffect;
     record->filter = filter;
-    auto local = [&](engine::Vector2 p) { return engine::Vector2{(p.x - 0.5f) * pictureSize.x, (p.y - 0.5f) * pictureSize.y}; };
+    auto local = [&](engine::Vector2 p) {
+        return engine::Vector2{(p.x - 0.5f) * pictureSize.x, (p.y - 0.5f) * pictureSize.y};
+    };
     for (const auto& s : stickers) {
         auto sticker = std::make_shared<StickerData>();
         engine::Vector2 at = local(s.position);

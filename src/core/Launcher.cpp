@@ -7,7 +7,8 @@ void Launcher::Awake() {
 }
 
 void Launcher::Update() {
-    if (!mMainSceneLoader || !mMainSceneLoader->isDone()) return;
+    if (!mMainSceneLoader || !mMainSceneLoader->isDone())
+        return;
     mMainSceneLoader.reset();
     engine::SceneManager::SetActiveScene(engine::SceneManager::GetSceneByName("Main"));
     engine::SceneManager::UnloadSceneAsync("Launch");

@@ -37,7 +37,8 @@ const char* const kMarkerFiles[] = {"QuillmoorComicStudio.dat", "QuillmoorComicS
 }  // namespace
 
 void QuillmoorComicMakerApp::Init() {
-    if (m_RunStartup) StartCoroutine(StartApplication());
+    if (m_RunStartup)
+        StartCoroutine(StartApplication());
 }
 
 engine::Task<> QuillmoorComicMakerApp::StartApplication() {
@@ -46,14 +47,17 @@ engine::Task<> QuillmoorComicMakerApp::StartApplication() {
     KorvelTracking::OnRuntimeInitialization();
     KorvelTracking::TD().StartGlobalSession();
     engine::AsyncOperationPtr title;
-    Step("loading the title scene", [&] { title = engine::SceneManager::LoadSceneAsync("Title", engine::LoadSceneMode::Additive); });
-    if (title) co_await *title;
+    Step("loading the title scene",
+         [&] { title = engine::SceneManager::LoadSceneAsync("Title", engine::LoadSceneMode::Additive); });
+    if (title)
+        co_await *title;
 
     Step("choosing the language", [] {
         localization::LocalizationManager::EnsureLoaded();
         localization::LocalizationManager::SetCurrentLanguage("English");
     });
-    if (m_StickerLibrary) Library::Init(m_StickerLibrary);
+    if (m_StickerLibrary)
+        Library::Init(m_StickerLibrary);
 
     co_await CopyMarkerDatabase();
 
@@ -75,7 +79,8 @@ engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase() {
     const std::filesystem::path to = engine::Application::persistentDataPath() / MARKER_FOLDER;
     for (const char* file : kMarkerFiles) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(to, ec)) std::filesystem::create_directories(to, ec);
+        if (!std::filesystem::is_directory(to, ec))
+            std::filesystem::create_directories(to, ec);
         auto request = engine::WebRequest::Get((from / file).string());
         co_await *request->SendWebRequest();
         // A package without the file must not wipe a good earlier copy with nothing.
@@ -95,16 +100,19 @@ void QuillmoorComicMakerApp::FinishStartup() {
                                         EScreenHistory::ClearAndRegister, false);
     });
     Step("unloading the title scene", [] {
-        if (engine::SceneManager::GetSceneByName("Title")) engine::SceneManager::UnloadSceneAsync("Title");
+        if (engine::SceneManager::GetSceneByName("Title"))
+            engine::SceneManager::UnloadSceneAsync("Title");
     });
     for (const char* path : {"SoundManager", "ComicManager"}) {
         Step(path, [path] {
-            if (engine::GameObject* t = engine::Resources::Load<engine::GameObject>(path)) engine::Object::Instantiate(t);
+            if (engine::GameObject* t = engine::Resources::Load<engine::GameObject>(path))
+                engine::Object::Instantiate(t);
         });
     }
     Step("preparing the unlock state", [this] { ClearData(); });
     engine::Resources::UnloadUnusedAssets();
-    if (!editor) Step("reading the unlock state", [this] { LoadDataFile(); });
+    if (!editor)
+        Step("reading the unlock state", [this] { LoadDataFile(); });
     Step("releasing content", [this] { FixAvailability(); });
     Step("starting the marker recognition", [] {
         if (StartupServices::isPermissionGranted && StartupServices::isPermissionGranted(CAMERA_PERMISSION) &&
@@ -116,7 +124,8 @@ void QuillmoorComicMakerApp::FinishStartup() {
         std::string language = localization::LocalizationManager::CurrentLanguage();
         std::transform(language.begin(), language.end(), language.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (language == "korean") asianFontRequired = true;
+        if (language == "korean")
+            asianFontRequired = true;
     });
     mStartupDone = true;
 }
@@ -131,17 +140,20 @@ std::filesystem::path QuillmoorComicMakerApp::DataFilePath() {
 
 void QuillmoorComicMakerApp::ClearData() {
     UnlockManager* unlocks = UnlockManager::Instance();
-    if (!unlocks || !unlocks->unlockMap) return;
+    if (!unlocks || !unlocks->unlockMap)
+        return;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         Unlockable& unit = (*unlocks->unlockMap)[key];
-        if (key == EUnlocks::UnlockNameTest) unit.unlocked = true;
+        if (key == EUnlocks::UnlockNameTest)
+            unit.unlocked = true;
     }
 }
 
 void QuillmoorComicMakerApp::LoadDataFile() {
     const std::filesystem::path path = DataFilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) SaveDataFile();
+    if (!std::filesystem::exists(path, ec))
+        SaveDataFile();
 
     std::vector<SaveData> records;
     try {
@@ -149,14 +161,16 @@ void QuillmoorComicMakerApp::LoadDataFile() {
     } catch (const std::exception& e) {
         // A file we cannot use must not stop the app: keep it for a person to look at, and start from what the
         // registry holds now.
-        engine::Debug::LogError(std::string("The unlock-state file cannot be read (") + e.what() +
-                                "); it is kept as " + DATA_FILE + ".bad and a fresh one is written.");
-        if (std::filesystem::exists(path, ec)) engine::Files::SetAside(path);
+        engine::Debug::LogError(std::string("The unlock-state file cannot be read (") + e.what() + "); it is kept as " +
+                                DATA_FILE + ".bad and a fresh one is written.");
+        if (std::filesystem::exists(path, ec))
+            engine::Files::SetAside(path);
         SaveDataFile();
         return;
     }
     UnlockManager* unlocks = UnlockManager::Instance();
-    if (!unlocks || !unlocks->unlockMap) return;
+    if (!unlocks || !unlocks->unlockMap)
+        return;
     for (const SaveData& record : records) {
         try {
             (*unlocks->unlockMap)[record.unlock].unlocked = record.isunlocked;
@@ -191,7 +205,8 @@ void QuillmoorComicMakerApp::SaveDataFile() {
 
 void QuillmoorComicMakerApp::FixAvailability() {
     UnlockManager* unlocks = UnlockManager::Instance();
-    if (!unlocks || !unlocks->unlockMap) return;
+    if (!unlocks || !unlocks->unlockMap)
+        return;
     UnlockManager::UpdateAvailability(*unlocks->unlockMap, engine::DeviceClock::LocalNowSeconds());
 }
 
@@ -201,7 +216,9 @@ void QuillmoorComicMakerApp::OnApplicationFocus(bool hasFocus) {
     KorvelTracking::TD().StartGlobalSession();
 }
 
-void QuillmoorComicMakerApp::OnApplicationPause(bool paused) { (void)paused; }
+void QuillmoorComicMakerApp::OnApplicationPause(bool paused) {
+    (void)paused;
+}
 
 void QuillmoorComicMakerApp::OnApplicationQuit() {
     KorvelTracking::OnRuntimeInitialization();

@@ -28,8 +28,8 @@ public:
     float previousScreenTime = 0.0f;  // engine time of the last screen or popup initialisation
     bool asianFontRequired = false;   // the current language needs the fallback font
     EScreen m_StartScreen = EScreen::Screen_MainMenu;  // first screen when running inside the editor
-    bool hasShownRemaining = false;   // kept for the rendering and reward flow
-    bool m_RunStartup = true;         // off only where a root is wanted without the start-up (tools, tests)
+    bool hasShownRemaining = false;                    // kept for the rendering and reward flow
+    bool m_RunStartup = true;  // off only where a root is wanted without the start-up (tools, tests)
 
     void Init() override;
     engine::Task<> StartApplication();

@@ -9,10 +9,13 @@
 #include "screens/AnimatedScreenTransition.h"
 #include "screens/ScreenManager.h"
 
-void BaseScreen::Awake() { EnsureCanvasGroup(); }
+void BaseScreen::Awake() {
+    EnsureCanvasGroup();
+}
 
 void BaseScreen::EnsureCanvasGroup() {
-    if (mCanvasGroup) return;
+    if (mCanvasGroup)
+        return;
     ui::CanvasGroup* group = GetComponent<ui::CanvasGroup>();
     if (!group) {
         group = gameObject()->AddComponent<ui::CanvasGroup>();
@@ -30,36 +33,45 @@ void BaseScreen::RemapReferences(engine::ReferenceMap& map) {
     engine::Behaviour::RemapReferences(map);
 }
 
-bool BaseScreen::IsInteractable() const { return mCanvasGroup && mCanvasGroup->interactable; }
+bool BaseScreen::IsInteractable() const {
+    return mCanvasGroup && mCanvasGroup->interactable;
+}
 
-bool BaseScreen::CanUseTransition() const { return static_cast<bool>(mScreenTransition); }
+bool BaseScreen::CanUseTransition() const {
+    return static_cast<bool>(mScreenTransition);
+}
 
 std::string BaseScreen::TemplateName() const {
     std::string n = gameObject() ? gameObject()->name : name;
     static const std::string kClone = "(Clone)";
-    for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at)) n.erase(at, kClone.size());
+    for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at))
+        n.erase(at, kClone.size());
     return n;
 }
 
 void BaseScreen::BackButtonClicked() {
-    if (ScreenManager::IsInstantiated()) ScreenManager::Instance()->Back();
+    if (ScreenManager::IsInstantiated())
+        ScreenManager::Instance()->Back();
 }
 
 void BaseScreen::PreActivate() {
     EnsureCanvasGroup();
     OnBeforeActivate();
-    if (m_BackBtn) m_BackBtn->onClick.AddListener(engine::Delegate<>(&BaseScreen::BackButtonClicked, "Back"));
+    if (m_BackBtn)
+        m_BackBtn->onClick.AddListener(engine::Delegate<>(&BaseScreen::BackButtonClicked, "Back"));
 }
 
 void BaseScreen::Init(EScreen aScreenId, EScreenHistory aHistory, EScreenLayers aLayer, std::any aParameter) {
-    if (!mScreenTransition) mScreenTransition = GetComponent<AnimatedScreenTransition>();
+    if (!mScreenTransition)
+        mScreenTransition = GetComponent<AnimatedScreenTransition>();
     EnsureCanvasGroup();
     mScreenId = aScreenId;
     mHistory = aHistory;
     mParameters = std::move(aParameter);
     mLayer = aLayer;
     mInitialized = true;
-    if (track) SendNavigation();
+    if (track)
+        SendNavigation();
     OnInit(mParameters);
 }
 
@@ -68,15 +80,15 @@ void BaseScreen::SendNavigation() {
     const float now = engine::Time::time();
     // The bookkeeping lives on the app root; without one (tools, tests of single screens) the user came from
     // nowhere at the start of the run.
-    QuillmoorComicMakerApp* app = QuillmoorComicMakerApp::IsInstantiated() ? QuillmoorComicMakerApp::Instance() : nullptr;
+    QuillmoorComicMakerApp* app =
+        QuillmoorComicMakerApp::IsInstantiated() ? QuillmoorComicMakerApp::Instance() : nullptr;
     const std::string from = app ? app->previousScreen : std::string();
     const float since = app ? app->previousScreenTime : 0.0f;
-    KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "navigation"},
-                                            {"location_from", from},
-                                            {"location_to", to},
-                                            {"time_spent", now - since}});
+    KorvelTracking::OnEventSend(KorvelEvent{
+        {"event_name", "navigation"}, {"location_from", from}, {"location_to", to}, {"time_spent", now - since}});
     if (app) {
-        if (!isPopup) app->previousScreen = to;
+        if (!isPopup)
+            app->previousScreen = to;
         app->previousScreenTime = now;
     }
 }
@@ -105,7 +117,8 @@ void BaseScreen::Activate() {
 
 void BaseScreen::PreDeactivate() {
     SetInteractable(false);
-    if (m_BackBtn) m_BackBtn->onClick.RemoveAllListeners();
+    if (m_BackBtn)
+        m_BackBtn->onClick.RemoveAllListeners();
     OnBeforeDeactivate();
 }
 
@@ -132,7 +145,8 @@ void BaseScreen::Deactivate() {
 }
 
 void BaseScreen::SetInteractable(bool aInteractable) {
-    if (!mCanvasGroup || mCanvasGroup->interactable == aInteractable) return;
+    if (!mCanvasGroup || mCanvasGroup->interactable == aInteractable)
+        return;
     mCanvasGroup->interactable = aInteractable;
     OnInteractableStateChanged(aInteractable);
 }

@@ -4,7 +4,9 @@
 #include "screens/BaseScreen.h"
 #include "screens/ScreenManager.h"
 
-void CustomBlocker::Awake() { StartCoroutine(AcceptClicksAfterDelay()); }
+void CustomBlocker::Awake() {
+    StartCoroutine(AcceptClicksAfterDelay());
+}
 
 engine::Task<> CustomBlocker::AcceptClicksAfterDelay() {
     co_await engine::Seconds(m_ClickDelay);
@@ -17,7 +19,8 @@ void CustomBlocker::OnClick(ui::BaseEventData* aEventData) {
     (void)aEventData;
     if (m_UseAutoClose && Managers::IsReady()) {
         if (BaseScreen* screen = GetComponentInParent<BaseScreen>()) {
-            if (ScreenManager* manager = Managers::Get<ScreenManager>()) manager->Hide(screen->ScreenId(), false);
+            if (ScreenManager* manager = Managers::Get<ScreenManager>())
+                manager->Hide(screen->ScreenId(), false);
         }
     }
     if (mCloseEventOverride) {
@@ -30,7 +33,8 @@ void CustomBlocker::OnClick(ui::BaseEventData* aEventData) {
 
 void CustomBlocker::ClearTrigger() {
     if (ui::EventTrigger* trigger = mEventTrigger.get()) {
-        for (auto& entry : trigger->triggers) entry.callback.RemoveAllListeners();
+        for (auto& entry : trigger->triggers)
+            entry.callback.RemoveAllListeners();
         trigger->triggers.clear();
     }
 }

@@ -19,7 +19,7 @@ public:
     CustomBlocker() = default;
     CustomBlocker(const CustomBlocker& other) = default;
 
-    bool m_UseAutoClose = true;     // a click hides the screen that contains the blocker
+    bool m_UseAutoClose = true;      // a click hides the screen that contains the blocker
     engine::Event<> m_OnCloseEvent;  // optional action run on the click, after the hide request
     float m_ClickDelay = CLICK_DELAY;
 

@@ -6,5 +6,6 @@
 void ScreenActivate::OnStateExit(animation::Animator& animator, const animation::AnimatorStateInfo& stateInfo,
                                  int layerIndex) {
     (void)stateInfo, (void)layerIndex;
-    if (BaseScreen* screen = animator.GetComponent<BaseScreen>()) screen->Activate();
+    if (BaseScreen* screen = animator.GetComponent<BaseScreen>())
+        screen->Activate();
 }

@@ -11,24 +11,30 @@ ScreenCommand::ScreenCommand(EScreenCommand aCommand, BaseScreen* aScreen)
     mSubScreenList.emplace_back(aScreen);
 }
 
-void ScreenCommand::AddToGroup(EScreen aScreenId) { mScreenNeeded.insert(aScreenId); }
+void ScreenCommand::AddToGroup(EScreen aScreenId) {
+    mScreenNeeded.insert(aScreenId);
+}
 
 void ScreenCommand::LinkScreen(BaseScreen* aScreen) {
-    if (!aScreen) return;
+    if (!aScreen)
+        return;
     auto it = mScreenNeeded.find(aScreen->ScreenId());
-    if (it == mScreenNeeded.end()) return;
+    if (it == mScreenNeeded.end())
+        return;
     mSubScreenList.emplace_back(aScreen);
     mScreenNeeded.erase(it);
     mIsReady = mScreenNeeded.empty();
 }
 
 void ScreenCommand::RemoveFromGroup(EScreen aScreenId) {
-    if (mScreenNeeded.erase(aScreenId) > 0) mIsReady = mScreenNeeded.empty();
+    if (mScreenNeeded.erase(aScreenId) > 0)
+        mIsReady = mScreenNeeded.empty();
 }
 
 bool ScreenCommand::IsTransitionEnd() const {
     for (const auto& screen : mSubScreenList) {
-        if (screen && screen->IsTransitionning()) return false;
+        if (screen && screen->IsTransitionning())
+            return false;
     }
     return true;
 }

@@ -32,7 +32,9 @@ public:
     // No screen of the command is still in its transition animation.
     bool IsTransitionEnd() const;
 
-    static bool IsShow(EScreenCommand c) { return c == EScreenCommand::ShowForward || c == EScreenCommand::ShowBackward; }
+    static bool IsShow(EScreenCommand c) {
+        return c == EScreenCommand::ShowForward || c == EScreenCommand::ShowBackward;
+    }
 
 private:
     EScreenCommand mCommand;

@@ -13,17 +13,20 @@ void ScreenCommandControl::PendingCommand(EScreenCommand aCommandType, EScreen a
     } else {
         mBatchingPendingCommand[aCommandType] = std::make_shared<ScreenCommand>(aCommandType, aScreenId);
     }
-    if (aScreen) FillPendingCommand(aCommandType, aScreen);
+    if (aScreen)
+        FillPendingCommand(aCommandType, aScreen);
 }
 
 void ScreenCommandControl::FillPendingCommand(EScreenCommand aCommandType, BaseScreen* aScreen) {
     auto it = mBatchingPendingCommand.find(aCommandType);
-    if (it != mBatchingPendingCommand.end()) it->second->LinkScreen(aScreen);
+    if (it != mBatchingPendingCommand.end())
+        it->second->LinkScreen(aScreen);
 }
 
 void ScreenCommandControl::CancelPending(EScreenCommand aCommandType, EScreen aScreenId) {
     auto it = mBatchingPendingCommand.find(aCommandType);
-    if (it != mBatchingPendingCommand.end()) it->second->RemoveFromGroup(aScreenId);
+    if (it != mBatchingPendingCommand.end())
+        it->second->RemoveFromGroup(aScreenId);
 }
 
 const ScreenCommand* ScreenCommandControl::PendingCommandOf(EScreenCommand aCommandType) const {
@@ -33,7 +36,8 @@ const ScreenCommand* ScreenCommandControl::PendingCommandOf(EScreenCommand aComm
 
 void ScreenCommandControl::Release(EScreenCommand aCommandType) {
     auto it = mBatchingPendingCommand.find(aCommandType);
-    if (it == mBatchingPendingCommand.end()) return;
+    if (it == mBatchingPendingCommand.end())
+        return;
     mCommandQueue.push_back(it->second);
     mBatchingPendingCommand.erase(it);
 }
@@ -44,7 +48,8 @@ engine::Task<> ScreenCommandControl::SendPending() {
     for (EScreenCommand kind : {EScreenCommand::ShowForward, EScreenCommand::ShowBackward}) {
         for (;;) {
             auto it = mBatchingPendingCommand.find(kind);
-            if (it == mBatchingPendingCommand.end()) break;
+            if (it == mBatchingPendingCommand.end())
+                break;
             if (it->second->IsReady()) {
                 Release(kind);
                 break;
@@ -56,10 +61,12 @@ engine::Task<> ScreenCommandControl::SendPending() {
 
 void ScreenCommandControl::ProcessCommand() {
     if (mCurrentCommand) {
-        if (!mCurrentCommand->IsTransitionEnd()) return;
+        if (!mCurrentCommand->IsTransitionEnd())
+            return;
         mCurrentCommand.reset();
     }
-    if (mCommandQueue.empty()) return;
+    if (mCommandQueue.empty())
+        return;
     std::shared_ptr<ScreenCommand> command = mCommandQueue.front();
     mCommandQueue.pop_front();
     mCurrentCommand = command;
@@ -67,14 +74,25 @@ void ScreenCommandControl::ProcessCommand() {
     const std::vector<engine::Ref<BaseScreen>> screens = command->ScreenList();
     for (const auto& ref : screens) {
         BaseScreen* screen = ref.get();
-        if (!screen) continue;
+        if (!screen)
+            continue;
         switch (command->Command()) {
-            case EScreenCommand::ShowForward: OnCommandShow.Invoke(screen, false); break;
-            case EScreenCommand::HideForward: OnCommandHide.Invoke(screen, false); break;
-            case EScreenCommand::ShowBackward: OnCommandShow.Invoke(screen, true); break;
-            case EScreenCommand::HideBackward: OnCommandHide.Invoke(screen, true); break;
+            case EScreenCommand::ShowForward:
+                OnCommandShow.Invoke(screen, false);
+                break;
+            case EScreenCommand::HideForward:
+                OnCommandHide.Invoke(screen, false);
+                break;
+            case EScreenCommand::ShowBackward:
+                OnCommandShow.Invoke(screen, true);
+                break;
+            case EScreenCommand::HideBackward:
+                OnCommandHide.Invoke(screen, true);
+                break;
         }
     }
 }
 
-bool ScreenCommandControl::InTransition() const { return mCurrentCommand && !mCurrentCommand->IsTransitionEnd(); }
+bool ScreenCommandControl::InTransition() const {
+    return mCurrentCommand && !mCurrentCommand->IsTransitionEnd();
+}

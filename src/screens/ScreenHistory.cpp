@@ -26,21 +26,25 @@ void ScreenHistory::Register(EScreen aScreenId, EScreenHistory aPolicy, const st
 }
 
 void ScreenHistory::Push(EScreen aScreenId, const std::any& aParameters) {
-    if (!mScreenStack.empty() && mScreenStack.back().mScreenId == aScreenId) return;
+    if (!mScreenStack.empty() && mScreenStack.back().mScreenId == aScreenId)
+        return;
     mScreenStack.push_back({aScreenId, aParameters});
 }
 
 void ScreenHistory::Unregister() {
-    if (!mScreenStack.empty()) mScreenStack.pop_back();
+    if (!mScreenStack.empty())
+        mScreenStack.pop_back();
 }
 
 const SScreenInfo& ScreenHistory::Back() const {
-    if (mScreenStack.empty()) throw std::logic_error("The history is empty!");
+    if (mScreenStack.empty())
+        throw std::logic_error("The history is empty!");
     return mScreenStack.back();
 }
 
 void ScreenHistory::PopUntil(EScreen aScreenId) {
-    while (!mScreenStack.empty() && mScreenStack.back().mScreenId != aScreenId) mScreenStack.pop_back();
+    while (!mScreenStack.empty() && mScreenStack.back().mScreenId != aScreenId)
+        mScreenStack.pop_back();
 }
 
 std::vector<SScreenInfo> ScreenHistory::HistoryList() const {

@@ -32,20 +32,29 @@ void ScreenLoading::OnDestroy() {
     mSubscribed = false;
 }
 
-void ScreenLoading::OnLoadingStarted() { SetProgress(0.0f); }
-void ScreenLoading::OnLoadingProgress(float aProgress) { SetProgress(aProgress); }
-void ScreenLoading::OnLoadingEnded() { SetProgress(1.0f); }
+void ScreenLoading::OnLoadingStarted() {
+    SetProgress(0.0f);
+}
+void ScreenLoading::OnLoadingProgress(float aProgress) {
+    SetProgress(aProgress);
+}
+void ScreenLoading::OnLoadingEnded() {
+    SetProgress(1.0f);
+}
 
 void ScreenLoading::SetProgress(float aProgress) {
     ui::Slider* bar = m_ProgressBar.get();
-    if (bar) bar->SetValue(aProgress);
+    if (bar)
+        bar->SetValue(aProgress);
     if (ui::TextBase* text = m_LoadingText.get()) {
         const float shown = bar ? bar->value() : aProgress;
         text->SetText(std::to_string(static_cast<int>(std::trunc(shown * 100.0f))) + "%");
     }
 }
 
-void ScreenLoading::OnValidate() { SetProgress(m_LoadingPercent); }
+void ScreenLoading::OnValidate() {
+    SetProgress(m_LoadingPercent);
+}
 
 void ScreenLoading::RemapReferences(engine::ReferenceMap& map) {
     map(m_ProgressBar);

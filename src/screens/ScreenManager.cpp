@@ -53,7 +53,8 @@ void ScreenManager::Init() {
         created.emplace_back(layer);
     }
 
-    for (EScreen id : engine::Enum<EScreen>::Values()) (void)m_ScreenMap[id];
+    for (EScreen id : engine::Enum<EScreen>::Values())
+        (void)m_ScreenMap[id];
 
     std::reverse(created.begin(), created.end());
     mTopToBottomScreenCollection = TopToBottomLayerScreenCollection(std::move(created));
@@ -61,15 +62,18 @@ void ScreenManager::Init() {
 
 void ScreenManager::Update() {
     mCommandControl.ProcessCommand();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OfferApplicationBack();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        OfferApplicationBack();
 }
 
 void ScreenManager::OfferApplicationBack() {
     std::vector<engine::Ref<BaseScreen>> screens;
-    for (BaseScreen* s : mTopToBottomScreenCollection.ToList()) screens.emplace_back(s);
+    for (BaseScreen* s : mTopToBottomScreenCollection.ToList())
+        screens.emplace_back(s);
     for (const auto& ref : screens) {
         BaseScreen* s = ref.get();
-        if (s && s->ApplicationBackRequested()) return;
+        if (s && s->ApplicationBackRequested())
+            return;
     }
 }
 
@@ -114,9 +118,11 @@ bool ScreenManager::ShowInstantPopupWithParameter(EScreen aScreenId, std::any aP
 bool ScreenManager::RequestShow(EScreen aScreenId, std::any aParam, EScreenHistory aScreenHistory, bool aBackward,
                                 bool aInstant) {
     // A second show of an id whose first show has not been recorded yet is not told apart from the first: ignored.
-    if (mPendingShows.count(aScreenId)) return true;
+    if (mPendingShows.count(aScreenId))
+        return true;
     // Instant shows never wait for a group, so they add nothing to it.
-    if (!ValidateShow(aScreenId, aBackward, !aInstant)) return false;
+    if (!ValidateShow(aScreenId, aBackward, !aInstant))
+        return false;
     const bool grouped = mCommandControl.IsGrouping();
     StartCoroutine(ShowTask(aScreenId, aScreenHistory, aBackward, std::move(aParam), grouped, aInstant));
     return true;
@@ -131,9 +137,11 @@ bool ScreenManager::ValidateShow(EScreen aScreenId, bool aBackward, bool aAddPen
             if (BaseScreen* top = layer->GetTopScreen()) {
                 EScreen topId = top->ScreenId();
                 for (const auto& [id, pending] : mPendingShows) {
-                    if (pending.get() == top) topId = id;
+                    if (pending.get() == top)
+                        topId = id;
                 }
-                if (!Hide(topId, aBackward)) return false;
+                if (!Hide(topId, aBackward))
+                    return false;
             }
         }
     }
@@ -146,14 +154,16 @@ bool ScreenManager::ValidateShow(EScreen aScreenId, bool aBackward, bool aAddPen
 
 engine::Task<> ScreenManager::ShowTask(EScreen aScreenId, EScreenHistory aHistory, bool aBackward, std::any aParam,
                                        bool aGrouped, bool aInstant) {
-    if (HaveScreen(aScreenId)) co_return;  // on display or being shown: not initialised again
+    if (HaveScreen(aScreenId))
+        co_return;  // on display or being shown: not initialised again
     const ScreenData data = m_ScreenMap[aScreenId];
     mPendingShows[aScreenId] = nullptr;
     engine::Ref<BaseScreen> screen;
     std::string failure;
     try {
         screen = co_await CreateScreen(aScreenId, data);
-        if (!screen) failure = "the new instance was destroyed before it could be initialised";
+        if (!screen)
+            failure = "the new instance was destroyed before it could be initialised";
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -162,7 +172,8 @@ engine::Task<> ScreenManager::ShowTask(EScreen aScreenId, EScreenHistory aHistor
             screen->Init(aScreenId, aHistory, data.m_DefaultLayer, std::move(aParam));
         } catch (const std::exception& e) {
             failure = std::string("its initialisation failed: ") + e.what();
-            if (screen) engine::Object::Destroy(screen->gameObject());
+            if (screen)
+                engine::Object::Destroy(screen->gameObject());
         }
     }
     mPendingShows.erase(aScreenId);
@@ -182,7 +193,8 @@ engine::Task<> ScreenManager::ShowTask(EScreen aScreenId, EScreenHistory aHistor
 
 void ScreenManager::FailShow(EScreen aScreenId, bool aBackward, bool aGrouped, const std::string& aWhy) {
     engine::Debug::LogError("Screen '" + engine::Enum<EScreen>::Name(aScreenId) + "' cannot be shown: " + aWhy);
-    if (aGrouped) mCommandControl.CancelPending(ShowKind(aBackward), aScreenId);
+    if (aGrouped)
+        mCommandControl.CancelPending(ShowKind(aBackward), aScreenId);
 }
 
 engine::Task<engine::Ref<BaseScreen>> ScreenManager::CreateScreen(EScreen aScreenId, ScreenData aData) {
@@ -202,7 +214,8 @@ engine::Task<engine::Ref<BaseScreen>> ScreenManager::CreateScreen(EScreen aScree
     engine::Ref<BaseScreen> ref = screen;
     screen->VisibleStateChanged.AddListener(
         [this, ref](bool aVisible) {
-            if (!aVisible && ref) OnScreenHidden(ref.get());
+            if (!aVisible && ref)
+                OnScreenHidden(ref.get());
         },
         this);
     ScreenInstantiated.Invoke(screen);
@@ -212,7 +225,8 @@ engine::Task<engine::Ref<BaseScreen>> ScreenManager::CreateScreen(EScreen aScree
 }
 
 void ScreenManager::OnShowCommand(BaseScreen* aScreen, bool aBackward) {
-    if (!aScreen) return;
+    if (!aScreen)
+        return;
     mHistory.Register(*aScreen, aScreen->Parameters());
     aScreen->Show(aBackward);
     OnScreenShow.Invoke(aScreen);
@@ -224,11 +238,13 @@ void ScreenManager::OnShowCommand(BaseScreen* aScreen, bool aBackward) {
 bool ScreenManager::Hide(EScreen aScreenId, bool aBackward) {
     auto it = mScreenList.find(aScreenId);
     if (it == mScreenList.end() || !it->second) {
-        if (it != mScreenList.end()) mScreenList.erase(it);
+        if (it != mScreenList.end())
+            mScreenList.erase(it);
         return true;
     }
     BaseScreen* screen = it->second.get();
-    if (!screen->HideRequested()) return false;
+    if (!screen->HideRequested())
+        return false;
     screen->PreDeactivate();
     if (mCommandControl.IsGrouping()) {
         mCommandControl.PendingCommand(HideKind(aBackward), aScreenId, screen);
@@ -242,11 +258,13 @@ bool ScreenManager::Hide(EScreen aScreenId, bool aBackward) {
 bool ScreenManager::HideInstant(EScreen aScreenId, bool aBackward) {
     auto it = mScreenList.find(aScreenId);
     if (it == mScreenList.end() || !it->second) {
-        if (it != mScreenList.end()) mScreenList.erase(it);
+        if (it != mScreenList.end())
+            mScreenList.erase(it);
         return true;
     }
     engine::Ref<BaseScreen> screen = it->second;
-    if (!screen->HideRequested()) return false;
+    if (!screen->HideRequested())
+        return false;
     mScreenList.erase(it);
     OnHideCommand(screen.get(), aBackward);
     return true;
@@ -254,15 +272,18 @@ bool ScreenManager::HideInstant(EScreen aScreenId, bool aBackward) {
 
 bool ScreenManager::HideInstantAllScreenFromLayer(EScreenLayers aLayerId, bool aBackward) {
     std::vector<engine::Ref<BaseScreen>> screens;
-    for (BaseScreen* s : GetAllScreenFromLayer(aLayerId)) screens.emplace_back(s);
+    for (BaseScreen* s : GetAllScreenFromLayer(aLayerId))
+        screens.emplace_back(s);
     for (const auto& s : screens) {
-        if (s && !HideInstant(s->ScreenId(), aBackward)) return false;
+        if (s && !HideInstant(s->ScreenId(), aBackward))
+            return false;
     }
     return true;
 }
 
 void ScreenManager::OnHideCommand(BaseScreen* aScreen, bool aBackward) {
-    if (!aScreen) return;
+    if (!aScreen)
+        return;
     aScreen->Hide(aBackward);
     OnScreenHide.Invoke(aScreen);
 }
@@ -273,7 +294,8 @@ void ScreenManager::OnScreenHidden(BaseScreen* aScreen) {
                              : nullptr;
     if (layer && layer->ScreenCount() <= 1 && !BlockingScreenAbove(layer->LayerId())) {
         for (ScreenLayer* below : LayersBelow(layer->LayerId())) {
-            for (BaseScreen* s : below->EnumerateScreensTopToBottom().ToList()) s->SetInteractable(true);
+            for (BaseScreen* s : below->EnumerateScreensTopToBottom().ToList())
+                s->SetInteractable(true);
         }
     }
     engine::Object::Destroy(aScreen->gameObject());
@@ -283,24 +305,32 @@ void ScreenManager::OnScreenHidden(BaseScreen* aScreen) {
 // Navigation
 
 bool ScreenManager::Back() {
-    if (!mHistory.HaveHistory()) return false;
+    if (!mHistory.HaveHistory())
+        return false;
     const EScreen top = mHistory.Back().mScreenId;
-    if (!RequestBack(top) || !Hide(top, true)) return false;
+    if (!RequestBack(top) || !Hide(top, true))
+        return false;
     mHistory.Unregister();
-    if (mHistory.IsEmpty()) return false;
+    if (mHistory.IsEmpty())
+        return false;
     const SScreenInfo previous = mHistory.Back();
     return ShowWithParameter(previous.mScreenId, previous.mScreenParameters, EScreenHistory::Register, true);
 }
 
 bool ScreenManager::RequestBack(EScreen aScreenId) {
     auto it = mScreenList.find(aScreenId);
-    if (it == mScreenList.end() || !it->second) return true;
+    if (it == mScreenList.end() || !it->second)
+        return true;
     return it->second->BackRequested();
 }
 
-void ScreenManager::PopHistoryUntil(EScreen aScreenId) { mHistory.PopUntil(aScreenId); }
+void ScreenManager::PopHistoryUntil(EScreen aScreenId) {
+    mHistory.PopUntil(aScreenId);
+}
 
-void ScreenManager::BeginScreenGroup() { mCommandControl.BeginGroup(); }
+void ScreenManager::BeginScreenGroup() {
+    mCommandControl.BeginGroup();
+}
 
 void ScreenManager::EndScreenGroup() {
     mCommandControl.EndGroup();
@@ -328,8 +358,10 @@ ScreenLayer* ScreenManager::FindLayer(EScreenLayers aLayerId) const {
 std::vector<ScreenLayer*> ScreenManager::LayersAbove(EScreenLayers aLayerId) const {
     std::vector<ScreenLayer*> out;
     for (const auto& l : mTopToBottomScreenCollection.Layers()) {
-        if (!l) continue;
-        if (l->LayerId() == aLayerId) break;
+        if (!l)
+            continue;
+        if (l->LayerId() == aLayerId)
+            break;
         out.push_back(l.get());
     }
     return out;
@@ -339,43 +371,53 @@ std::vector<ScreenLayer*> ScreenManager::LayersBelow(EScreenLayers aLayerId) con
     std::vector<ScreenLayer*> out;
     bool found = false;
     for (const auto& l : mTopToBottomScreenCollection.Layers()) {
-        if (!l) continue;
-        if (found) out.push_back(l.get());
-        if (l->LayerId() == aLayerId) found = true;
+        if (!l)
+            continue;
+        if (found)
+            out.push_back(l.get());
+        if (l->LayerId() == aLayerId)
+            found = true;
     }
     return out;
 }
 
 bool ScreenManager::BlockingScreenAbove(EScreenLayers aLayerId) const {
     for (ScreenLayer* l : LayersAbove(aLayerId)) {
-        if (l->LayerData().m_BlockInput && l->HaveScreen()) return true;
+        if (l->LayerData().m_BlockInput && l->HaveScreen())
+            return true;
     }
     return false;
 }
 
 void ScreenManager::RegisterScreen(engine::Component* aComponent, EScreenLayers aLayerId) {
-    if (!aComponent) return;
+    if (!aComponent)
+        return;
     auto* canvas = aComponent->GetComponent<ui::Canvas>();
     if (!canvas) {
         throw std::runtime_error("'" + aComponent->gameObject()->name +
                                  "' has no canvas on its root, so the screen camera cannot be set");
     }
     canvas->worldCamera = m_ScreenCamera;
-    if (auto* camera = aComponent->GetComponentInChildren<graphics::Camera>(true)) engine::Object::Destroy(camera);
+    if (auto* camera = aComponent->GetComponentInChildren<graphics::Camera>(true))
+        engine::Object::Destroy(camera);
     SetLayer(aComponent, aLayerId);
 }
 
 void ScreenManager::SetLayer(engine::Component* aComponent, EScreenLayers aLayerId) {
     ScreenLayer* layer = FindLayer(aLayerId);
-    if (!layer) return;
+    if (!layer)
+        return;
     const bool blocked = BlockingScreenAbove(aLayerId);
     layer->AddScreen(aComponent);
-    if (auto* screen = dynamic_cast<BaseScreen*>(aComponent)) screen->SetInteractable(!blocked);
+    if (auto* screen = dynamic_cast<BaseScreen*>(aComponent))
+        screen->SetInteractable(!blocked);
     for (const auto& l : mTopToBottomScreenCollection.Layers()) {
-        if (!l || !l->HaveScreen()) continue;
+        if (!l || !l->HaveScreen())
+            continue;
         if (l->LayerData().m_BlockInput) {
             for (ScreenLayer* below : LayersBelow(l->LayerId())) {
-                for (BaseScreen* s : below->EnumerateScreensTopToBottom().ToList()) s->SetInteractable(false);
+                for (BaseScreen* s : below->EnumerateScreensTopToBottom().ToList())
+                    s->SetInteractable(false);
             }
         }
         break;

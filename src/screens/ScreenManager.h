@@ -91,8 +91,8 @@ public:
 private:
     bool RequestShow(EScreen aScreenId, std::any aParam, EScreenHistory aScreenHistory, bool aBackward, bool aInstant);
     bool ValidateShow(EScreen aScreenId, bool aBackward, bool aAddPending);
-    engine::Task<> ShowTask(EScreen aScreenId, EScreenHistory aHistory, bool aBackward, std::any aParam,
-                            bool aGrouped, bool aInstant);
+    engine::Task<> ShowTask(EScreen aScreenId, EScreenHistory aHistory, bool aBackward, std::any aParam, bool aGrouped,
+                            bool aInstant);
     engine::Task<engine::Ref<BaseScreen>> CreateScreen(EScreen aScreenId, ScreenData aData);
     void FailShow(EScreen aScreenId, bool aBackward, bool aGrouped, const std::string& aWhy);
     void SetLayer(engine::Component* aComponent, EScreenLayers aLayerId);

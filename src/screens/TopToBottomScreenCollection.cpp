@@ -10,6 +10,7 @@ TopToBottomScreenEnumerator& TopToBottomScreenCollection::GetEnumerator() {
 std::vector<BaseScreen*> TopToBottomScreenCollection::ToList() {
     std::vector<BaseScreen*> out;
     TopToBottomScreenEnumerator& e = GetEnumerator();
-    while (e.MoveNext()) out.push_back(e.Current());
+    while (e.MoveNext())
+        out.push_back(e.Current());
     return out;
 }

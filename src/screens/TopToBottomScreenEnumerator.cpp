@@ -9,7 +9,8 @@ void TopToBottomScreenEnumerator::Reset() {
 
 bool TopToBottomScreenEnumerator::MoveNext() {
     engine::Transform* parent = mParent.get();
-    if (!parent) return false;
+    if (!parent)
+        return false;
     --mCurrentIndex;
     if (mCurrentIndex < 0 || mCurrentIndex >= parent->childCount()) {
         mCurrentScreen = nullptr;
@@ -17,6 +18,7 @@ bool TopToBottomScreenEnumerator::MoveNext() {
     }
     BaseScreen* screen = parent->GetChild(mCurrentIndex)->gameObject()->GetComponent<BaseScreen>();
     mCurrentScreen = screen;
-    if (!screen) mCurrentIndex = -1;  // the walk ends at the first child without a screen
+    if (!screen)
+        mCurrentIndex = -1;  // the walk ends at the first child without a screen
     return screen != nullptr;
 }

@@ -30,7 +30,8 @@ void SoundManager::RegisterTemplate() {
 
 void SoundManager::Awake() {
     MonoSingleton<SoundManager>::Awake();
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     SetMusicVolume(DEFAULT_MUSIC_VOLUME);
     SetSoundVolume(engine::PlayerPrefs::GetFloat(PREF_SOUND, DEFAULT_SOUND_VOLUME));
 }
@@ -44,22 +45,27 @@ void SoundManager::RemapReferences(engine::ReferenceMap& map) {
 
 void SoundManager::SetMusicVolume(float value) {
     mMusicVolume = value;
-    if (musicAudioSource) musicAudioSource->SetVolume(value);
+    if (musicAudioSource)
+        musicAudioSource->SetVolume(value);
 }
 
 void SoundManager::SetSoundVolume(float value) {
     mSoundVolume = value;
-    if (soundAudioSource) soundAudioSource->SetVolume(value);
+    if (soundAudioSource)
+        soundAudioSource->SetVolume(value);
 }
 
-audio::AudioClip* SoundManager::MusicClip(EComicMusic music) const { return (*m_MusicMap)[music].GetClip(); }
+audio::AudioClip* SoundManager::MusicClip(EComicMusic music) const {
+    return (*m_MusicMap)[music].GetClip();
+}
 
 audio::AudioClip* SoundManager::SoundClip(EPanelSound sound) const {
     return (*m_SoundMap)[sound].GetClip();
 }
 
 void SoundManager::PlayMusic(EComicMusic music) {
-    if (!musicAudioSource) return;
+    if (!musicAudioSource)
+        return;
     musicAudioSource->Stop();
     musicAudioSource->SetClip(MusicClip(music));
     musicAudioSource->SetVolume(mMusicVolume * mSoundVolume);
@@ -68,25 +74,29 @@ void SoundManager::PlayMusic(EComicMusic music) {
 }
 
 void SoundManager::StopMusic() {
-    if (!musicAudioSource) return;
+    if (!musicAudioSource)
+        return;
     musicAudioSource->Stop();
     musicAudioSource->SetEnabled(false);
     musicAudioSource->SetEnabled(true);
 }
 
 void SoundManager::PlaySound(EPanelSound sound) {
-    if (!soundAudioSource) return;
+    if (!soundAudioSource)
+        return;
     soundAudioSource->SetClip(SoundClip(sound));
     soundAudioSource->SetVolume(mSoundVolume);
     soundAudioSource->Play();
 }
 
 void SoundManager::PlaySound(std::string_view soundName) {
-    if (auto sound = engine::Enum<EPanelSound>::Parse(soundName)) PlaySound(*sound);
+    if (auto sound = engine::Enum<EPanelSound>::Parse(soundName))
+        PlaySound(*sound);
 }
 
 void SoundManager::RenderMusic(EComicMusic music) {
-    if (!musicAudioSource) return;
+    if (!musicAudioSource)
+        return;
     musicAudioSource->SetClip(MusicClip(music));
     musicAudioSource->Play();
 }
@@ -95,10 +105,13 @@ void SoundManager::RenderSound(EPanelSound sound) {
     std::ostringstream line;
     line << "Playing sound " << mMusicVolume;
     engine::Debug::Log(line.str());
-    if (!musicAudioSource) return;
+    if (!musicAudioSource)
+        return;
     // A music volume of 0 would make the scale infinite; the channel is silent then anyway.
     const float scale = mMusicVolume > 0.0f ? mSoundVolume / mMusicVolume : 0.0f;
     musicAudioSource->PlayOneShot(SoundClip(sound), scale);
 }
 
-const std::string& SoundManager::GetSoundName(EPanelSound sound) const { return (*m_SoundMap)[sound].name; }
+const std::string& SoundManager::GetSoundName(EPanelSound sound) const {
+    return (*m_SoundMap)[sound].name;
+}

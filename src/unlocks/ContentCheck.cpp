@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 // A picture or file path relative to the content folder.
 void RequireFile(const fs::path& content, const std::string& path, const std::string& where,
                  std::vector<std::string>& errors) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     std::error_code ec;
     if (path.find("..") != std::string::npos || fs::path(path).is_absolute())
         errors.push_back(where + ": the path \"" + path + "\" leaves the content folder. Use a path inside it.");
@@ -29,37 +30,45 @@ void RequireFile(const fs::path& content, const std::string& path, const std::st
 // A resource path ("sounds/Pop"): any file of that folder whose name without extension matches.
 void RequireResource(const fs::path& content, const std::string& path, const std::string& where,
                      std::vector<std::string>& errors) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     fs::path p(path);
     std::error_code ec;
     fs::path dir = content / p.parent_path();
     if (fs::is_directory(dir, ec))
         for (const auto& entry : fs::directory_iterator(dir, ec))
-            if (entry.is_regular_file() && entry.path().stem() == p.filename()) return;
-    errors.push_back(where + ": no file for the resource \"" + path + "\" in " + dir.string() +
-                     ". Add " + p.filename().string() + ".<ext> there or fix the path.");
+            if (entry.is_regular_file() && entry.path().stem() == p.filename())
+                return;
+    errors.push_back(where + ": no file for the resource \"" + path + "\" in " + dir.string() + ". Add " +
+                     p.filename().string() + ".<ext> there or fix the path.");
 }
 
 void RequireTerm(const std::string& term, const std::string& where, std::vector<std::string>& errors,
                  std::set<std::string>& used) {
     used.insert(term);
     std::string text;
-    if (!localization::LocalizationManager::TryGetTranslation(term, text, localization::LocalizationManager::FALLBACK_LANGUAGE, false))
-        errors.push_back(where + ": the term \"" + term + "\" has no English text. Add it to a table in localization/.");
+    if (!localization::LocalizationManager::TryGetTranslation(
+            term, text, localization::LocalizationManager::FALLBACK_LANGUAGE, false))
+        errors.push_back(where + ": the term \"" + term +
+                         "\" has no English text. Add it to a table in localization/.");
 }
 
 }  // namespace
 
 std::string ContentCheckReport::Text() const {
     std::ostringstream out;
-    for (const auto& e : errors) out << "error: " << e << "\n";
+    for (const auto& e : errors)
+        out << "error: " << e << "\n";
     for (const auto& [language, keys] : missingTranslations) {
-        if (keys.empty()) continue;
+        if (keys.empty())
+            continue;
         out << language << ": " << keys.size() << " missing translation" << (keys.size() == 1 ? "" : "s")
             << " (English is shown instead):\n";
-        for (const auto& k : keys) out << "  " << k << "\n";
+        for (const auto& k : keys)
+            out << "  " << k << "\n";
     }
-    if (errors.empty()) out << "content ok\n";
+    if (errors.empty())
+        out << "content ok\n";
     return out.str();
 }
 
@@ -75,7 +84,8 @@ std::vector<int> ContentCheck::ReadMarkerIds(const fs::path& contentDir, std::ve
         ss << xs.rdbuf();
         std::string text = ss.str();
         if (text.find("family=\"tag36h11\"") == std::string::npos)
-            errors.push_back(xml.string() + ": the database does not name the tag family tag36h11. Add family=\"tag36h11\".");
+            errors.push_back(xml.string() +
+                             ": the database does not name the tag family tag36h11. Add family=\"tag36h11\".");
         std::regex marker(R"re(<Marker\s+id="(-?\d+)")re");
         for (std::sregex_iterator it(text.begin(), text.end(), marker), end; it != end; ++it)
             xmlIds.push_back(std::stoi((*it)[1]));
@@ -93,16 +103,19 @@ std::vector<int> ContentCheck::ReadMarkerIds(const fs::path& contentDir, std::ve
                     errors.push_back(dat.string() + ", line 1: the file does not start with QCMMARKERS.");
                 continue;
             }
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#')
+                continue;
             if (line.rfind("family ", 0) == 0) {
                 if (line != "family tag36h11")
-                    errors.push_back(dat.string() + ", line " + std::to_string(lineNo) + ": the family is not tag36h11.");
+                    errors.push_back(dat.string() + ", line " + std::to_string(lineNo) +
+                                     ": the family is not tag36h11.");
                 continue;
             }
             try {
                 size_t used = 0;
                 int id = std::stoi(line, &used);
-                if (used != line.size()) throw std::invalid_argument(line);
+                if (used != line.size())
+                    throw std::invalid_argument(line);
                 datIds.push_back(id);
             } catch (const std::exception&) {
                 errors.push_back(dat.string() + ", line " + std::to_string(lineNo) + ": \"" + line +
@@ -113,7 +126,8 @@ std::vector<int> ContentCheck::ReadMarkerIds(const fs::path& contentDir, std::ve
     std::sort(xmlIds.begin(), xmlIds.end());
     std::sort(datIds.begin(), datIds.end());
     if (xs && ds && xmlIds != datIds)
-        errors.push_back("markers/: QuillmoorComicStudio.xml and QuillmoorComicStudio.dat list different ids. Keep them the same.");
+        errors.push_back(
+            "markers/: QuillmoorComicStudio.xml and QuillmoorComicStudio.dat list different ids. Keep them the same.");
     for (int id : xmlIds)
         if (id < 0 || id >= TAG36H11_CODES)
             errors.push_back(xml.string() + ": the id " + std::to_string(id) + " is not a tag36h11 code (0 to 586).");
@@ -141,7 +155,8 @@ ContentCheckReport ContentCheck::Run(const fs::path& content) {
     std::set<std::string> terms;
 
     for (EComicLayouts k : engine::Enum<EComicLayouts>::Values())
-        RequireFile(content, (*catalogues.layouts)[k].UI_Small, "layouts.json, entry \"" + engine::Enum<EComicLayouts>::Name(k) + "\", field \"UI_Small\"", errors);
+        RequireFile(content, (*catalogues.layouts)[k].UI_Small,
+                    "layouts.json, entry \"" + engine::Enum<EComicLayouts>::Name(k) + "\", field \"UI_Small\"", errors);
     for (EFilter k : engine::Enum<EFilter>::Values()) {
         const auto& f = (*catalogues.filters)[k];
         std::string where = "filters.json, entry \"" + engine::Enum<EFilter>::Name(k) + "\", field ";
@@ -169,23 +184,29 @@ ContentCheckReport ContentCheck::Run(const fs::path& content) {
     }
     for (EPremadeStory k : engine::Enum<EPremadeStory>::Values())
         RequireTerm("CONTENT/" + (*catalogues.stories)[k].localizationName,
-                    "stories.json, entry \"" + engine::Enum<EPremadeStory>::Name(k) + "\", field \"localizationName\"", errors, terms);
+                    "stories.json, entry \"" + engine::Enum<EPremadeStory>::Name(k) + "\", field \"localizationName\"",
+                    errors, terms);
     for (const auto& [story, starter] : catalogues.storyStarters)
         for (size_t p = 0; p < starter.pages.size(); ++p)
             for (size_t q = 0; q < starter.pages[p].panels.size(); ++q)
                 for (const auto& bubble : starter.pages[p].panels[q].bubbles) {
-                    if (bubble.term.empty()) continue;
+                    if (bubble.term.empty())
+                        continue;
                     std::string where = "stories/" + (*catalogues.stories)[story].templateLink + ".json, page " +
                                         std::to_string(p) + ", panel " + std::to_string(q) + ", field \"term\"";
                     RequireTerm(bubble.term, where, errors, terms);
                     std::string english;
-                    if (localization::LocalizationManager::TryGetTranslation(bubble.term, english, localization::LocalizationManager::FALLBACK_LANGUAGE, false) &&
+                    if (localization::LocalizationManager::TryGetTranslation(
+                            bubble.term, english, localization::LocalizationManager::FALLBACK_LANGUAGE, false) &&
                         english != bubble.text)
-                        errors.push_back(where + ": the English text of \"" + bubble.term + "\" differs from the bubble's text. Make them the same.");
+                        errors.push_back(where + ": the English text of \"" + bubble.term +
+                                         "\" differs from the bubble's text. Make them the same.");
                 }
     for (EChromaBackgrounds k : engine::Enum<EChromaBackgrounds>::Values())
-        RequireFile(content, (*catalogues.backgrounds)[k].image,
-                    "chromabackgrounds.json, entry \"" + engine::Enum<EChromaBackgrounds>::Name(k) + "\", field \"image\"", errors);
+        RequireFile(
+            content, (*catalogues.backgrounds)[k].image,
+            "chromabackgrounds.json, entry \"" + engine::Enum<EChromaBackgrounds>::Name(k) + "\", field \"image\"",
+            errors);
     for (const Sticker& s : catalogues.stickers->list) {
         std::string where = "stickers.json, entry \"" + engine::Enum<EStickerList>::Name(s.m_Type) + "\", field ";
         RequireFile(content, s.m_StickerImage, where + "\"image\"", errors);
@@ -197,17 +218,21 @@ ContentCheckReport ContentCheck::Run(const fs::path& content) {
         const Unlockable& u = (*units)[k];
         std::string where = "unlockables.json, entry \"" + engine::Enum<EUnlocks>::Name(k) + "\", field ";
         for (auto* p : {&u.UI_BlockIcon, &u.UI_Sticker, &u.UI_Sticker2, &u.UI_ToyUnlockable}) {
-            const char* field = p == &u.UI_BlockIcon ? "UI_BlockIcon" : p == &u.UI_Sticker ? "UI_Sticker"
-                                : p == &u.UI_Sticker2 ? "UI_Sticker2" : "UI_ToyUnlockable";
+            const char* field = p == &u.UI_BlockIcon  ? "UI_BlockIcon"
+                                : p == &u.UI_Sticker  ? "UI_Sticker"
+                                : p == &u.UI_Sticker2 ? "UI_Sticker2"
+                                                      : "UI_ToyUnlockable";
             RequireFile(content, *p, where + "\"" + field + "\"", errors);
         }
         if (u.emblemIndex >= TAG36H11_CODES)
             errors.push_back(where + "\"emblemIndex\": " + std::to_string(u.emblemIndex) +
                              " is not a tag36h11 code. Use 0 to 586, or -1 for no marker.");
-        if (u.emblemIndex >= 0) emblems.insert(u.emblemIndex);
+        if (u.emblemIndex >= 0)
+            emblems.insert(u.emblemIndex);
         if (u.HasStoryStarter() && (*catalogues.stories)[u.storyIndex].templateLink != u.UI_StoryStarter)
-            errors.push_back(where + "\"UI_StoryStarter\": \"" + u.UI_StoryStarter + "\" is not the story of storyIndex " +
-                             engine::Enum<EPremadeStory>::Name(u.storyIndex) + ". Name that story's templateLink.");
+            errors.push_back(where + "\"UI_StoryStarter\": \"" + u.UI_StoryStarter +
+                             "\" is not the story of storyIndex " + engine::Enum<EPremadeStory>::Name(u.storyIndex) +
+                             ". Name that story's templateLink.");
         for (EPanelSound s : u.sound)
             if ((*catalogues.sounds)[s].unlock != k)
                 errors.push_back(where + "\"sound\": " + engine::Enum<EPanelSound>::Name(s) +
@@ -215,8 +240,9 @@ ContentCheckReport ContentCheck::Run(const fs::path& content) {
     }
     std::vector<int> markerIds = ReadMarkerIds(content, errors);
     if (std::set<int>(markerIds.begin(), markerIds.end()) != emblems)
-        errors.push_back("markers/QuillmoorComicStudio.xml: the registered ids differ from the toys' emblemIndex values "
-                         "in unlockables.json. List every toy's marker id once.");
+        errors.push_back(
+            "markers/QuillmoorComicStudio.xml: the registered ids differ from the toys' emblemIndex values "
+            "in unlockables.json. List every toy's marker id once.");
 
     for (const auto& lang : localization::LocalizationManager::Languages()) {
         if (lang.name == localization::LocalizationManager::FALLBACK_LANGUAGE) {

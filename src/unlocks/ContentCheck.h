@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ContentCheckReport {
-    std::vector<std::string> errors;                                  // content that would break the app
+    std::vector<std::string> errors;                                      // content that would break the app
     std::map<std::string, std::vector<std::string>> missingTranslations;  // language name -> keys without text
 
     bool ok() const { return errors.empty(); }

@@ -5,8 +5,8 @@
 #include <cairo-pdf.h>
 
 #include <memory>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Debug.h"
 #include "unlocks/UnlockCatalogue.h"
@@ -56,12 +56,14 @@ void DrawTag(cairo_t* cr, int id, double x, double y, double size) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (int row = 0; row < total; ++row)
         for (int col = 0; col < total; ++col)
-            if (!cells[static_cast<size_t>(row * total + col)]) cairo_rectangle(cr, x + col * cell, y + row * cell, cell, cell);
+            if (!cells[static_cast<size_t>(row * total + col)])
+                cairo_rectangle(cr, x + col * cell, y + row * cell, cell, cell);
     cairo_fill(cr);
 }
 
 void CenteredText(cairo_t* cr, const std::string& text, double cx, double y, double size, bool bold) {
-    cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, "Comic Neue", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
@@ -76,7 +78,8 @@ std::vector<MarkerSheetEntry> MarkerSheet::FromContent(const std::filesystem::pa
     std::vector<MarkerSheetEntry> out;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         const Unlockable& u = (*map)[key];
-        if (u.emblemIndex >= 0) out.push_back({u.emblemIndex, u.toyName});
+        if (u.emblemIndex >= 0)
+            out.push_back({u.emblemIndex, u.toyName});
     }
     return out;
 }
@@ -93,13 +96,15 @@ void MarkerSheet::DrawPage(cairo_t* cr, const std::vector<MarkerSheetEntry>& ent
     cairo_set_source_rgb(cr, 0.15, 0.2, 0.45);
     CenteredText(cr, "Quillmoor Comic Maker - toy markers", PAGE_WIDTH / 2, margin + 7 * MM, 16, true);
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
-    CenteredText(cr, "Print at 100% and scan a marker to unlock its toy.   Page " + std::to_string(page + 1) + " of " +
-                         std::to_string(PageCount(entries.size())),
+    CenteredText(cr,
+                 "Print at 100% and scan a marker to unlock its toy.   Page " + std::to_string(page + 1) + " of " +
+                     std::to_string(PageCount(entries.size())),
                  PAGE_WIDTH / 2, margin + 12 * MM, 9, false);
 
     for (int i = 0; i < PER_PAGE; ++i) {
         size_t index = static_cast<size_t>(page) * PER_PAGE + static_cast<size_t>(i);
-        if (index >= entries.size()) break;
+        if (index >= entries.size())
+            break;
         const auto& e = entries[index];
         const double x0 = margin + (i % COLUMNS) * cellW;
         const double y0 = margin + header + (i / COLUMNS) * cellH;
@@ -142,11 +147,12 @@ bool MarkerSheet::WritePdf(const std::vector<MarkerSheetEntry>& entries, const s
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        engine::Debug::LogError("Writing the marker sheet " + file.string() + " failed: " +
-                                cairo_status_to_string(status) + ".");
+        engine::Debug::LogError("Writing the marker sheet " + file.string() +
+                                " failed: " + cairo_status_to_string(status) + ".");
         return false;
     }
     return true;

@@ -8,13 +8,13 @@
 #include <cairo.h>
 
 struct MarkerSheetEntry {
-    int id = 0;            // the tag36h11 code
-    std::string toyName;   // printed under the marker
+    int id = 0;           // the tag36h11 code
+    std::string toyName;  // printed under the marker
 };
 
 class MarkerSheet {
 public:
-    static constexpr double PAGE_WIDTH = 595.276;   // A4 in points
+    static constexpr double PAGE_WIDTH = 595.276;  // A4 in points
     static constexpr double PAGE_HEIGHT = 841.890;
     static constexpr int COLUMNS = 3;
     static constexpr int ROWS = 4;

@@ -14,7 +14,8 @@ CatalogueLists<EUnlocks, Unlockable> UnlockCatalogue::Read(const CatalogueFile& 
         u.toyName = e.String("toyName", u.toyName);
         u.emblemIndex = e.Int("emblemIndex", u.emblemIndex);
         if (u.emblemIndex < -1)
-            e.Fail("emblemIndex", "is below -1", "Use the toy's marker id (0 or more), or -1 for a unit without marker.");
+            e.Fail("emblemIndex", "is below -1",
+                   "Use the toy's marker id (0 or more), or -1 for a unit without marker.");
         u.unlocked = e.Bool("unlocked", u.unlocked);
         u.available = e.Bool("available", u.available);
         u.sticker = e.Enum<EStickerList>("sticker", u.sticker);

@@ -5,32 +5,40 @@
 #include "unlocks/UnlockCatalogue.h"
 
 void UnlockManager::Init() {
-    if (!unlockMap) unlockMap = UnlockCatalogue::Load(engine::Application::streamingAssetsPath());
+    if (!unlockMap)
+        unlockMap = UnlockCatalogue::Load(engine::Application::streamingAssetsPath());
 }
 
-bool UnlockManager::ValidUnlock(int index) const { return GetUnlockable(index) != nullptr; }
+bool UnlockManager::ValidUnlock(int index) const {
+    return GetUnlockable(index) != nullptr;
+}
 
 Unlockable* UnlockManager::GetUnlockable(int index) const {
-    if (!unlockMap) return nullptr;
+    if (!unlockMap)
+        return nullptr;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         Unlockable& unit = (*unlockMap)[key];
-        if (unit.emblemIndex == index) return &unit;
+        if (unit.emblemIndex == index)
+            return &unit;
     }
     return nullptr;
 }
 
 bool UnlockManager::IsUnlocked(int index) const {
-    if (!unlockMap) return false;
+    if (!unlockMap)
+        return false;
     bool unlocked = false;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         const Unlockable& unit = (*unlockMap)[key];
-        if (unit.emblemIndex == index) unlocked = unit.unlocked;
+        if (unit.emblemIndex == index)
+            unlocked = unit.unlocked;
     }
     return unlocked;
 }
 
 void UnlockManager::UnlockIndex(int index) {
-    if (!unlockMap) return;
+    if (!unlockMap)
+        return;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         Unlockable& unit = (*unlockMap)[key];
         if (unit.emblemIndex == index) {
@@ -43,11 +51,13 @@ void UnlockManager::UnlockIndex(int index) {
 void UnlockManager::UpdateAvailability(UnlockMap& aMap, int64_t localNowSeconds) {
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         Unlockable& unit = aMap[key];
-        if (unit.emblemIndex == -1) continue;
+        if (unit.emblemIndex == -1)
+            continue;
         unit.available = localNowSeconds > static_cast<int64_t>(engine::ToInt(unit.unlockEpochTime));
     }
 }
 
 void UnlockManager::UpdateAvailability() {
-    if (unlockMap) UpdateAvailability(*unlockMap, engine::DeviceClock::LocalNowSeconds());
+    if (unlockMap)
+        UpdateAvailability(*unlockMap, engine::DeviceClock::LocalNowSeconds());
 }

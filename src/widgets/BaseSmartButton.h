@@ -23,7 +23,8 @@ public:
             return true;
         }();
         (void)hooked;
-        if (!mRegistry) mRegistry = std::make_shared<ButtonRegistry<T>>();
+        if (!mRegistry)
+            mRegistry = std::make_shared<ButtonRegistry<T>>();
         return *mRegistry;
     }
     static bool HasRegistry() { return static_cast<bool>(mRegistry); }
@@ -36,10 +37,12 @@ public:
     }
     void Start() override {
         ui::Button::Start();
-        if (m_ButtonId != T{}) Registry().Register(this);
+        if (m_ButtonId != T{})
+            Registry().Register(this);
     }
     void OnDestroy() override {
-        if (mRegistry) mRegistry->Unregister(this);
+        if (mRegistry)
+            mRegistry->Unregister(this);
         onClick.RemoveListener(ClickListener());
         ui::Button::OnDestroy();
     }

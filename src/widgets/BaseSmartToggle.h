@@ -19,8 +19,10 @@ public:
         ui::Toggle::OnDestroy();
     }
     void OnPointerClick(ui::PointerEventData& eventData) override {
-        if (eventData.button != ui::PointerEventData::InputButton::Left) return;
-        if (!IsActive() || !IsInteractable()) return;
+        if (eventData.button != ui::PointerEventData::InputButton::Left)
+            return;
+        if (!IsActive() || !IsInteractable())
+            return;
         SetIsOn(!isOn());
         OnUserValueChanged(isOn());
     }

@@ -14,7 +14,8 @@ template <class TKey>
 class ButtonRegistry {
 public:
     void Register(ui::Button* aButton, TKey aButtonId) {
-        if (!aButton || Contains(aButton)) return;
+        if (!aButton || Contains(aButton))
+            return;
         mButtonList.emplace_back(aButton);
         mButtonMap[aButtonId] = aButton;
     }
@@ -23,19 +24,24 @@ public:
 
     void Unregister(ui::Button* aButton) {
         auto it = Find(aButton);
-        if (it == mButtonList.end()) return;
+        if (it == mButtonList.end())
+            return;
         mButtonList.erase(it);
         for (auto entry = mButtonMap.begin(); entry != mButtonMap.end(); ++entry) {
-            if (entry->second.get() != aButton) continue;
+            if (entry->second.get() != aButton)
+                continue;
             // The entry under the default identifier is kept, as registered.
-            if (entry->first != TKey{}) mButtonMap.erase(entry);
+            if (entry->first != TKey{})
+                mButtonMap.erase(entry);
             break;
         }
     }
     void Unregister(TKey aButtonId) {
         auto entry = mButtonMap.find(aButtonId);
-        if (entry == mButtonMap.end()) return;
-        if (auto it = Find(entry->second.get()); it != mButtonList.end()) mButtonList.erase(it);
+        if (entry == mButtonMap.end())
+            return;
+        if (auto it = Find(entry->second.get()); it != mButtonList.end())
+            mButtonList.erase(it);
         mButtonMap.erase(entry);
     }
     // Unregisters whatever button is stored under the smart button's own identifier.
@@ -51,7 +57,8 @@ public:
     std::vector<ui::Button*> GetButtons() const {
         std::vector<ui::Button*> out;
         for (const auto& b : mButtonList)
-            if (b) out.push_back(b.get());
+            if (b)
+                out.push_back(b.get());
         return out;
     }
 
@@ -59,7 +66,8 @@ private:
     bool Contains(const ui::Button* aButton) const { return Find(aButton) != mButtonList.end(); }
     typename std::vector<engine::Ref<ui::Button>>::const_iterator Find(const ui::Button* aButton) const {
         for (auto it = mButtonList.begin(); it != mButtonList.end(); ++it)
-            if (it->id() == (aButton ? aButton->id() : engine::ObjectId{})) return it;
+            if (it->id() == (aButton ? aButton->id() : engine::ObjectId{}))
+                return it;
         return mButtonList.end();
     }
 
@@ -71,10 +79,12 @@ private:
 
 template <class TKey>
 void ButtonRegistry<TKey>::Register(BaseSmartButton<TKey>* aButton) {
-    if (aButton) Register(static_cast<ui::Button*>(aButton), aButton->ButtonId());
+    if (aButton)
+        Register(static_cast<ui::Button*>(aButton), aButton->ButtonId());
 }
 
 template <class TKey>
 void ButtonRegistry<TKey>::Unregister(BaseSmartButton<TKey>* aButton) {
-    if (aButton) Unregister(aButton->ButtonId());
+    if (aButton)
+        Unregister(aButton->ButtonId());
 }

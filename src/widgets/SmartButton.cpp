@@ -4,11 +4,13 @@
 #include "sound/SoundManager.h"
 
 void SmartButton::SetIconSprite(graphics::Sprite* aSprite) {
-    if (m_Icon && aSprite) m_Icon->SetSprite(aSprite);
+    if (m_Icon && aSprite)
+        m_Icon->SetSprite(aSprite);
 }
 
 void SmartButton::OnClick() {
-    if (!m_SoundId.empty()) SoundManager::Instance()->PlaySound(m_SoundId);
+    if (!m_SoundId.empty())
+        SoundManager::Instance()->PlaySound(m_SoundId);
 }
 
 void SmartButton::RemapReferences(engine::ReferenceMap& map) {

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "support/QueueFile.h"
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "screens/support/ScreenTestKit.h"
+#include "support/QueueFile.h"
 
 using namespace screentest;
 
@@ -32,9 +32,9 @@ protected:
     }
     // Deployment settings in the data folder, and a stand-in collector so that nothing goes near the network.
     void Configure() {
-        engine::Files::WriteAtomic(dataDir / "analytics.json",
-                                   nlohmann::json{{"api_key", kKey}, {"encryption_key", kSecret}, {"endpoint", kEndpoint}}
-                                       .dump());
+        engine::Files::WriteAtomic(
+            dataDir / "analytics.json",
+            nlohmann::json{{"api_key", kKey}, {"encryption_key", kSecret}, {"endpoint", kEndpoint}}.dump());
         KorvelTracking::TD().SetTransport([this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
             std::lock_guard lock(mutex);
             bodies.push_back(r.body);
@@ -60,15 +60,18 @@ protected:
 TEST_F(KorvelTrackingTest, InitialisationSetsTheDatabaseAndTableOnce) {
     engine::Debug::Capture log;
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back([] { KorvelTracking::OnRuntimeInitialization(); });
-    for (auto& t : threads) t.join();
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([] { KorvelTracking::OnRuntimeInitialization(); });
+    for (auto& t : threads)
+        t.join();
     KorvelTracking::OnRuntimeInitialization();
     EXPECT_TRUE(KorvelTracking::IsInitialized());
     EXPECT_EQ(KorvelTracking::TD().defaultDatabase(), "qm_comic_maker");
     EXPECT_EQ(KorvelTracking::TD().defaultTable(), "all_events_live");
     EXPECT_TRUE(KorvelTracking::TD().loggingEnabled());
     size_t lines = 0;
-    for (const auto& e : log.entries()) lines += e.message == "This is using InitializeApiEndpoint";
+    for (const auto& e : log.entries())
+        lines += e.message == "This is using InitializeApiEndpoint";
     EXPECT_EQ(lines, 1u);
     EXPECT_FALSE(KorvelTracking::TD().uploadConfigured());
 }
@@ -97,22 +100,27 @@ TEST_F(KorvelTrackingTest, ANavigationEventLandsInTheQueueAndNoSecretReachesTheL
     // Uploaded events leave the queue, and one may be on its way: look at both, by record id.
     std::map<uint64_t, nlohmann::json> byId;
     auto collect = [&byId](const nlohmann::json& record) {
-        if (record["properties"]["event_name"] == "navigation") byId[record["id"].get<uint64_t>()] = record["properties"];
+        if (record["properties"]["event_name"] == "navigation")
+            byId[record["id"].get<uint64_t>()] = record["properties"];
     };
-    for (const auto& r : Queue()) collect(r);
+    for (const auto& r : Queue())
+        collect(r);
     {
         std::lock_guard lock(mutex);
         for (const auto& body : bodies) {
             const nlohmann::json sent = nlohmann::json::parse(body);
-            for (const auto& r : sent["events"]) collect(r);
+            for (const auto& r : sent["events"])
+                collect(r);
         }
     }
     std::vector<nlohmann::json> navigation;
-    for (const auto& [id, props] : byId) navigation.push_back(props);
+    for (const auto& [id, props] : byId)
+        navigation.push_back(props);
     ASSERT_EQ(navigation.size(), 2u);
     const auto& second = navigation[1];
     std::vector<std::string> keys;
-    for (auto it = second.begin(); it != second.end(); ++it) keys.push_back(it.key());
+    for (auto it = second.begin(); it != second.end(); ++it)
+        keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"event_name", "location_from", "location_to", "time_spent"}));
     EXPECT_EQ(second["location_from"], "SCREEN_A");
@@ -145,10 +153,12 @@ TEST_F(KorvelTrackingTest, NavigationKeysAreWrittenInTheirOrder) {
 TEST_F(KorvelTrackingTest, WithKeysEveryEventAsksForAnUpload) {
     Configure();
     KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "save_to_camera"}, {"download_size_mb", 1.5}});
-    ASSERT_TRUE(host.RunUntil([this] {
-        std::lock_guard lock(mutex);
-        return !bodies.empty() && KorvelTracking::TD().queuedCount() == 0;
-    }, 100000));
+    ASSERT_TRUE(host.RunUntil(
+        [this] {
+            std::lock_guard lock(mutex);
+            return !bodies.empty() && KorvelTracking::TD().queuedCount() == 0;
+        },
+        100000));
     std::lock_guard lock(mutex);
     auto body = nlohmann::json::parse(bodies[0]);
     EXPECT_EQ(body["events"][0]["properties"]["event_name"], "save_to_camera");

@@ -17,7 +17,8 @@ class TouchLog : public Behaviour {
 public:
     std::vector<std::pair<int, TouchPhase>>* log = nullptr;
     void Update() override {
-        for (const Touch& t : Input::touches()) log->push_back({Time::frameCount(), t.phase});
+        for (const Touch& t : Input::touches())
+            log->push_back({Time::frameCount(), t.phase});
     }
 };
 
@@ -31,8 +32,11 @@ protected:
         host.SetBeforeFrame({});
         return runner;
     }
-    ScriptRunner::Hooks hooks{[](GameObject*) { return std::optional<Vector2>(Vector2{10, 20}); },
-                              [](GameObject* go) { return std::optional<std::string>(go->name); }, {}};
+    ScriptRunner::Hooks hooks{[](GameObject*) {
+                                  return std::optional<Vector2>(Vector2{10, 20});
+                              },
+                              [](GameObject* go) { return std::optional<std::string>(go->name); },
+                              {}};
 };
 
 TEST_F(ScriptRunnerTest, ParsingSkipsCommentsAndRejectsUnknownSteps) {

@@ -40,9 +40,11 @@ protected:
                           "/comic-maker' --headless --data-dir data --script script.txt " + extra + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
+        if (!p)
+            return r;
         std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+        while (size_t n = fread(buf.data(), 1, buf.size(), p))
+            r.output.append(buf.data(), n);
         int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;

@@ -26,7 +26,8 @@ const float kMinus1dB = std::pow(10.0f, -1.0f / 20.0f);
 fs::path FileFor(const std::string& resourcePath) {
     for (const auto& ext : audio::ClipDecoder::Extensions()) {
         fs::path f = kContent / (resourcePath + ext);
-        if (fs::is_regular_file(f)) return f;
+        if (fs::is_regular_file(f))
+            return f;
     }
     return {};
 }
@@ -52,7 +53,8 @@ float MaxAbs(const SampleBuffer& b, size_t from, size_t to) {
 
 double MeanOf(const SampleBuffer& b) {
     double s = 0;
-    for (size_t i = 0; i < b.sampleCount(); ++i) s += b.Sample(i);
+    for (size_t i = 0; i < b.sampleCount(); ++i)
+        s += b.Sample(i);
     return s / static_cast<double>(b.sampleCount());
 }
 
@@ -67,25 +69,31 @@ Fingerprint FingerprintOf(const SampleBuffer& b) {
     f.seconds = b.lengthSeconds();
     const size_t n = b.frames();
     int crossings = 0;
-    for (size_t i = 1; i < n; ++i) crossings += (b.frame(i - 1)[0] < 0) != (b.frame(i)[0] < 0);
+    for (size_t i = 1; i < n; ++i)
+        crossings += (b.frame(i - 1)[0] < 0) != (b.frame(i)[0] < 0);
     f.crossingsPerSecond = crossings / f.seconds;
     double top = 0;
     for (size_t k = 0; k < f.envelope.size(); ++k) {
         double s = 0;
         const size_t a = n * k / f.envelope.size(), e = n * (k + 1) / f.envelope.size();
-        for (size_t i = a; i < e; ++i) s += double(b.frame(i)[0]) * b.frame(i)[0];
+        for (size_t i = a; i < e; ++i)
+            s += double(b.frame(i)[0]) * b.frame(i)[0];
         f.envelope[k] = std::sqrt(s / double(std::max<size_t>(1, e - a)));
         top = std::max(top, f.envelope[k]);
     }
-    for (double& v : f.envelope) v /= top > 0 ? top : 1;
+    for (double& v : f.envelope)
+        v /= top > 0 ? top : 1;
     return f;
 }
 
 bool LookAlike(const Fingerprint& a, const Fingerprint& b) {
-    if (std::fabs(a.seconds - b.seconds) > 0.01) return false;
-    if (std::fabs(a.crossingsPerSecond - b.crossingsPerSecond) > 0.03 * std::max(a.crossingsPerSecond, 1.0)) return false;
+    if (std::fabs(a.seconds - b.seconds) > 0.01)
+        return false;
+    if (std::fabs(a.crossingsPerSecond - b.crossingsPerSecond) > 0.03 * std::max(a.crossingsPerSecond, 1.0))
+        return false;
     for (size_t k = 0; k < a.envelope.size(); ++k)
-        if (std::fabs(a.envelope[k] - b.envelope[k]) > 0.05) return false;
+        if (std::fabs(a.envelope[k] - b.envelope[k]) > 0.05)
+            return false;
     return true;
 }
 
@@ -94,11 +102,13 @@ bool LookAlike(const Fingerprint& a, const Fingerprint& b) {
 TEST(ContentSounds, EveryPanelSoundIsAShortCleanDistinctEffect) {
     std::map<std::string, Fingerprint> prints;
     for (EPanelSound sound : engine::Enum<EPanelSound>::Values()) {
-        if (sound == EPanelSound::None) continue;
+        if (sound == EPanelSound::None)
+            continue;
         const std::string name = engine::Enum<EPanelSound>::Name(sound);
         SCOPED_TRACE(name);
         auto b = Render("sounds/" + name);
-        if (!b) continue;
+        if (!b)
+            continue;
         EXPECT_GE(b->lengthSeconds(), 0.2);
         EXPECT_LE(b->lengthSeconds(), 2.0);
         EXPECT_LT(b->Peak(), kMinus1dB);
@@ -110,7 +120,8 @@ TEST(ContentSounds, EveryPanelSoundIsAShortCleanDistinctEffect) {
         EXPECT_LT(MaxAbs(*b, 0, ms / 4), 0.1f) << "starts with a click";
         EXPECT_LT(MaxAbs(*b, b->frames() - 5 * ms, b->frames()), 0.05f) << "ends with a click";
         const Fingerprint f = FingerprintOf(*b);
-        for (const auto& [other, print] : prints) EXPECT_FALSE(LookAlike(f, print)) << "sounds like " << other;
+        for (const auto& [other, print] : prints)
+            EXPECT_FALSE(LookAlike(f, print)) << "sounds like " << other;
         prints.emplace(name, f);
     }
     EXPECT_EQ(prints.size(), engine::Enum<EPanelSound>::Count() - 1);
@@ -118,11 +129,13 @@ TEST(ContentSounds, EveryPanelSoundIsAShortCleanDistinctEffect) {
 
 TEST(ContentSounds, EveryMusicTrackLoopsCleanly) {
     for (EComicMusic music : engine::Enum<EComicMusic>::Values()) {
-        if (music == EComicMusic::None) continue;
+        if (music == EComicMusic::None)
+            continue;
         const std::string name = engine::Enum<EComicMusic>::Name(music);
         SCOPED_TRACE(name);
         auto b = Render("music/" + name);
-        if (!b) continue;
+        if (!b)
+            continue;
         EXPECT_GE(b->lengthSeconds(), 30.0);
         EXPECT_LE(b->lengthSeconds(), 60.0);
         EXPECT_LT(b->Peak(), kMinus1dB);
@@ -130,8 +143,10 @@ TEST(ContentSounds, EveryMusicTrackLoopsCleanly) {
         // The step from the last frame back to the first is no larger than the music's own steps.
         const size_t ch = static_cast<size_t>(b->channels()), n = b->sampleCount();
         float maxStep = 0;
-        for (size_t i = ch; i < n; ++i) maxStep = std::max(maxStep, std::fabs(b->Sample(i) - b->Sample(i - ch)));
-        for (size_t c = 0; c < ch; ++c) EXPECT_LE(std::fabs(b->Sample(c) - b->Sample(n - ch + c)), maxStep);
+        for (size_t i = ch; i < n; ++i)
+            maxStep = std::max(maxStep, std::fabs(b->Sample(i) - b->Sample(i - ch)));
+        for (size_t c = 0; c < ch; ++c)
+            EXPECT_LE(std::fabs(b->Sample(c) - b->Sample(n - ch + c)), maxStep);
     }
 }
 

@@ -28,7 +28,8 @@ public:
 
 float Peak(const std::vector<float>& v) {
     float p = 0;
-    for (float x : v) p = std::max(p, std::fabs(x));
+    for (float x : v)
+        p = std::max(p, std::fabs(x));
     return p;
 }
 
@@ -116,7 +117,8 @@ TEST_F(SoundManagerTest, ANewSoundReplacesThePlayingOneAndAMissingClipIsSilent) 
 
     auto map = std::make_shared<PanelSoundMap>(*m->m_SoundMap);
     for (size_t i = 0; i < map->m_SerializedT.size(); ++i)
-        if (map->m_SerializedT[i] == EPanelSound::LevelUp) map->m_SerializedU[i].clipString = "sounds/NotThere";
+        if (map->m_SerializedT[i] == EPanelSound::LevelUp)
+            map->m_SerializedU[i].clipString = "sounds/NotThere";
     map->OnAfterDeserialize();
     m->m_SoundMap = map;
     engine::Debug::Capture log;
@@ -129,7 +131,8 @@ TEST_F(SoundManagerTest, ANewSoundReplacesThePlayingOneAndAMissingClipIsSilent) 
 TEST_F(SoundManagerTest, RenderSoundReachesTheMusicChannelAtEffectsLoudness) {
     SoundManager* m = Create();
     std::vector<float> recorded;
-    m->musicAudioSource->SetTap([&](std::span<const float> s, int, int) { recorded.insert(recorded.end(), s.begin(), s.end()); });
+    m->musicAudioSource->SetTap(
+        [&](std::span<const float> s, int, int) { recorded.insert(recorded.end(), s.begin(), s.end()); });
     m->RenderMusic(EComicMusic::None);
     engine::Debug::Capture log;
     m->RenderSound(EPanelSound::DoorClose);

@@ -10,7 +10,8 @@ void EngineTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name) {
-        if (c == '/') c = '_';
+        if (c == '/')
+            c = '_';
     }
     dataDir = std::filesystem::temp_directory_path() / ("qcm-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir);

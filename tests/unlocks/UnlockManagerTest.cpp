@@ -63,7 +63,8 @@ TEST_F(UnlockManagerTest, LookupByUnknownMarkerChangesNothing) {
     EXPECT_EQ(manager->GetUnlockable(500), nullptr);
     EXPECT_FALSE(manager->IsUnlocked(500));
     manager->UnlockIndex(500);
-    for (EUnlocks k : engine::Enum<EUnlocks>::Values()) EXPECT_FALSE(Unit(k).unlocked || Unit(k).scanned);
+    for (EUnlocks k : engine::Enum<EUnlocks>::Values())
+        EXPECT_FALSE(Unit(k).unlocked || Unit(k).scanned);
 }
 
 TEST_F(UnlockManagerTest, ScanUnlocksEveryUnitSharingTheMarkerAndReportsTheFirst) {
@@ -99,7 +100,10 @@ TEST_F(UnlockManagerTest, AvailabilityComparesTheLocalCalendarReading) {
     Unit(EUnlocks::NoUnlock).available = false;
     const int64_t releaseMidnight = engine::ToInt(EEpochTime::December_1_2018);
 
-    struct Case { int64_t now; bool first; };
+    struct Case {
+        int64_t now;
+        bool first;
+    };
     for (Case c : {Case{releaseMidnight - kDay, false}, Case{releaseMidnight, false}, Case{releaseMidnight + 1, true},
                    Case{releaseMidnight + 400 * kDay, true}}) {
         UnlockManager::UpdateAvailability(*map, c.now);
@@ -133,9 +137,11 @@ TEST(UnlockCatalogueTest, ContentErrorsNameUnitAndField) {
         }
         return "(no error)";
     };
-    std::string msg = read(R"({"units":[{"unlock":"UnlockName0","name":"x","emblemIndex":-5,"unlockEpochTime":"January_1_1970"}]})");
+    std::string msg =
+        read(R"({"units":[{"unlock":"UnlockName0","name":"x","emblemIndex":-5,"unlockEpochTime":"January_1_1970"}]})");
     EXPECT_NE(msg.find("entry \"UnlockName0\", field \"emblemIndex\""), std::string::npos) << msg;
-    msg = read(R"({"units":[{"unlock":"UnlockName0","name":"x","emblemIndex":4,"sound":["Pop"],"unlockEpochTime":"January_1_1970"}]})");
+    msg = read(
+        R"({"units":[{"unlock":"UnlockName0","name":"x","emblemIndex":4,"sound":["Pop"],"unlockEpochTime":"January_1_1970"}]})");
     EXPECT_NE(msg.find("field \"sound\""), std::string::npos) << msg;
     msg = read(R"({"units":[{"unlock":"UnlockName0","name":"x","sound":[],"unlockEpochTime":"May_5_2021"}]})");
     EXPECT_NE(msg.find("field \"unlockEpochTime\""), std::string::npos) << msg;

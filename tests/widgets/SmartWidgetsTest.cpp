@@ -33,7 +33,8 @@ protected:
     static T* Make(const std::string& name) {
         return engine::GameObject::CreateWith<ui::RectTransform>(name)->AddComponent<T>();
     }
-    static ui::PointerEventData Click(ui::PointerEventData::InputButton button = ui::PointerEventData::InputButton::Left) {
+    static ui::PointerEventData Click(
+        ui::PointerEventData::InputButton button = ui::PointerEventData::InputButton::Left) {
         ui::PointerEventData e;
         e.button = button;
         return e;
@@ -60,7 +61,8 @@ public:
     std::vector<std::string>* log = nullptr;
     void OnClick() override {
         SmartButton::OnClick();
-        if (log) log->push_back("OnClick");
+        if (log)
+            log->push_back("OnClick");
     }
 };
 

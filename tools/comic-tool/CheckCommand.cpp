@@ -12,7 +12,8 @@ int RunCheck(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: comic-tool check [CONTENT_DIR]\n");
         return 2;
     }
-    std::filesystem::path content = args.empty() ? engine::Application::streamingAssetsPath() : std::filesystem::path(args[0]);
+    std::filesystem::path content =
+        args.empty() ? engine::Application::streamingAssetsPath() : std::filesystem::path(args[0]);
     ContentCheckReport report = ContentCheck::Run(content);
     std::fputs(report.Text().c_str(), report.ok() ? stdout : stderr);
     return report.ok() ? 0 : 1;

@@ -22,7 +22,9 @@ struct Rgb {
     double r, g, b;
 };
 
-void SetColor(cairo_t* cr, const engine::Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, const engine::Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 // Text in the comic font, wrapped to `width` and centred on it; returns the height used.
 double Text(cairo_t* cr, const std::string& text, double x, double y, double width, double size, bool bold = false,
@@ -50,7 +52,8 @@ void Svg(cairo_t* cr, const fs::path& file, double x, double y, double w, double
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
     if (!handle) {
-        if (error) g_error_free(error);
+        if (error)
+            g_error_free(error);
         cairo_set_source_rgb(cr, 0.85, 0.2, 0.2);
         cairo_set_line_width(cr, 3);
         cairo_rectangle(cr, x + 4, y + 4, w - 8, h - 8);
@@ -65,7 +68,8 @@ void Svg(cairo_t* cr, const fs::path& file, double x, double y, double w, double
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
-    if (!rsvg_handle_render_document(handle, cr, &viewport, &error) && error) g_error_free(error);
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &error) && error)
+        g_error_free(error);
     cairo_restore(cr);
     g_object_unref(handle);
 }
@@ -116,8 +120,10 @@ void PanelPath(cairo_t* cr, const ComicLayoutPanel& p, double x, double y, doubl
     auto pts = p.Outline();
     for (size_t i = 0; i < pts.size(); ++i) {
         double px = x + pts[i].x * w, py = y + (1 - pts[i].y) * h;
-        if (i == 0) cairo_move_to(cr, px, py);
-        else cairo_line_to(cr, px, py);
+        if (i == 0)
+            cairo_move_to(cr, px, py);
+        else
+            cairo_line_to(cr, px, py);
     }
     cairo_close_path(cr);
 }
@@ -139,7 +145,8 @@ void PageDiagram(cairo_t* cr, const ComicLayout& layout, double x, double y, dou
         cairo_stroke(cr);
         if (numbers) {
             auto c = p.rect.center();
-            Text(cr, std::to_string(i + 1), x + c.x * w - 20, y + (1 - c.y) * h - w / 16, 40, w / 9, true, {0.3, 0.4, 0.6});
+            Text(cr, std::to_string(i + 1), x + c.x * w - 20, y + (1 - c.y) * h - w / 16, 40, w / 9, true,
+                 {0.3, 0.4, 0.6});
         }
     }
 }
@@ -183,166 +190,191 @@ void ApplyFilter(cairo_surface_t* s, const PanelFilter& f) {
 
 int SheetStickers(const fs::path& content, const fs::path& out) {
     auto lib = ContentCatalogues::ReadStickers(CatalogueFile::Load(content / "catalogues" / "stickers.json"));
-    return GridSheet(out, "Stickers", static_cast<int>(lib.list.size()), 8, 170, 200, [&](cairo_t* cr, int i, double x, double y) {
-        const Sticker& s = lib.list[static_cast<size_t>(i)];
-        Svg(cr, content / s.m_StickerImage, x + 15, y + 10, 140, 140);
-        Text(cr, std::to_string(i) + " " + s.m_Name, x + 5, y + 158, 160, 15, true);
-    });
+    return GridSheet(out, "Stickers", static_cast<int>(lib.list.size()), 8, 170, 200,
+                     [&](cairo_t* cr, int i, double x, double y) {
+                         const Sticker& s = lib.list[static_cast<size_t>(i)];
+                         Svg(cr, content / s.m_StickerImage, x + 15, y + 10, 140, 140);
+                         Text(cr, std::to_string(i) + " " + s.m_Name, x + 5, y + 158, 160, 15, true);
+                     });
 }
 
 int SheetToys(const fs::path& content, const fs::path& out) {
     auto units = UnlockCatalogue::Load(content);
     const auto& keys = engine::Enum<EUnlocks>::Values();
-    return GridSheet(out, "Toys", static_cast<int>(keys.size()), 7, 200, 260, [&](cairo_t* cr, int i, double x, double y) {
-        const Unlockable& u = (*units)[keys[static_cast<size_t>(i)]];
-        std::string picture = !u.UI_ToyUnlockable.empty() ? u.UI_ToyUnlockable : u.UI_BlockIcon;
-        if (!picture.empty()) Svg(cr, content / picture, x + 20, y + 10, 160, 160);
-        else Text(cr, "(no picture)", x, y + 80, 200, 14, false, {0.5, 0.5, 0.5});
-        double h = Text(cr, u.toyName.empty() ? engine::Enum<EUnlocks>::Name(keys[static_cast<size_t>(i)]) : u.toyName,
-                        x + 5, y + 176, 190, 16, true);
-        std::string sub = engine::Enum<EUnlocks>::Name(keys[static_cast<size_t>(i)]) +
-                          (u.emblemIndex >= 0 ? "  marker " + std::to_string(u.emblemIndex) : "  no marker");
-        Text(cr, sub, x + 5, y + 180 + h, 190, 12, false, {0.45, 0.45, 0.45});
-        Text(cr, u.dateText, x + 5, y + 196 + h, 190, 12, false, {0.45, 0.45, 0.45});
-    });
+    return GridSheet(
+        out, "Toys", static_cast<int>(keys.size()), 7, 200, 260, [&](cairo_t* cr, int i, double x, double y) {
+            const Unlockable& u = (*units)[keys[static_cast<size_t>(i)]];
+            std::string picture = !u.UI_ToyUnlockable.empty() ? u.UI_ToyUnlockable : u.UI_BlockIcon;
+            if (!picture.empty())
+                Svg(cr, content / picture, x + 20, y + 10, 160, 160);
+            else
+                Text(cr, "(no picture)", x, y + 80, 200, 14, false, {0.5, 0.5, 0.5});
+            double h =
+                Text(cr, u.toyName.empty() ? engine::Enum<EUnlocks>::Name(keys[static_cast<size_t>(i)]) : u.toyName,
+                     x + 5, y + 176, 190, 16, true);
+            std::string sub = engine::Enum<EUnlocks>::Name(keys[static_cast<size_t>(i)]) +
+                              (u.emblemIndex >= 0 ? "  marker " + std::to_string(u.emblemIndex) : "  no marker");
+            Text(cr, sub, x + 5, y + 180 + h, 190, 12, false, {0.45, 0.45, 0.45});
+            Text(cr, u.dateText, x + 5, y + 196 + h, 190, 12, false, {0.45, 0.45, 0.45});
+        });
 }
 
 int SheetColors(const fs::path& content, const fs::path& out) {
     auto lists = ContentCatalogues::ReadColors(CatalogueFile::Load(content / "catalogues" / "colors.json"));
-    return GridSheet(out, "Colour sets", static_cast<int>(lists.keys.size()), 8, 180, 270, [&](cairo_t* cr, int i, double x, double y) {
-        const ColorSet& c = lists.values[static_cast<size_t>(i)];
-        // A small cover: main colour frame, white picture, secondary subtitle band with the title.
-        SetColor(cr, c.mainColor);
-        RoundRect(cr, x + 15, y + 10, 150, 200, 10);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.93, 0.95, 0.97);
-        cairo_rectangle(cr, x + 27, y + 60, 126, 138);
-        cairo_fill(cr);
-        SetColor(cr, c.secondaryColor);
-        RoundRect(cr, x + 25, y + 18, 130, 34, 8);
-        cairo_fill(cr);
-        Text(cr, "My Comic", x + 25, y + 24, 130, 17, true, Contrast(c.secondaryColor));
-        Text(cr, engine::Enum<EColors>::Name(lists.keys[static_cast<size_t>(i)]) + " " + c.name, x + 5, y + 218, 170, 14, true);
-    });
+    return GridSheet(out, "Colour sets", static_cast<int>(lists.keys.size()), 8, 180, 270,
+                     [&](cairo_t* cr, int i, double x, double y) {
+                         const ColorSet& c = lists.values[static_cast<size_t>(i)];
+                         // A small cover: main colour frame, white picture, secondary subtitle band with the title.
+                         SetColor(cr, c.mainColor);
+                         RoundRect(cr, x + 15, y + 10, 150, 200, 10);
+                         cairo_fill(cr);
+                         cairo_set_source_rgb(cr, 0.93, 0.95, 0.97);
+                         cairo_rectangle(cr, x + 27, y + 60, 126, 138);
+                         cairo_fill(cr);
+                         SetColor(cr, c.secondaryColor);
+                         RoundRect(cr, x + 25, y + 18, 130, 34, 8);
+                         cairo_fill(cr);
+                         Text(cr, "My Comic", x + 25, y + 24, 130, 17, true, Contrast(c.secondaryColor));
+                         Text(cr, engine::Enum<EColors>::Name(lists.keys[static_cast<size_t>(i)]) + " " + c.name, x + 5,
+                              y + 218, 170, 14, true);
+                     });
 }
 
 int SheetFilters(const fs::path& content, const fs::path& out) {
     auto lists = ContentCatalogues::ReadFilters(CatalogueFile::Load(content / "catalogues" / "filters.json"));
     const double w = 320, h = 180;  // the stock backgrounds are 16:9
-    return GridSheet(out, "Filters", static_cast<int>(lists.keys.size()), 3, w + 20, h + 60, [&](cairo_t* cr, int i, double x, double y) {
-        const PanelFilter& f = lists.values[static_cast<size_t>(i)];
-        cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-        cairo_t* pc = cairo_create(pic);
-        Svg(pc, content / "art" / "backgrounds" / "StockBackgroundA.svg", 0, 0, w, h);
-        Svg(pc, content / "art" / "toys" / "UnlockName0.svg", w * 0.3, h * 0.25, w * 0.4, h * 0.7);
-        cairo_destroy(pc);
-        ApplyFilter(pic, f);
-        cairo_set_source_surface(cr, pic, x + 10, y + 10);
-        cairo_paint(cr);
-        cairo_surface_destroy(pic);
-        if (!f.overlayTemplate.empty()) Svg(cr, content / f.overlayTemplate, x + 10, y + 10, w, h);
-        Text(cr, engine::Enum<EFilter>::Name(lists.keys[static_cast<size_t>(i)]) + (f.overlayTemplate.empty() ? "" : " + overlay"),
-             x, y + h + 20, w + 20, 16, true);
-    });
+    return GridSheet(out, "Filters", static_cast<int>(lists.keys.size()), 3, w + 20, h + 60,
+                     [&](cairo_t* cr, int i, double x, double y) {
+                         const PanelFilter& f = lists.values[static_cast<size_t>(i)];
+                         cairo_surface_t* pic =
+                             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+                         cairo_t* pc = cairo_create(pic);
+                         Svg(pc, content / "art" / "backgrounds" / "StockBackgroundA.svg", 0, 0, w, h);
+                         Svg(pc, content / "art" / "toys" / "UnlockName0.svg", w * 0.3, h * 0.25, w * 0.4, h * 0.7);
+                         cairo_destroy(pc);
+                         ApplyFilter(pic, f);
+                         cairo_set_source_surface(cr, pic, x + 10, y + 10);
+                         cairo_paint(cr);
+                         cairo_surface_destroy(pic);
+                         if (!f.overlayTemplate.empty())
+                             Svg(cr, content / f.overlayTemplate, x + 10, y + 10, w, h);
+                         Text(cr,
+                              engine::Enum<EFilter>::Name(lists.keys[static_cast<size_t>(i)]) +
+                                  (f.overlayTemplate.empty() ? "" : " + overlay"),
+                              x, y + h + 20, w + 20, 16, true);
+                     });
 }
 
 int SheetLayouts(const fs::path& content, const fs::path& out) {
     auto lists = ContentCatalogues::ReadLayouts(CatalogueFile::Load(content / "catalogues" / "layouts.json"));
-    return GridSheet(out, "Page layouts", static_cast<int>(lists.keys.size()), 5, 220, 330, [&](cairo_t* cr, int i, double x, double y) {
-        const ComicLayout& l = lists.values[static_cast<size_t>(i)];
-        PageDiagram(cr, l, x + 20, y + 12, 180, 240, true);
-        char sub[64];
-        std::snprintf(sub, sizeof sub, "%d panels, %.1f s%s", l.panelCount, l.duration, l.active ? "" : ", hidden");
-        Text(cr, engine::Enum<EComicLayouts>::Name(lists.keys[static_cast<size_t>(i)]) + " " + l.name, x + 5, y + 260, 210, 15, true);
-        Text(cr, sub, x + 5, y + 282, 210, 12, false, {0.45, 0.45, 0.45});
-    });
+    return GridSheet(out, "Page layouts", static_cast<int>(lists.keys.size()), 5, 220, 330,
+                     [&](cairo_t* cr, int i, double x, double y) {
+                         const ComicLayout& l = lists.values[static_cast<size_t>(i)];
+                         PageDiagram(cr, l, x + 20, y + 12, 180, 240, true);
+                         char sub[64];
+                         std::snprintf(sub, sizeof sub, "%d panels, %.1f s%s", l.panelCount, l.duration,
+                                       l.active ? "" : ", hidden");
+                         Text(cr, engine::Enum<EComicLayouts>::Name(lists.keys[static_cast<size_t>(i)]) + " " + l.name,
+                              x + 5, y + 260, 210, 15, true);
+                         Text(cr, sub, x + 5, y + 282, 210, 12, false, {0.45, 0.45, 0.45});
+                     });
 }
 
 int SheetBackgrounds(const fs::path& content, const fs::path& out) {
-    auto lists = ContentCatalogues::ReadChromaBackgrounds(CatalogueFile::Load(content / "catalogues" / "chromabackgrounds.json"));
-    return GridSheet(out, "Green-screen backgrounds", static_cast<int>(lists.keys.size()), 3, 420, 360, [&](cairo_t* cr, int i, double x, double y) {
-        const ChromaBackground& b = lists.values[static_cast<size_t>(i)];
-        Svg(cr, content / b.image, x + 10, y + 10, 400, 300);
-        Text(cr, engine::Enum<EChromaBackgrounds>::Name(lists.keys[static_cast<size_t>(i)]), x, y + 320, 420, 16, true);
-    });
+    auto lists = ContentCatalogues::ReadChromaBackgrounds(
+        CatalogueFile::Load(content / "catalogues" / "chromabackgrounds.json"));
+    return GridSheet(out, "Green-screen backgrounds", static_cast<int>(lists.keys.size()), 3, 420, 360,
+                     [&](cairo_t* cr, int i, double x, double y) {
+                         const ChromaBackground& b = lists.values[static_cast<size_t>(i)];
+                         Svg(cr, content / b.image, x + 10, y + 10, 400, 300);
+                         Text(cr, engine::Enum<EChromaBackgrounds>::Name(lists.keys[static_cast<size_t>(i)]), x,
+                              y + 320, 420, 16, true);
+                     });
 }
 
 int SheetStories(const fs::path& content, const fs::path& out) {
     ContentCatalogues c = ContentCatalogues::Load(content);
     const auto& keys = engine::Enum<EPremadeStory>::Values();
     const double pw = 210, ph = 280;
-    return GridSheet(out, "Story starters", static_cast<int>(keys.size()), 2, 3 * (pw + 12) + 12, ph + 70, [&](cairo_t* cr, int i, double x, double y) {
-        const StoryStarter& s = c.storyStarters.at(keys[static_cast<size_t>(i)]);
-        const PremadeStoryData& data = (*c.stories)[keys[static_cast<size_t>(i)]];
-        const ColorSet& colors = (*c.colors)[data.colorSet];
-        Text(cr, std::to_string(i) + "  " + s.title + "   (" + engine::Enum<EComicMusic>::Name(s.music) + ")", x + 10, y + 8,
-             3 * (pw + 12), 17, true, {0.1, 0.1, 0.1}, PANGO_ALIGN_LEFT);
-        for (size_t p = 0; p < s.pages.size() && p < 3; ++p) {
-            const ComicLayout& layout = (*c.layouts)[s.pages[p].layout];
-            double px = x + 12 + p * (pw + 12), py = y + 38;
-            if (s.pages[p].layout == EComicLayouts::Cover) {
-                SetColor(cr, colors.mainColor);
-                cairo_rectangle(cr, px, py, pw, ph);
-                cairo_fill(cr);
-                SetColor(cr, colors.secondaryColor);
-                RoundRect(cr, px + 12, py + 12, pw - 24, ph * 0.16, 8);
-                cairo_fill(cr);
-                Text(cr, s.title, px + 14, py + 16, pw - 28, 14, true, Contrast(colors.secondaryColor));
-                ComicLayout inner = layout;
-                cairo_save(cr);
-                for (const auto& panel : inner.panels) {
-                    PanelPath(cr, panel, px, py, pw, ph);
-                    cairo_set_source_rgb(cr, 0.86, 0.92, 0.97);
+    return GridSheet(
+        out, "Story starters", static_cast<int>(keys.size()), 2, 3 * (pw + 12) + 12, ph + 70,
+        [&](cairo_t* cr, int i, double x, double y) {
+            const StoryStarter& s = c.storyStarters.at(keys[static_cast<size_t>(i)]);
+            const PremadeStoryData& data = (*c.stories)[keys[static_cast<size_t>(i)]];
+            const ColorSet& colors = (*c.colors)[data.colorSet];
+            Text(cr, std::to_string(i) + "  " + s.title + "   (" + engine::Enum<EComicMusic>::Name(s.music) + ")",
+                 x + 10, y + 8, 3 * (pw + 12), 17, true, {0.1, 0.1, 0.1}, PANGO_ALIGN_LEFT);
+            for (size_t p = 0; p < s.pages.size() && p < 3; ++p) {
+                const ComicLayout& layout = (*c.layouts)[s.pages[p].layout];
+                double px = x + 12 + p * (pw + 12), py = y + 38;
+                if (s.pages[p].layout == EComicLayouts::Cover) {
+                    SetColor(cr, colors.mainColor);
+                    cairo_rectangle(cr, px, py, pw, ph);
                     cairo_fill(cr);
-                }
-                cairo_restore(cr);
-            } else {
-                PageDiagram(cr, layout, px, py, pw, ph, false);
-            }
-            for (size_t k = 0; k < s.pages[p].panels.size() && k < layout.panels.size(); ++k) {
-                const auto& panel = s.pages[p].panels[k];
-                const engine::Rect r = layout.panels[k].rect;
-                auto at = [&](engine::Vector2 v) {
-                    return std::pair<double, double>{px + (r.x + v.x * r.width) * pw, py + (1 - (r.y + v.y * r.height)) * ph};
-                };
-                for (const auto& st : panel.stickers) {
-                    auto [sx, sy] = at(st.position);
-                    double size = 60 * st.scale * std::sqrt(r.width * r.height) * 1.6;
-                    Svg(cr, content / (*c.stickers).list[static_cast<size_t>(engine::ToInt(st.sticker))].m_StickerImage, sx - size / 2,
-                        sy - size / 2, size, size);
-                }
-                for (const auto& b : panel.bubbles) {
-                    auto [bx, by] = at(b.position);
-                    double bw = std::min(r.width * pw * 0.8, 120.0);
-                    double th = Text(cr, b.text, -10000, -10000, bw - 8, 9);
-                    double bh = th + 8;
-                    double left = std::clamp(bx - bw / 2, px + r.x * pw + 2, px + (r.x + r.width) * pw - bw - 2);
-                    double topY = by - bh / 2;
-                    if (b.type == 2) {
-                        SetColor(cr, colors.secondaryColor);
-                        cairo_rectangle(cr, left, topY, bw, bh);
-                    } else {
-                        cairo_set_source_rgb(cr, 1, 1, 1);
-                        RoundRect(cr, left, topY, bw, bh, b.type == 1 ? bh / 2 : 6);
+                    SetColor(cr, colors.secondaryColor);
+                    RoundRect(cr, px + 12, py + 12, pw - 24, ph * 0.16, 8);
+                    cairo_fill(cr);
+                    Text(cr, s.title, px + 14, py + 16, pw - 28, 14, true, Contrast(colors.secondaryColor));
+                    ComicLayout inner = layout;
+                    cairo_save(cr);
+                    for (const auto& panel : inner.panels) {
+                        PanelPath(cr, panel, px, py, pw, ph);
+                        cairo_set_source_rgb(cr, 0.86, 0.92, 0.97);
+                        cairo_fill(cr);
                     }
-                    cairo_fill_preserve(cr);
-                    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-                    cairo_set_line_width(cr, 1);
-                    cairo_stroke(cr);
-                    Text(cr, b.text, left + 4, topY + 4, bw - 8, 9, false, b.type == 2 ? Contrast(colors.secondaryColor) : Rgb{0.1, 0.1, 0.1});
+                    cairo_restore(cr);
+                } else {
+                    PageDiagram(cr, layout, px, py, pw, ph, false);
+                }
+                for (size_t k = 0; k < s.pages[p].panels.size() && k < layout.panels.size(); ++k) {
+                    const auto& panel = s.pages[p].panels[k];
+                    const engine::Rect r = layout.panels[k].rect;
+                    auto at = [&](engine::Vector2 v) {
+                        return std::pair<double, double>{px + (r.x + v.x * r.width) * pw,
+                                                         py + (1 - (r.y + v.y * r.height)) * ph};
+                    };
+                    for (const auto& st : panel.stickers) {
+                        auto [sx, sy] = at(st.position);
+                        double size = 60 * st.scale * std::sqrt(r.width * r.height) * 1.6;
+                        Svg(cr,
+                            content / (*c.stickers).list[static_cast<size_t>(engine::ToInt(st.sticker))].m_StickerImage,
+                            sx - size / 2, sy - size / 2, size, size);
+                    }
+                    for (const auto& b : panel.bubbles) {
+                        auto [bx, by] = at(b.position);
+                        double bw = std::min(r.width * pw * 0.8, 120.0);
+                        double th = Text(cr, b.text, -10000, -10000, bw - 8, 9);
+                        double bh = th + 8;
+                        double left = std::clamp(bx - bw / 2, px + r.x * pw + 2, px + (r.x + r.width) * pw - bw - 2);
+                        double topY = by - bh / 2;
+                        if (b.type == 2) {
+                            SetColor(cr, colors.secondaryColor);
+                            cairo_rectangle(cr, left, topY, bw, bh);
+                        } else {
+                            cairo_set_source_rgb(cr, 1, 1, 1);
+                            RoundRect(cr, left, topY, bw, bh, b.type == 1 ? bh / 2 : 6);
+                        }
+                        cairo_fill_preserve(cr);
+                        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+                        cairo_set_line_width(cr, 1);
+                        cairo_stroke(cr);
+                        Text(cr, b.text, left + 4, topY + 4, bw - 8, 9, false,
+                             b.type == 2 ? Contrast(colors.secondaryColor) : Rgb{0.1, 0.1, 0.1});
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 int RunSheet(const std::vector<std::string>& args) {
     static const std::map<std::string, int (*)(const fs::path&, const fs::path&)> kinds = {
-        {"stickers", &SheetStickers}, {"toys", &SheetToys},   {"colors", &SheetColors},   {"filters", &SheetFilters},
-        {"layouts", &SheetLayouts},   {"backgrounds", &SheetBackgrounds}, {"stories", &SheetStories}};
+        {"stickers", &SheetStickers}, {"toys", &SheetToys},       {"colors", &SheetColors},
+        {"filters", &SheetFilters},   {"layouts", &SheetLayouts}, {"backgrounds", &SheetBackgrounds},
+        {"stories", &SheetStories}};
     if (args.size() < 2 || args.size() > 3 || !kinds.count(args[0])) {
         std::string names;
-        for (const auto& [k, fn] : kinds) names += (names.empty() ? "" : "|") + k;
+        for (const auto& [k, fn] : kinds)
+            names += (names.empty() ? "" : "|") + k;
         std::fprintf(stderr, "usage: comic-tool sheet %s OUT.png [CONTENT_DIR]\n", names.c_str());
         return 2;
     }
@@ -351,6 +383,8 @@ int RunSheet(const std::vector<std::string>& args) {
 }
 
 const bool registered = ToolCommand::Register(
-    {"sheet", "KIND OUT.png [CONTENT_DIR]", "draw every entry of a catalogue on one picture (stickers, toys, colors, filters, layouts, backgrounds, stories)", &RunSheet});
+    {"sheet", "KIND OUT.png [CONTENT_DIR]",
+     "draw every entry of a catalogue on one picture (stickers, toys, colors, filters, layouts, backgrounds, stories)",
+     &RunSheet});
 
 }  // namespace

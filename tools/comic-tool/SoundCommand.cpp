@@ -19,7 +19,8 @@ int RunSound(const std::vector<std::string>& args) {
         std::fprintf(stderr, "comic-tool sound: %s\n", error.c_str());
         return 1;
     }
-    if (!engine::Files::WriteAtomic(args[1], audio::WavCodec::Encode(*clip))) return 1;
+    if (!engine::Files::WriteAtomic(args[1], audio::WavCodec::Encode(*clip)))
+        return 1;
     std::printf("%s: %.2f s, %d channel(s), %d Hz\n", args[1].c_str(), clip->lengthSeconds(), clip->channels(),
                 clip->sampleRate());
     return 0;

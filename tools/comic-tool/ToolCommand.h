@@ -8,8 +8,8 @@
 
 struct ToolCommand {
     std::string name;
-    std::string usage;    // the arguments, as shown by `comic-tool help`
-    std::string summary;  // one line on what it does
+    std::string usage;                                             // the arguments, as shown by `comic-tool help`
+    std::string summary;                                           // one line on what it does
     std::function<int(const std::vector<std::string>& args)> run;  // returns the exit status
 
     static bool Register(ToolCommand command);

@@ -15,7 +15,8 @@ int PrintHelp(FILE* out) {
     std::fprintf(out, "usage: comic-tool COMMAND [ARGS]\n\ncommands:\n");
     auto all = ToolCommand::All();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    for (const auto& c : all) std::fprintf(out, "  %-32s %s\n", (c.name + " " + c.usage).c_str(), c.summary.c_str());
+    for (const auto& c : all)
+        std::fprintf(out, "  %-32s %s\n", (c.name + " " + c.usage).c_str(), c.summary.c_str());
     return out == stdout ? 0 : 2;
 }
 }  // namespace
@@ -25,15 +26,20 @@ bool ToolCommand::Register(ToolCommand command) {
     return true;
 }
 
-const std::vector<ToolCommand>& ToolCommand::All() { return Commands(); }
+const std::vector<ToolCommand>& ToolCommand::All() {
+    return Commands();
+}
 
 int main(int argc, char** argv) {
-    if (argc < 2) return PrintHelp(stderr);
+    if (argc < 2)
+        return PrintHelp(stderr);
     std::string name = argv[1];
-    if (name == "help" || name == "--help" || name == "-h") return PrintHelp(stdout);
+    if (name == "help" || name == "--help" || name == "-h")
+        return PrintHelp(stdout);
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& c : ToolCommand::All()) {
-        if (c.name != name) continue;
+        if (c.name != name)
+            continue;
         try {
             return c.run(args);
         } catch (const std::exception& e) {

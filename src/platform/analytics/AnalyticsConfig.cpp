@@ -11,12 +11,14 @@ namespace analytics {
 namespace {
 
 void FromEnv(const char* name, std::string& out) {
-    if (const char* v = std::getenv(name); v && *v) out = v;
+    if (const char* v = std::getenv(name); v && *v)
+        out = v;
 }
 
 bool AllOf(const std::string& s, size_t from, size_t to, bool (*pred)(char)) {
     for (size_t i = from; i < to; ++i) {
-        if (!pred(s[i])) return false;
+        if (!pred(s[i]))
+            return false;
     }
     return true;
 }
@@ -30,12 +32,15 @@ AnalyticsConfig AnalyticsConfig::Load(const std::filesystem::path& dataDir) {
     if (std::filesystem::exists(file, ec)) {
         auto text = engine::Files::ReadText(file, 1 << 20);
         try {
-            if (!text) throw std::runtime_error("unreadable");
+            if (!text)
+                throw std::runtime_error("unreadable");
             auto j = nlohmann::json::parse(*text);
-            if (!j.is_object()) throw std::runtime_error("not an object");
+            if (!j.is_object())
+                throw std::runtime_error("not an object");
             auto str = [&j](const char* key, std::string& out) {
                 auto it = j.find(key);
-                if (it != j.end() && it->is_string()) out = it->get<std::string>();
+                if (it != j.end() && it->is_string())
+                    out = it->get<std::string>();
             };
             str("api_key", c.apiKey);
             str("encryption_key", c.encryptionKey);
@@ -54,7 +59,8 @@ AnalyticsConfig AnalyticsConfig::Load(const std::filesystem::path& dataDir) {
 }
 
 bool AnalyticsConfig::IsValidApiKey(const std::string& key) {
-    if (key.size() != 45 || key[4] != '/') return false;
+    if (key.size() != 45 || key[4] != '/')
+        return false;
     return AllOf(key, 0, 4, [](char ch) { return ch >= '0' && ch <= '9'; }) &&
            AllOf(key, 5, 45, [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
 }
@@ -65,9 +71,11 @@ bool AnalyticsConfig::IsValidEncryptionKey(const std::string& key) {
 
 bool AnalyticsConfig::IsValidEndpoint(const std::string& url) {
     constexpr std::string_view kScheme = "https://";
-    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0) return false;
+    if (url.size() <= kScheme.size() || url.compare(0, kScheme.size(), kScheme) != 0)
+        return false;
     for (char ch : url) {
-        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f)
+            return false;
     }
     return true;
 }

@@ -4,6 +4,8 @@
 
 namespace analytics {
 
-void AnalyticsPump::Update() { AnalyticsSdk::Shared().Poll(); }
+void AnalyticsPump::Update() {
+    AnalyticsSdk::Shared().Poll();
+}
 
 }  // namespace analytics

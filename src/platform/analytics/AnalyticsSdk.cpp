@@ -44,8 +44,8 @@ std::string IsoTime(int64_t millis) {
     std::tm tm{};
     gmtime_r(&secs, &tm);
     char buf[96];
-    std::snprintf(buf, sizeof(buf), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(millis % 1000));
+    std::snprintf(buf, sizeof(buf), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(millis % 1000));
     return buf;
 }
 
@@ -66,7 +66,9 @@ AnalyticsSdk& AnalyticsSdk::Shared() {
     return sdk;
 }
 
-AnalyticsSdk::AnalyticsSdk() { Reset(); }
+AnalyticsSdk::AnalyticsSdk() {
+    Reset();
+}
 
 void AnalyticsSdk::Reset() {
     mUploader.reset();  // ends a running transfer and joins the worker
@@ -137,7 +139,9 @@ EventQueue& AnalyticsSdk::Queue() {
     return *mQueue;
 }
 
-size_t AnalyticsSdk::queuedCount() { return Queue().size(); }
+size_t AnalyticsSdk::queuedCount() {
+    return Queue().size();
+}
 
 void AnalyticsSdk::SetTransport(Uploader::Transport transport) {
     mUploader.reset();
@@ -145,12 +149,13 @@ void AnalyticsSdk::SetTransport(Uploader::Transport transport) {
 }
 
 void AnalyticsSdk::Note(const std::string& message) const {
-    if (mLogging) engine::Debug::Log("Analytics: " + message);
+    if (mLogging)
+        engine::Debug::Log("Analytics: " + message);
 }
 
-bool AnalyticsSdk::AddEvent(const std::string& database, const std::string& table,
-                            const EventProperties& properties) {
-    if (!mCustomEvents) return false;
+bool AnalyticsSdk::AddEvent(const std::string& database, const std::string& table, const EventProperties& properties) {
+    if (!mCustomEvents)
+        return false;
     return Record(database, table, properties);
 }
 
@@ -160,15 +165,19 @@ bool AnalyticsSdk::Record(const std::string& database, const std::string& table,
     record["time"] = IsoTime(now);
     record["database"] = database.empty() ? mDefaultDatabase : database;
     record["table"] = table.empty() ? mDefaultTable : table;
-    if (!mSessionId.empty()) record["session_id"] = mSessionId;
+    if (!mSessionId.empty())
+        record["session_id"] = mSessionId;
     nlohmann::ordered_json props = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : properties) props[key] = ToJson(value);
+    for (const auto& [key, value] : properties)
+        props[key] = ToJson(value);
     record["properties"] = std::move(props);
 
     nlohmann::ordered_json context = nlohmann::ordered_json::object();
     if (mAppendInstallationId) {
-        if (mInstallationId.empty()) mInstallationId = DeviceInfo::InstallationId(dataFolder());
-        if (!mInstallationId.empty()) context["installation_id"] = mInstallationId;
+        if (mInstallationId.empty())
+            mInstallationId = DeviceInfo::InstallationId(dataFolder());
+        if (!mInstallationId.empty())
+            context["installation_id"] = mInstallationId;
     }
     if ((mAppendDeviceModel || mAppendAppInfo || mAppendLocale) && !mDevice) {
         mDevice = std::make_unique<DeviceInfo>(DeviceInfo::Collect());
@@ -186,10 +195,12 @@ bool AnalyticsSdk::Record(const std::string& database, const std::string& table,
         context["locale"] = mDevice->locale;
         context["language"] = mDevice->language;
     }
-    if (!context.empty()) record["context"] = std::move(context);
+    if (!context.empty())
+        record["context"] = std::move(context);
 
     const uint64_t id = Queue().Append(std::move(record));
-    if (id == 0) return false;
+    if (id == 0)
+        return false;
     const EventValue* name = properties.Find("event_name");
     std::string label;
     if (name && name->Is<std::string>()) {
@@ -202,14 +213,17 @@ bool AnalyticsSdk::Record(const std::string& database, const std::string& table,
 }
 
 void AnalyticsSdk::UploadEvents() {
-    if (!uploadConfigured()) return;
+    if (!uploadConfigured())
+        return;
     mUploadWanted = true;
     StartUpload();
 }
 
 void AnalyticsSdk::StartUpload() {
-    if (!mUploadWanted || !uploadConfigured()) return;
-    if (mUploader && mUploader->Busy()) return;
+    if (!mUploadWanted || !uploadConfigured())
+        return;
+    if (mUploader && mUploader->Busy())
+        return;
     if (mRetryAt >= 0.0f && engine::Time::realtimeSinceStartup() < mRetryAt) {
         EnsurePump();
         return;
@@ -223,7 +237,8 @@ void AnalyticsSdk::StartUpload() {
     std::string body = "{\"sent_at\":\"" + IsoTime(mClock ? mClock() : SystemMillis()) + "\",\"events\":[";
     std::vector<uint64_t> ids;
     for (size_t i = 0; i < batch.size(); ++i) {
-        if (i) body += ',';
+        if (i)
+            body += ',';
         body += batch[i].json;
         ids.push_back(batch[i].id);
     }
@@ -268,21 +283,25 @@ void AnalyticsSdk::Poll() {
 }
 
 void AnalyticsSdk::EnsurePump() {
-    if (mPump) return;
+    if (mPump)
+        return;
     engine::GameObject* go = engine::GameObject::Create("AnalyticsPump");
     engine::Object::DontDestroyOnLoad(go);
     mPump = go->AddComponent<AnalyticsPump>();
 }
 
 void AnalyticsSdk::StartGlobalSession() {
-    if (!mSessionId.empty()) EndGlobalSession();
+    if (!mSessionId.empty())
+        EndGlobalSession();
     mSessionId = DeviceInfo::RandomId();
     mSessionStartMillis = mClock ? mClock() : SystemMillis();
-    if (mLifecycleEvents) Record({}, {}, EventProperties{{"event_name", "session_start"}});
+    if (mLifecycleEvents)
+        Record({}, {}, EventProperties{{"event_name", "session_start"}});
 }
 
 void AnalyticsSdk::EndGlobalSession() {
-    if (mSessionId.empty()) return;
+    if (mSessionId.empty())
+        return;
     if (mLifecycleEvents) {
         const int64_t now = mClock ? mClock() : SystemMillis();
         double seconds = static_cast<double>(now - mSessionStartMillis) / 1000.0;

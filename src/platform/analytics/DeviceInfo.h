@@ -12,8 +12,8 @@ struct DeviceInfo {
     std::string osVersion;
     std::string appName = "quillmoor-comic-maker";
     std::string appVersion;
-    std::string locale;       // "en_US"
-    std::string language;     // "en"
+    std::string locale;    // "en_US"
+    std::string language;  // "en"
 
     // Reads the machine and the environment (LC_ALL, LC_MESSAGES, LANG).
     static DeviceInfo Collect();

@@ -23,8 +23,8 @@ size_t EventQueue::Open() {
         std::error_code ec;
         if (std::filesystem::exists(mFile, ec)) {
             // Unreadable or absurdly large: keep it for a person to look at and start a new queue.
-            engine::Debug::LogWarning("The analytics queue cannot be read; it is kept as " +
-                                      mFile.filename().string() + ".bad and a new one is started.");
+            engine::Debug::LogWarning("The analytics queue cannot be read; it is kept as " + mFile.filename().string() +
+                                      ".bad and a new one is started.");
             engine::Files::SetAside(mFile);
         }
         return 0;
@@ -35,10 +35,12 @@ size_t EventQueue::Open() {
         size_t nl = text->find('\n', pos);
         std::string line = text->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
         pos = nl == std::string::npos ? text->size() : nl + 1;
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         try {
             auto j = nlohmann::ordered_json::parse(line);
-            if (!j.is_object() || !j.contains("id") || !j["id"].is_number_unsigned()) throw std::runtime_error("no id");
+            if (!j.is_object() || !j.contains("id") || !j["id"].is_number_unsigned())
+                throw std::runtime_error("no id");
             uint64_t id = j["id"].get<uint64_t>();
             mNextId = std::max(mNextId, id + 1);
             mEvents.push_back({id, std::move(line)});
@@ -59,13 +61,15 @@ size_t EventQueue::Open() {
 }
 
 uint64_t EventQueue::Append(nlohmann::ordered_json record) {
-    if (!mOpened) Open();
+    if (!mOpened)
+        Open();
     const uint64_t id = mNextId++;
     // The id goes first, so that a person reading the file sees it at once.
     nlohmann::ordered_json stored;
     stored["id"] = id;
     for (auto& [key, value] : record.items()) {
-        if (key != "id") stored[key] = std::move(value);
+        if (key != "id")
+            stored[key] = std::move(value);
     }
     std::string line = stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
@@ -82,13 +86,15 @@ uint64_t EventQueue::Append(nlohmann::ordered_json record) {
     while (done < out.size()) {
         ssize_t n = ::write(fd, out.data() + done, out.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ok = false;
             break;
         }
         done += static_cast<size_t>(n);
     }
-    if (ok) ok = ::fdatasync(fd) == 0;
+    if (ok)
+        ok = ::fdatasync(fd) == 0;
     ::close(fd);
     if (!ok) {
         engine::Debug::LogError("Cannot append to " + mFile.string() + ": " + std::strerror(errno));
@@ -113,11 +119,13 @@ std::vector<QueuedEvent> EventQueue::Peek(size_t max) const {
 }
 
 void EventQueue::Remove(const std::vector<uint64_t>& ids) {
-    if (ids.empty()) return;
+    if (ids.empty())
+        return;
     std::unordered_set<uint64_t> drop(ids.begin(), ids.end());
     size_t before = mEvents.size();
     std::erase_if(mEvents, [&drop](const QueuedEvent& e) { return drop.count(e.id) != 0; });
-    if (mEvents.size() != before) Rewrite();
+    if (mEvents.size() != before)
+        Rewrite();
 }
 
 bool EventQueue::Rewrite() {

@@ -12,14 +12,14 @@ public:
     using Storage = std::variant<std::string, int32_t, int64_t, float, double, bool>;
 
     EventValue() : mValue(std::string()) {}
-    EventValue(std::string v) : mValue(std::move(v)) {}        // NOLINT: values read like literals at call sites
-    EventValue(std::string_view v) : mValue(std::string(v)) {}  // NOLINT
+    EventValue(std::string v) : mValue(std::move(v)) {}             // NOLINT: values read like literals at call sites
+    EventValue(std::string_view v) : mValue(std::string(v)) {}      // NOLINT
     EventValue(const char* v) : mValue(std::string(v ? v : "")) {}  // NOLINT: never a bool
-    EventValue(int32_t v) : mValue(v) {}                        // NOLINT
-    EventValue(int64_t v) : mValue(v) {}                        // NOLINT
-    EventValue(float v) : mValue(v) {}                          // NOLINT
-    EventValue(double v) : mValue(v) {}                         // NOLINT
-    EventValue(bool v) : mValue(v) {}                           // NOLINT
+    EventValue(int32_t v) : mValue(v) {}                            // NOLINT
+    EventValue(int64_t v) : mValue(v) {}                            // NOLINT
+    EventValue(float v) : mValue(v) {}                              // NOLINT
+    EventValue(double v) : mValue(v) {}                             // NOLINT
+    EventValue(bool v) : mValue(v) {}                               // NOLINT
 
     const Storage& storage() const { return mValue; }
     template <class T>

@@ -10,25 +10,29 @@ Uploader::~Uploader() {
         mStop = true;
     }
     mWake.notify_all();
-    if (mThread.joinable()) mThread.join();
+    if (mThread.joinable())
+        mThread.join();
 }
 
 bool Uploader::Submit(UploadRequest request, std::vector<uint64_t> ids) {
-    if (mBusy) return false;
+    if (mBusy)
+        return false;
     {
         std::lock_guard lock(mMutex);
         mPending = std::move(request);
         mPendingIds = std::move(ids);
     }
     mBusy = true;
-    if (!mThread.joinable()) mThread = std::thread([this] { Run(); });
+    if (!mThread.joinable())
+        mThread = std::thread([this] { Run(); });
     mWake.notify_all();
     return true;
 }
 
 std::optional<UploadResult> Uploader::TakeResult() {
     std::lock_guard lock(mMutex);
-    if (!mResult) return std::nullopt;
+    if (!mResult)
+        return std::nullopt;
     std::optional<UploadResult> out = std::move(mResult);
     mResult.reset();
     mBusy = false;
@@ -42,7 +46,8 @@ void Uploader::Run() {
         {
             std::unique_lock lock(mMutex);
             mWake.wait(lock, [this] { return mStop.load() || mPending.has_value(); });
-            if (mStop) return;
+            if (mStop)
+                return;
             request = std::move(*mPending);
             mPending.reset();
             ids = std::move(mPendingIds);

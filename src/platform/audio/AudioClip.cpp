@@ -35,18 +35,20 @@ AudioClip* AudioClip::LoadFile(const std::filesystem::path& file) {
 void AudioClip::RegisterLoader() {
     (void)kRegistered;
     engine::Resources::RegisterLoader<AudioClip>(
-        ClipDecoder::Extensions(),
-        [](const std::filesystem::path& file, const std::string& path) -> engine::Object* {
+        ClipDecoder::Extensions(), [](const std::filesystem::path& file, const std::string& path) -> engine::Object* {
             AudioClip* clip = LoadFile(file);
-            if (clip) clip->name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+            if (clip)
+                clip->name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
             return clip;
         });
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
-    if (!mData || offsetSamples < 0) return false;
+    if (!mData || offsetSamples < 0)
+        return false;
     const size_t start = static_cast<size_t>(offsetSamples) * static_cast<size_t>(mData->channels());
-    if (start + data.size() > mData->sampleCount()) return false;
+    if (start + data.size() > mData->sampleCount())
+        return false;
     auto copy = std::make_shared<SampleBuffer>(*mData);
     copy->ConvertToFloat();
     std::copy(data.begin(), data.end(), copy->samples().begin() + static_cast<std::ptrdiff_t>(start));
@@ -56,15 +58,19 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
 
 bool AudioClip::SetData(std::span<const int16_t> data, int offsetSamples) {
     std::vector<float> f(data.size());
-    for (size_t i = 0; i < data.size(); ++i) f[i] = data[i] / 32768.0f;
+    for (size_t i = 0; i < data.size(); ++i)
+        f[i] = data[i] / 32768.0f;
     return SetData(std::span<const float>(f), offsetSamples);
 }
 
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
-    if (!mData || offsetSamples < 0) return false;
+    if (!mData || offsetSamples < 0)
+        return false;
     const size_t start = static_cast<size_t>(offsetSamples) * static_cast<size_t>(mData->channels());
-    if (start + data.size() > mData->sampleCount()) return false;
-    for (size_t i = 0; i < data.size(); ++i) data[i] = mData->Sample(start + i);
+    if (start + data.size() > mData->sampleCount())
+        return false;
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = mData->Sample(start + i);
     return true;
 }
 

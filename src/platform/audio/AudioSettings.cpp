@@ -34,7 +34,9 @@ State& S() {
 
 }  // namespace
 
-int AudioSettings::outputSampleRate() { return S().mixer.sampleRate(); }
+int AudioSettings::outputSampleRate() {
+    return S().mixer.sampleRate();
+}
 
 AudioSpeakerMode AudioSettings::speakerMode() {
     return S().mixer.channels() == 1 ? AudioSpeakerMode::Mono : AudioSpeakerMode::Stereo;
@@ -45,11 +47,17 @@ void AudioSettings::Reset(int sampleRate, AudioSpeakerMode mode) {
     S().mixedFrames.reset();
 }
 
-Mixer& AudioSettings::mixer() { return S().mixer; }
+Mixer& AudioSettings::mixer() {
+    return S().mixer;
+}
 
-void AudioSettings::SetOutput(std::shared_ptr<AudioOutput> output) { S().output = std::move(output); }
+void AudioSettings::SetOutput(std::shared_ptr<AudioOutput> output) {
+    S().output = std::move(output);
+}
 
-AudioOutput* AudioSettings::output() { return S().output.get(); }
+AudioOutput* AudioSettings::output() {
+    return S().output.get();
+}
 
 void AudioSettings::MixUntil(double time) {
     State& s = S();
@@ -61,15 +69,20 @@ void AudioSettings::MixUntil(double time) {
         return;
     }
     // After a long stall, mix only the last moment instead of a backlog.
-    if (target - *s.mixedFrames > rate) s.mixedFrames = target - rate / 60;
+    if (target - *s.mixedFrames > rate)
+        s.mixedFrames = target - rate / 60;
     const int64_t frames = target - *s.mixedFrames;
-    if (frames <= 0) return;
+    if (frames <= 0)
+        return;
     s.block.resize(static_cast<size_t>(frames) * static_cast<size_t>(s.mixer.channels()));
     s.mixer.Mix(s.block);
     *s.mixedFrames = target;
-    if (s.output) s.output->Write(s.block, rate, s.mixer.channels());
+    if (s.output)
+        s.output->Write(s.block, rate, s.mixer.channels());
 }
 
-void AudioSettings::Rebase() { S().mixedFrames.reset(); }
+void AudioSettings::Rebase() {
+    S().mixedFrames.reset();
+}
 
 }  // namespace audio

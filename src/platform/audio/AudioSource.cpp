@@ -11,13 +11,19 @@
 namespace audio {
 
 namespace {
-Mixer& M() { return AudioSettings::mixer(); }
+Mixer& M() {
+    return AudioSettings::mixer();
+}
 }  // namespace
 
 AudioSource::AudioSource() : mChannel(M().AddChannel()) {}
 
 AudioSource::AudioSource(const AudioSource& other)
-    : engine::Behaviour(other), mClip(other.mClip), mVolume(other.mVolume), mLoop(other.mLoop), mMute(other.mMute),
+    : engine::Behaviour(other),
+      mClip(other.mClip),
+      mVolume(other.mVolume),
+      mLoop(other.mLoop),
+      mMute(other.mMute),
       mChannel(M().AddChannel()) {
     M().SetClip(mChannel, mClip ? mClip->data() : nullptr);
     M().SetVolume(mChannel, mVolume);
@@ -25,7 +31,9 @@ AudioSource::AudioSource(const AudioSource& other)
     M().SetMute(mChannel, mMute);
 }
 
-AudioSource::~AudioSource() { M().RemoveChannel(mChannel); }
+AudioSource::~AudioSource() {
+    M().RemoveChannel(mChannel);
+}
 
 void AudioSource::SetClip(AudioClip* aClip) {
     mClip = aClip;
@@ -48,7 +56,8 @@ void AudioSource::SetMute(bool value) {
 }
 
 bool AudioSource::CanPlay(const char* what) const {
-    if (isActiveAndEnabled()) return true;
+    if (isActiveAndEnabled())
+        return true;
     const std::string owner = gameObject() ? gameObject()->name : std::string("(no object)");
     engine::Debug::LogWarning(std::string("AudioSource.") + what + ": the source on '" + owner +
                               "' is disabled or inactive, so nothing plays; enable it first");
@@ -56,29 +65,45 @@ bool AudioSource::CanPlay(const char* what) const {
 }
 
 void AudioSource::Play() {
-    if (!CanPlay("Play")) return;
+    if (!CanPlay("Play"))
+        return;
     // The clip's samples may have changed since it was assigned.
     M().SetClip(mChannel, mClip ? mClip->data() : nullptr);
     M().Play(mChannel);
 }
 
-void AudioSource::Stop() { M().Stop(mChannel); }
+void AudioSource::Stop() {
+    M().Stop(mChannel);
+}
 
 void AudioSource::PlayOneShot(AudioClip* aClip, float volumeScale) {
-    if (!aClip || !CanPlay("PlayOneShot")) return;
+    if (!aClip || !CanPlay("PlayOneShot"))
+        return;
     M().PlayOneShot(mChannel, aClip->data(), volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return M().IsPlaying(mChannel); }
+bool AudioSource::isPlaying() const {
+    return M().IsPlaying(mChannel);
+}
 
-float AudioSource::time() const { return static_cast<float>(M().Time(mChannel)); }
+float AudioSource::time() const {
+    return static_cast<float>(M().Time(mChannel));
+}
 
-void AudioSource::SetTap(TapFn tap) { M().SetTap(mChannel, std::move(tap)); }
+void AudioSource::SetTap(TapFn tap) {
+    M().SetTap(mChannel, std::move(tap));
+}
 
-void AudioSource::ClearTap() { M().ClearTap(mChannel); }
+void AudioSource::ClearTap() {
+    M().ClearTap(mChannel);
+}
 
-bool AudioSource::hasTap() const { return M().HasTap(mChannel); }
+bool AudioSource::hasTap() const {
+    return M().HasTap(mChannel);
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace audio

@@ -68,7 +68,8 @@ std::shared_ptr<SampleBuffer> ClipDecoder::Decode(std::span<const uint8_t> bytes
         error = fileName + ": the sound is empty";
         return nullptr;
     }
-    if (buffer->lengthSeconds() > kCompactSeconds) buffer->ConvertToInt16();
+    if (buffer->lengthSeconds() > kCompactSeconds)
+        buffer->ConvertToInt16();
     return buffer;
 }
 

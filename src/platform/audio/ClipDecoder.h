@@ -16,7 +16,8 @@ public:
     // The extensions tried, in order, when a clip is looked up by resource path.
     static const std::vector<std::string>& Extensions();
 
-    // The samples of `file` (16-bit when longer than kCompactSeconds), or nullptr with the reason (naming the file, and the line for texts) in `error`.
+    // The samples of `file` (16-bit when longer than kCompactSeconds), or nullptr with the reason (naming the file, and
+    // the line for texts) in `error`.
     static std::shared_ptr<SampleBuffer> DecodeFile(const std::filesystem::path& file, std::string& error);
     // The same for bytes already read; `fileName` names them in errors and its extension picks the format.
     static std::shared_ptr<SampleBuffer> Decode(std::span<const uint8_t> bytes, const std::string& fileName,

@@ -10,7 +10,9 @@ namespace audio {
 
 namespace {
 
-float SanitizeGain(float g) { return std::isfinite(g) && g > 0.0f ? g : 0.0f; }
+float SanitizeGain(float g) {
+    return std::isfinite(g) && g > 0.0f ? g : 0.0f;
+}
 
 // Adds `frames` frames of `clip`, read from `pos` with linear interpolation at `step` clip frames per output
 // frame, into `out`. Returns false when a clip that does not loop has ended.
@@ -18,7 +20,8 @@ template <bool StereoIn, bool StereoOut, class T>
 bool AddVoiceT(const SampleBuffer& clip, const T* s, double& pos, double step, bool loop, float gain, float* out,
                size_t frames) {
     // 16-bit samples are scaled into the gain once instead of per sample.
-    if constexpr (std::is_same_v<T, int16_t>) gain *= 1.0f / 32768.0f;
+    if constexpr (std::is_same_v<T, int16_t>)
+        gain *= 1.0f / 32768.0f;
     const size_t n = clip.frames();
     const size_t stride = static_cast<size_t>(clip.channels());
     const double limit = static_cast<double>(n - 1);
@@ -34,7 +37,8 @@ bool AddVoiceT(const SampleBuffer& clip, const T* s, double& pos, double step, b
     size_t f = 0;
     while (f < frames) {
         if (pos >= static_cast<double>(n)) {
-            if (!loop) return false;
+            if (!loop)
+                return false;
             pos = std::fmod(pos, static_cast<double>(n));
         }
         // Run without bounds checks while the next sample exists.
@@ -50,12 +54,14 @@ bool AddVoiceT(const SampleBuffer& clip, const T* s, double& pos, double step, b
                 const T* a = s + i * stride;
                 const T* b = a + stride;
                 const float l = static_cast<float>(a[0]) + (static_cast<float>(b[0]) - static_cast<float>(a[0])) * t;
-                const float r = StereoIn ? static_cast<float>(a[1]) + (static_cast<float>(b[1]) - static_cast<float>(a[1])) * t : l;
+                const float r =
+                    StereoIn ? static_cast<float>(a[1]) + (static_cast<float>(b[1]) - static_cast<float>(a[1])) * t : l;
                 emit(out + (f + j) * outCh, l, r);
             }
             f += run;
             pos = base + static_cast<double>(run) * step;
-            if (run > 0) continue;
+            if (run > 0)
+                continue;
         }
         // One frame near the end of the clip, where the next sample wraps or is silence.
         const size_t i = std::min(static_cast<size_t>(pos), n - 1);
@@ -74,7 +80,8 @@ bool AddVoiceT(const SampleBuffer& clip, const T* s, double& pos, double step, b
         pos += step;
     }
     if (pos >= static_cast<double>(n)) {
-        if (!loop) return false;
+        if (!loop)
+            return false;
         pos = std::fmod(pos, static_cast<double>(n));
     }
     return true;
@@ -91,8 +98,8 @@ bool AddVoiceOf(const SampleBuffer& clip, const T* s, double& pos, double step, 
                     : AddVoiceT<false, false>(clip, s, pos, step, loop, gain, out, frames);
 }
 
-bool AddVoice(const SampleBuffer& clip, double& pos, double step, bool loop, float gain, float* out,
-              size_t frames, int outChannels) {
+bool AddVoice(const SampleBuffer& clip, double& pos, double step, bool loop, float gain, float* out, size_t frames,
+              int outChannels) {
     if (clip.isInt16())
         return AddVoiceOf(clip, clip.samples16().data(), pos, step, loop, gain, out, frames, outChannels);
     return AddVoiceOf(clip, clip.samples().data(), pos, step, loop, gain, out, frames, outChannels);
@@ -102,8 +109,10 @@ bool AddVoice(const SampleBuffer& clip, double& pos, double step, bool loop, flo
 bool AdvanceVoice(const SampleBuffer& clip, double& pos, double step, bool loop, size_t frames) {
     const double n = static_cast<double>(clip.frames());
     pos += step * static_cast<double>(frames);
-    if (pos < n) return true;
-    if (!loop) return false;
+    if (pos < n)
+        return true;
+    if (!loop)
+        return false;
     pos = std::fmod(pos, n);
     return true;
 }
@@ -117,7 +126,9 @@ void CheckFormat(int sampleRate, int channels) {
                                     " is not supported; use 1 (mono) or 2 (stereo)");
 }
 
-bool Playable(const ClipData& clip) { return clip && clip->frames() > 0; }
+bool Playable(const ClipData& clip) {
+    return clip && clip->frames() > 0;
+}
 
 }  // namespace
 
@@ -134,7 +145,8 @@ void Mixer::SetFormat(int sampleRate, int channels) {
 Mixer::ChannelId Mixer::AddChannel() {
     Channel ch;
     ch.id = mNextId++;
-    if (mNextId == kNoChannel) mNextId = 1;
+    if (mNextId == kNoChannel)
+        mNextId = 1;
     mChannelList.push_back(std::move(ch));
     return mChannelList.back().id;
 }
@@ -143,17 +155,21 @@ void Mixer::RemoveChannel(ChannelId id) {
     std::erase_if(mChannelList, [id](const Channel& c) { return c.id == id; });
 }
 
-size_t Mixer::channelCount() const { return mChannelList.size(); }
+size_t Mixer::channelCount() const {
+    return mChannelList.size();
+}
 
 Mixer::Channel* Mixer::Find(ChannelId id) {
     for (Channel& c : mChannelList)
-        if (c.id == id) return &c;
+        if (c.id == id)
+            return &c;
     return nullptr;
 }
 
 const Mixer::Channel* Mixer::Find(ChannelId id) const {
     for (const Channel& c : mChannelList)
-        if (c.id == id) return &c;
+        if (c.id == id)
+            return &c;
     return nullptr;
 }
 
@@ -173,7 +189,8 @@ ClipData Mixer::clip(ChannelId id) const {
 }
 
 void Mixer::SetVolume(ChannelId id, float volume) {
-    if (Channel* c = Find(id)) c->volume = std::clamp(SanitizeGain(volume), 0.0f, 1.0f);
+    if (Channel* c = Find(id))
+        c->volume = std::clamp(SanitizeGain(volume), 0.0f, 1.0f);
 }
 
 float Mixer::volume(ChannelId id) const {
@@ -182,7 +199,8 @@ float Mixer::volume(ChannelId id) const {
 }
 
 void Mixer::SetLoop(ChannelId id, bool loop) {
-    if (Channel* c = Find(id)) c->loop = loop;
+    if (Channel* c = Find(id))
+        c->loop = loop;
 }
 
 bool Mixer::loop(ChannelId id) const {
@@ -191,7 +209,8 @@ bool Mixer::loop(ChannelId id) const {
 }
 
 void Mixer::SetMute(ChannelId id, bool mute) {
-    if (Channel* c = Find(id)) c->mute = mute;
+    if (Channel* c = Find(id))
+        c->mute = mute;
 }
 
 bool Mixer::mute(ChannelId id) const {
@@ -201,7 +220,8 @@ bool Mixer::mute(ChannelId id) const {
 
 void Mixer::Play(ChannelId id) {
     Channel* c = Find(id);
-    if (!c) return;
+    if (!c)
+        return;
     c->main = Voice{c->clip, 0.0, 1.0f};
     c->playing = Playable(c->clip);
 }
@@ -216,7 +236,8 @@ void Mixer::Stop(ChannelId id) {
 
 void Mixer::PlayOneShot(ChannelId id, ClipData clip, float volumeScale) {
     Channel* c = Find(id);
-    if (!c || !Playable(clip)) return;
+    if (!c || !Playable(clip))
+        return;
     c->oneShots.push_back(Voice{std::move(clip), 0.0, SanitizeGain(volumeScale)});
 }
 
@@ -227,15 +248,19 @@ bool Mixer::IsPlaying(ChannelId id) const {
 
 double Mixer::Time(ChannelId id) const {
     const Channel* c = Find(id);
-    if (!c || !c->main.clip) return 0.0;
+    if (!c || !c->main.clip)
+        return 0.0;
     return c->main.position / c->main.clip->sampleRate();
 }
 
 void Mixer::SetTap(ChannelId id, TapFn tap) {
-    if (Channel* c = Find(id)) c->tap = std::move(tap);
+    if (Channel* c = Find(id))
+        c->tap = std::move(tap);
 }
 
-void Mixer::ClearTap(ChannelId id) { SetTap(id, nullptr); }
+void Mixer::ClearTap(ChannelId id) {
+    SetTap(id, nullptr);
+}
 
 bool Mixer::HasTap(ChannelId id) const {
     const Channel* c = Find(id);
@@ -246,7 +271,8 @@ void Mixer::RenderChannel(Channel& ch, float* out, size_t frames, bool audible) 
     auto render = [&](Voice& v, bool loop, float gain) {
         const SampleBuffer& clip = *v.clip;
         const double step = static_cast<double>(clip.sampleRate()) / mSampleRate;
-        if (audible && gain > 0.0f) return AddVoice(clip, v.position, step, loop, gain, out, frames, mChannels);
+        if (audible && gain > 0.0f)
+            return AddVoice(clip, v.position, step, loop, gain, out, frames, mChannels);
         return AdvanceVoice(clip, v.position, step, loop, frames);
     };
     if (ch.playing && !render(ch.main, ch.loop, ch.volume)) {
@@ -263,17 +289,20 @@ void Mixer::Mix(std::span<float> out) {
     for (Channel& ch : mChannelList) {
         // A tap gets every block, silent or not, so that its consumer stays in time.
         if (ch.tap) {
-            if (mTapBuffers.size() <= tapped) mTapBuffers.emplace_back();
+            if (mTapBuffers.size() <= tapped)
+                mTapBuffers.emplace_back();
             auto& [tap, samples] = mTapBuffers[tapped++];
             samples.assign(frames * static_cast<size_t>(mChannels), 0.0f);
             RenderChannel(ch, samples.data(), frames, true);
-            for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+            for (float& s : samples)
+                s = std::clamp(s, -1.0f, 1.0f);
             tap = ch.tap;
         } else if (ch.playing || !ch.oneShots.empty()) {
             RenderChannel(ch, out.data(), frames, !ch.mute);
         }
     }
-    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+    for (float& s : out)
+        s = std::clamp(s, -1.0f, 1.0f);
     // Consumers run after the loop, so one that changes the mixer cannot disturb it.
     for (size_t i = 0; i < tapped; ++i) {
         auto& [tap, samples] = mTapBuffers[i];

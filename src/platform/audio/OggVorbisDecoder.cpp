@@ -19,7 +19,8 @@ struct MemoryStream {
 
 size_t Read(void* dst, size_t size, size_t count, void* source) {
     auto* s = static_cast<MemoryStream*>(source);
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const size_t want = size * count;
     const size_t n = std::min(want, s->bytes.size() - s->pos);
     std::memcpy(dst, s->bytes.data() + s->pos, n);
@@ -29,15 +30,19 @@ size_t Read(void* dst, size_t size, size_t count, void* source) {
 
 int Seek(void* source, ogg_int64_t offset, int whence) {
     auto* s = static_cast<MemoryStream*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
-                                                                    : static_cast<ogg_int64_t>(s->bytes.size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->pos)
+                                            : static_cast<ogg_int64_t>(s->bytes.size());
     const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
+    if (target < 0 || target > static_cast<ogg_int64_t>(s->bytes.size()))
+        return -1;
     s->pos = static_cast<size_t>(target);
     return 0;
 }
 
-long Tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->pos); }
+long Tell(void* source) {
+    return static_cast<long>(static_cast<MemoryStream*>(source)->pos);
+}
 
 // A bound on decoded length (one hour of stereo at 48 kHz) so that a damaged header cannot exhaust memory.
 constexpr size_t kMaxSamples = size_t{3600} * 48000 * 2;
@@ -58,7 +63,8 @@ bool OggVorbisDecoder::Decode(std::span<const uint8_t> bytes, SampleBuffer& out,
     if (channels < 1 || channels > SampleBuffer::kMaxChannels || rate < SampleBuffer::kMinRate ||
         rate > SampleBuffer::kMaxRate) {
         ov_clear(&file);
-        error = "unsupported stream format (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)";
+        error =
+            "unsupported stream format (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)";
         return false;
     }
     std::vector<float> samples;
@@ -66,13 +72,15 @@ bool OggVorbisDecoder::Decode(std::span<const uint8_t> bytes, SampleBuffer& out,
     for (;;) {
         float** pcm = nullptr;
         const long frames = ov_read_float(&file, &pcm, 4096, &section);
-        if (frames == OV_HOLE) continue;  // a gap in the stream; keep what follows
+        if (frames == OV_HOLE)
+            continue;  // a gap in the stream; keep what follows
         if (frames < 0) {
             ov_clear(&file);
             error = "the stream is damaged (vorbis error " + std::to_string(frames) + ")";
             return false;
         }
-        if (frames == 0) break;
+        if (frames == 0)
+            break;
         const vorbis_info* now = ov_info(&file, section);
         if (!now || now->channels != channels) {
             ov_clear(&file);

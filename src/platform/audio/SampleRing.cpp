@@ -13,10 +13,11 @@ void SampleRing::Write(std::span<const float> samples) {
     std::lock_guard lock(mMutex);
     const size_t cap = mRing.size();
     samples = samples.first(samples.size() - samples.size() % mChannels);
-    if (samples.size() > cap) samples = samples.subspan(samples.size() - cap);
+    if (samples.size() > cap)
+        samples = samples.subspan(samples.size() - cap);
     if (mCount + samples.size() > cap) {
         const size_t drop = mCount + samples.size() - cap;  // whole frames: every size here is
-        mRead = (mRead + drop) % cap;                        // a multiple of the channel count
+        mRead = (mRead + drop) % cap;                       // a multiple of the channel count
         mCount -= drop;
     }
     size_t write = (mRead + mCount) % cap;
@@ -30,10 +31,12 @@ void SampleRing::Write(std::span<const float> samples) {
 size_t SampleRing::Read(std::span<float> out) {
     std::lock_guard lock(mMutex);
     const size_t cap = mRing.size();
-    if (!mStarted && mCount >= mStartSamples) mStarted = true;
+    if (!mStarted && mCount >= mStartSamples)
+        mStarted = true;
     const size_t want = out.size() - out.size() % mChannels;
     const size_t n = mStarted ? std::min(want, mCount) : 0;
-    if (n < want) mStarted = false;  // ran dry: wait for the queue to fill again
+    if (n < want)
+        mStarted = false;  // ran dry: wait for the queue to fill again
     for (size_t i = 0; i < n; ++i) {
         out[i] = mRing[mRead];
         mRead = mRead + 1 == cap ? 0 : mRead + 1;

@@ -45,10 +45,12 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
     for (const auto& line : syntax.lines()) {
         const std::string& head = line.words[0];
         auto needValue = [&](double lo, double hi) {
-            if (line.words.size() != 2) syntax.Fail(line.number, "'" + head + "' takes one number");
+            if (line.words.size() != 2)
+                syntax.Fail(line.number, "'" + head + "' takes one number");
             double v = syntax.Number(line.number, head, line.words[1]);
             if (v < lo || v > hi)
-                syntax.Fail(line.number, "'" + head + "' must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
+                syntax.Fail(line.number,
+                            "'" + head + "' must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
             return v;
         };
         if (head == "length") {
@@ -62,13 +64,19 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         if (head == "echo") {
             for (size_t i = 1; i < line.words.size(); ++i) {
                 auto opt = SynthSyntax::SplitOption(line.words[i]);
-                if (!opt) syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
+                if (!opt)
+                    syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
                 double v = syntax.Number(line.number, opt->first, opt->second);
-                if (opt->first == "delay" && v > 0 && v <= 2) echo.delay = v;
-                else if (opt->first == "feedback" && v >= 0 && v < 0.95) echo.feedback = v;
-                else if (opt->first == "mix" && v >= 0 && v <= 1) echo.mix = v;
-                else syntax.Fail(line.number, "echo option '" + opt->first + "' is unknown or out of range "
-                                              "(delay 0..2 s, feedback 0..0.95, mix 0..1)");
+                if (opt->first == "delay" && v > 0 && v <= 2)
+                    echo.delay = v;
+                else if (opt->first == "feedback" && v >= 0 && v < 0.95)
+                    echo.feedback = v;
+                else if (opt->first == "mix" && v >= 0 && v <= 1)
+                    echo.mix = v;
+                else
+                    syntax.Fail(line.number, "echo option '" + opt->first +
+                                                 "' is unknown or out of range "
+                                                 "(delay 0..2 s, feedback 0..0.95, mix 0..1)");
             }
             continue;
         }
@@ -82,31 +90,42 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         layer.seed = static_cast<uint32_t>(layers.size() + 1);
         for (size_t i = 1; i < line.words.size(); ++i) {
             auto opt = SynthSyntax::SplitOption(line.words[i]);
-            if (!opt) syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
+            if (!opt)
+                syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
             // Plain references, not a structured binding: the lambda below captures them.
             const std::string& key = opt->first;
             const std::string& value = opt->second;
             auto num = [&](double lo, double hi) {
                 double v = syntax.Number(line.number, key, value);
                 if (v < lo || v > hi)
-                    syntax.Fail(line.number, "option '" + key + "' must lie in " + std::to_string(lo) + ".." +
-                                                 std::to_string(hi));
+                    syntax.Fail(line.number,
+                                "option '" + key + "' must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
                 return v;
             };
-            if (key == "at") layer.at = num(0, kMaxSeconds);
-            else if (key == "dur") layer.dur = num(0, kMaxSeconds);
-            else if (key == "freq") layer.freq = syntax.Frequency(line.number, key, value);
-            else if (key == "to") layer.to = syntax.Frequency(line.number, key, value);
-            else if (key == "every") layer.every = num(0, kMaxSeconds);
-            else if (key == "repeat") layer.repeat = static_cast<int>(num(1, 64));
-            else if (key == "step") layer.step = num(-48, 48);
-            else if (key == "fade") layer.fade = num(0, 2);
-            else if (key == "seed") layer.seed = static_cast<uint32_t>(num(0, 1e9));
+            if (key == "at")
+                layer.at = num(0, kMaxSeconds);
+            else if (key == "dur")
+                layer.dur = num(0, kMaxSeconds);
+            else if (key == "freq")
+                layer.freq = syntax.Frequency(line.number, key, value);
+            else if (key == "to")
+                layer.to = syntax.Frequency(line.number, key, value);
+            else if (key == "every")
+                layer.every = num(0, kMaxSeconds);
+            else if (key == "repeat")
+                layer.repeat = static_cast<int>(num(1, 64));
+            else if (key == "step")
+                layer.step = num(-48, 48);
+            else if (key == "fade")
+                layer.fade = num(0, 2);
+            else if (key == "seed")
+                layer.seed = static_cast<uint32_t>(num(0, 1e9));
             else if (key == "notes") {
                 size_t pos = 0;
                 while (pos <= value.size()) {
                     size_t comma = value.find(',', pos);
-                    if (comma == std::string::npos) comma = value.size();
+                    if (comma == std::string::npos)
+                        comma = value.size();
                     layer.notes.push_back(syntax.Frequency(line.number, key, value.substr(pos, comma - pos)));
                     pos = comma + 1;
                 }
@@ -114,8 +133,10 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
                 syntax.Fail(line.number, "unknown option '" + key + "'");
             }
         }
-        if (!layer.notes.empty() && layer.repeat == 1) layer.repeat = static_cast<int>(layer.notes.size());
-        if (layer.repeat > 64) syntax.Fail(line.number, "a layer plays at most 64 notes");
+        if (!layer.notes.empty() && layer.repeat == 1)
+            layer.repeat = static_cast<int>(layer.notes.size());
+        if (layer.repeat > 64)
+            syntax.Fail(line.number, "a layer plays at most 64 notes");
         // Bounds the rendering work of the whole effect, however many layers it has.
         noteSeconds += layer.repeat * layer.dur;
         if (noteSeconds > kMaxNoteSeconds) {
@@ -125,7 +146,8 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         }
         layers.push_back(std::move(layer));
     }
-    if (layers.empty()) syntax.Fail(1, "the effect has no layers; add a line such as 'sine freq=A4 dur=0.2'");
+    if (layers.empty())
+        syntax.Fail(1, "the effect has no layers; add a line such as 'sine freq=A4 dur=0.2'");
 
     // Length: the end of the last note (plus an echo tail) unless given.
     double end = 0;
@@ -157,7 +179,8 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         std::vector<float> wet(mix.size(), 0.0f);
         for (size_t i = d; i < mix.size(); ++i)
             wet[i] = mix[i - d] + static_cast<float>(echo.feedback) * wet[i - d];
-        for (size_t i = 0; i < mix.size(); ++i) mix[i] += static_cast<float>(echo.mix) * wet[i];
+        for (size_t i = 0; i < mix.size(); ++i)
+            mix[i] += static_cast<float>(echo.mix) * wet[i];
     }
 
     // Remove any offset (DC blocker, ~10 Hz), fade the edges, then bring the peak to the requested level.
@@ -186,16 +209,19 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
     // Whatever offset the edges and short bursts leave is removed last.
     for (int c = 0; c < 2; ++c) {
         double sum = 0;
-        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2) sum += mix[i];
+        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2)
+            sum += mix[i];
         const float mean = frames ? static_cast<float>(sum / static_cast<double>(frames)) : 0.0f;
-        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2) mix[i] -= mean;
+        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2)
+            mix[i] -= mean;
     }
     SampleBuffer out(0, 2, kSampleRate);
     out.samples() = std::move(mix);
     const float p = out.Peak();
     if (p > 0) {
         const float g = kPeakCeiling * static_cast<float>(peak) / p;
-        for (float& s : out.samples()) s *= g;
+        for (float& s : out.samples())
+            s *= g;
     }
     return out;
 }

@@ -11,7 +11,8 @@ SynthSyntax::SynthSyntax(std::string fileName, std::string_view text) : mFileNam
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         ++number;
         // '#' starts a comment at the start of a line or after a space; elsewhere it is a sharp (F#4).
@@ -24,13 +25,18 @@ SynthSyntax::SynthSyntax(std::string fileName, std::string_view text) : mFileNam
         Line parsed{number, {}};
         size_t i = 0;
         while (i < line.size()) {
-            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
             size_t start = i;
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-            if (i > start) parsed.words.emplace_back(line.substr(start, i - start));
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+            if (i > start)
+                parsed.words.emplace_back(line.substr(start, i - start));
         }
-        if (!parsed.words.empty()) mLines.push_back(std::move(parsed));
-        if (end == text.size()) break;
+        if (!parsed.words.empty())
+            mLines.push_back(std::move(parsed));
+        if (end == text.size())
+            break;
         pos = end + 1;
     }
 }
@@ -41,27 +47,33 @@ void SynthSyntax::Fail(int line, const std::string& message) const {
 
 std::optional<double> SynthSyntax::ParseNumber(std::string_view text) {
     auto parse = [](std::string_view t) -> std::optional<double> {
-        if (t.empty()) return std::nullopt;
-        if (t.front() == '+') t.remove_prefix(1);
+        if (t.empty())
+            return std::nullopt;
+        if (t.front() == '+')
+            t.remove_prefix(1);
         double v = 0;
         auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+        if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
+            return std::nullopt;
         return v;
     };
     if (size_t slash = text.find('/'); slash != std::string_view::npos) {
         auto a = parse(text.substr(0, slash));
         auto b = parse(text.substr(slash + 1));
-        if (!a || !b || *b == 0) return std::nullopt;
+        if (!a || !b || *b == 0)
+            return std::nullopt;
         return *a / *b;
     }
     return parse(text);
 }
 
 std::optional<int> SynthSyntax::ParseNoteName(std::string_view text) {
-    if (text.size() < 2) return std::nullopt;
+    if (text.size() < 2)
+        return std::nullopt;
     static constexpr int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    if (letter < 'a' || letter > 'g') return std::nullopt;
+    if (letter < 'a' || letter > 'g')
+        return std::nullopt;
     int semi = kSemis[letter - 'a'];
     size_t i = 1;
     if (text[i] == '#') {
@@ -80,23 +92,29 @@ std::optional<int> SynthSyntax::ParseNoteName(std::string_view text) {
 }
 
 std::optional<double> SynthSyntax::ParseFrequency(std::string_view text) {
-    if (auto n = ParseNoteName(text)) return MidiToHz(*n);
+    if (auto n = ParseNoteName(text))
+        return MidiToHz(*n);
     auto v = ParseNumber(text);
-    if (v && *v > 0) return v;
+    if (v && *v > 0)
+        return v;
     return std::nullopt;
 }
 
-double SynthSyntax::MidiToHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double SynthSyntax::MidiToHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 std::optional<std::pair<std::string, std::string>> SynthSyntax::SplitOption(std::string_view word) {
     size_t eq = word.find('=');
-    if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+    if (eq == std::string_view::npos || eq == 0)
+        return std::nullopt;
     return std::pair<std::string, std::string>{std::string(word.substr(0, eq)), std::string(word.substr(eq + 1))};
 }
 
 double SynthSyntax::Number(int line, std::string_view key, std::string_view value) const {
     auto v = ParseNumber(value);
-    if (!v) Fail(line, "option '" + std::string(key) + "' needs a number, not '" + std::string(value) + "'");
+    if (!v)
+        Fail(line, "option '" + std::string(key) + "' needs a number, not '" + std::string(value) + "'");
     return *v;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The shared text rules of the synthesis formats (sound effects and music scores): lines of words, '#'
-// comments (at the start of a line or after a space), key=value options, numbers and note names. Errors are thrown as SynthSyntax::Error carrying the
-// file name and line number, so that a bad file is reported where it is wrong.
+// comments (at the start of a line or after a space), key=value options, numbers and note names. Errors are thrown as
+// SynthSyntax::Error carrying the file name and line number, so that a bad file is reported where it is wrong.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,7 +19,7 @@ public:
     };
 
     struct Line {
-        int number = 0;               // 1-based
+        int number = 0;  // 1-based
         std::vector<std::string> words;
     };
 

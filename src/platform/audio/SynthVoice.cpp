@@ -47,7 +47,8 @@ inline float PolyBlep(double t, double dt) {
 struct Rng {
     uint32_t s;
     explicit Rng(uint32_t seed) : s(seed * 2654435761u + 0x9E3779B9u) {
-        if (s == 0) s = 1;
+        if (s == 0)
+            s = 1;
     }
     float Next() {  // -1..1
         s ^= s << 13;
@@ -75,10 +76,14 @@ struct Svf {
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
         switch (mode) {
-            case SynthVoice::Filter::Lowpass: return static_cast<float>(v2);
-            case SynthVoice::Filter::Highpass: return static_cast<float>(x - k * v1 - v2);
-            case SynthVoice::Filter::Bandpass: return static_cast<float>(v1);
-            case SynthVoice::Filter::None: break;
+            case SynthVoice::Filter::Lowpass:
+                return static_cast<float>(v2);
+            case SynthVoice::Filter::Highpass:
+                return static_cast<float>(x - k * v1 - v2);
+            case SynthVoice::Filter::Bandpass:
+                return static_cast<float>(v1);
+            case SynthVoice::Filter::None:
+                break;
         }
         return x;
     }
@@ -87,14 +92,22 @@ struct Svf {
 }  // namespace
 
 std::optional<SynthVoice::Wave> SynthVoice::ParseWave(std::string_view name) {
-    if (name == "sine") return Wave::Sine;
-    if (name == "square") return Wave::Square;
-    if (name == "triangle") return Wave::Triangle;
-    if (name == "saw") return Wave::Saw;
-    if (name == "noise") return Wave::Noise;
-    if (name == "fm") return Wave::Fm;
-    if (name == "pluck") return Wave::Pluck;
-    if (name == "organ") return Wave::Organ;
+    if (name == "sine")
+        return Wave::Sine;
+    if (name == "square")
+        return Wave::Square;
+    if (name == "triangle")
+        return Wave::Triangle;
+    if (name == "saw")
+        return Wave::Saw;
+    if (name == "noise")
+        return Wave::Noise;
+    if (name == "fm")
+        return Wave::Fm;
+    if (name == "pluck")
+        return Wave::Pluck;
+    if (name == "organ")
+        return Wave::Organ;
     return std::nullopt;
 }
 
@@ -112,33 +125,59 @@ bool SynthVoice::SetOption(const SynthSyntax& syntax, int line, std::string_view
             syntax.Fail(line, "unknown wave '" + std::string(value) +
                                   "'; use sine, square, triangle, saw, noise, fm, pluck or organ");
         wave = *w;
-    } else if (key == "duty") duty = num(0.01f, 0.99f);
-    else if (key == "ratio") fmRatio = num(0.01f, 32.0f);
-    else if (key == "index") fmIndex = num(0.0f, 50.0f);
-    else if (key == "indexto") fmIndexEnd = num(0.0f, 50.0f);
-    else if (key == "attack") attack = num(0.0f, 30.0f);
-    else if (key == "decay") decay = num(0.0f, 30.0f);
-    else if (key == "sustain") sustain = num(0.0f, 1.0f);
-    else if (key == "release") release = num(0.0f, 30.0f);
+    } else if (key == "duty")
+        duty = num(0.01f, 0.99f);
+    else if (key == "ratio")
+        fmRatio = num(0.01f, 32.0f);
+    else if (key == "index")
+        fmIndex = num(0.0f, 50.0f);
+    else if (key == "indexto")
+        fmIndexEnd = num(0.0f, 50.0f);
+    else if (key == "attack")
+        attack = num(0.0f, 30.0f);
+    else if (key == "decay")
+        decay = num(0.0f, 30.0f);
+    else if (key == "sustain")
+        sustain = num(0.0f, 1.0f);
+    else if (key == "release")
+        release = num(0.0f, 30.0f);
     else if (key == "filter") {
-        if (value == "lowpass") filter = Filter::Lowpass;
-        else if (value == "highpass") filter = Filter::Highpass;
-        else if (value == "bandpass") filter = Filter::Bandpass;
-        else if (value == "none") filter = Filter::None;
-        else syntax.Fail(line, "unknown filter '" + std::string(value) + "'; use lowpass, highpass, bandpass or none");
-    } else if (key == "cutoff") cutoff = static_cast<float>(syntax.Frequency(line, key, value));
-    else if (key == "cutoffto") cutoffEnd = static_cast<float>(syntax.Frequency(line, key, value));
-    else if (key == "q") q = num(0.1f, 30.0f);
-    else if (key == "vib") vibRate = num(0.0f, 40.0f);
-    else if (key == "vibdepth") vibDepth = num(0.0f, 24.0f);
-    else if (key == "vibdelay") vibDelay = num(0.0f, 10.0f);
-    else if (key == "trem") tremRate = num(0.0f, 60.0f);
-    else if (key == "tremdepth") tremDepth = num(0.0f, 1.0f);
-    else if (key == "detune") detune = num(-100.0f, 100.0f);
-    else if (key == "bright") brightness = num(0.0f, 1.0f);
-    else if (key == "gain") gain = num(0.0f, 4.0f);
-    else if (key == "pan") pan = num(-1.0f, 1.0f);
-    else return false;
+        if (value == "lowpass")
+            filter = Filter::Lowpass;
+        else if (value == "highpass")
+            filter = Filter::Highpass;
+        else if (value == "bandpass")
+            filter = Filter::Bandpass;
+        else if (value == "none")
+            filter = Filter::None;
+        else
+            syntax.Fail(line, "unknown filter '" + std::string(value) + "'; use lowpass, highpass, bandpass or none");
+    } else if (key == "cutoff")
+        cutoff = static_cast<float>(syntax.Frequency(line, key, value));
+    else if (key == "cutoffto")
+        cutoffEnd = static_cast<float>(syntax.Frequency(line, key, value));
+    else if (key == "q")
+        q = num(0.1f, 30.0f);
+    else if (key == "vib")
+        vibRate = num(0.0f, 40.0f);
+    else if (key == "vibdepth")
+        vibDepth = num(0.0f, 24.0f);
+    else if (key == "vibdelay")
+        vibDelay = num(0.0f, 10.0f);
+    else if (key == "trem")
+        tremRate = num(0.0f, 60.0f);
+    else if (key == "tremdepth")
+        tremDepth = num(0.0f, 1.0f);
+    else if (key == "detune")
+        detune = num(-100.0f, 100.0f);
+    else if (key == "bright")
+        brightness = num(0.0f, 1.0f);
+    else if (key == "gain")
+        gain = num(0.0f, 4.0f);
+    else if (key == "pan")
+        pan = num(-1.0f, 1.0f);
+    else
+        return false;
     return true;
 }
 
@@ -163,7 +202,8 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
 
     Svf svf;
     double fc = cutoff;
-    if (filter != Filter::None) svf.Set(fc, rate, q);
+    if (filter != Filter::None)
+        svf.Set(fc, rate, q);
 
     // Plucked string: a noise-filled delay line with a damped averaging loop.
     std::vector<float> string;
@@ -178,9 +218,11 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
             s = lp;
         }
         float mean = 0;
-        for (float s : string) mean += s;
+        for (float s : string)
+            mean += s;
         mean /= static_cast<float>(len);
-        for (float& s : string) s -= mean;
+        for (float& s : string)
+            s -= mean;
     }
 
     double f = freq, phase = 0, phase2 = 0, modPhase = 0, index = fmIndex;
@@ -189,11 +231,13 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
         // Envelope.
         const double t = static_cast<double>(i);
         if (i < gateFrames) {
-            if (t < att) level = static_cast<float>(t / att);
+            if (t < att)
+                level = static_cast<float>(t / att);
             else if (t < att + dec) {
                 double u = 1.0 - (t - att) / dec;
                 level = static_cast<float>(sustain + (1.0 - sustain) * u * u);
-            } else level = sustain;
+            } else
+                level = sustain;
             releaseFrom = level;
         } else {
             double u = 1.0 - (t - static_cast<double>(gateFrames)) / rel;
@@ -207,7 +251,9 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
 
         float v = 0;
         switch (wave) {
-            case Wave::Sine: v = Sin(table, phase); break;
+            case Wave::Sine:
+                v = Sin(table, phase);
+                break;
             case Wave::Square: {
                 // Offset by the duty cycle's mean, so that narrow pulses carry no DC.
                 auto sq = [&](double p) {
@@ -218,26 +264,34 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
                     return s;
                 };
                 v = sq(phase);
-                if (detune != 0) v = 0.5f * (v + sq(phase2));
+                if (detune != 0)
+                    v = 0.5f * (v + sq(phase2));
                 break;
             }
             case Wave::Saw: {
                 auto sw = [&](double p) { return static_cast<float>(2.0 * p - 1.0) - PolyBlep(p, dt); };
                 v = sw(phase);
-                if (detune != 0) v = 0.5f * (v + sw(phase2));
+                if (detune != 0)
+                    v = 0.5f * (v + sw(phase2));
                 break;
             }
             case Wave::Triangle: {
                 auto tr = [](double p) { return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p); };
                 v = tr(phase);
-                if (detune != 0) v = 0.5f * (v + tr(phase2));
+                if (detune != 0)
+                    v = 0.5f * (v + tr(phase2));
                 break;
             }
-            case Wave::Noise: v = rng.Next(); break;
-            case Wave::Fm: v = Sin(table, phase + index * Sin(table, modPhase) / (2.0 * std::numbers::pi)); break;
+            case Wave::Noise:
+                v = rng.Next();
+                break;
+            case Wave::Fm:
+                v = Sin(table, phase + index * Sin(table, modPhase) / (2.0 * std::numbers::pi));
+                break;
             case Wave::Organ:
                 v = (Sin(table, phase) + 0.5f * Sin(table, 2 * phase) + 0.3f * Sin(table, 3 * phase) +
-                     0.15f * Sin(table, 4 * phase)) / 1.95f;
+                     0.15f * Sin(table, 4 * phase)) /
+                    1.95f;
                 break;
             case Wave::Pluck: {
                 const size_t next = stringPos + 1 == string.size() ? 0 : stringPos + 1;
@@ -249,7 +303,8 @@ void SynthVoice::Render(std::vector<float>& out, int sampleRate, double freq, do
         }
 
         if (filter != Filter::None) {
-            if (cutoffRatio != 1.0 && (i & 15) == 0) svf.Set(fc, rate, q);
+            if (cutoffRatio != 1.0 && (i & 15) == 0)
+                svf.Set(fc, rate, q);
             v = svf.Process(v, filter);
             fc *= cutoffRatio;
         }

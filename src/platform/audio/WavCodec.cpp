@@ -7,18 +7,24 @@ namespace audio {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 void Put16(std::vector<uint8_t>& v, uint16_t x) {
     v.push_back(static_cast<uint8_t>(x));
     v.push_back(static_cast<uint8_t>(x >> 8));
 }
 void PutTag(std::vector<uint8_t>& v, const char* tag) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 constexpr uint16_t kPcm = 1;
@@ -28,7 +34,8 @@ constexpr uint16_t kExtensible = 0xFFFE;
 }  // namespace
 
 bool WavCodec::Decode(std::span<const uint8_t> bytes, SampleBuffer& out, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return false;
     }
@@ -64,7 +71,8 @@ bool WavCodec::Decode(std::span<const uint8_t> bytes, SampleBuffer& out, std::st
             dataSize = size > avail ? avail : size;  // a data chunk cut short is read as far as it goes
             break;
         }
-        if (size > avail) break;
+        if (size > avail)
+            break;
         pos += 8 + size + (size & 1);
     }
     if (!haveFormat) {
@@ -142,7 +150,8 @@ std::vector<uint8_t> WavCodec::Encode(const SampleBuffer& buffer) {
     Put16(v, 16);
     PutTag(v, "data");
     Put32(v, dataBytes);
-    for (int16_t s : pcm) Put16(v, static_cast<uint16_t>(s));
+    for (int16_t s : pcm)
+        Put16(v, static_cast<uint16_t>(s));
     return v;
 }
 

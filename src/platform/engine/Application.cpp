@@ -22,8 +22,10 @@ AppState& S() {
 }
 
 std::filesystem::path DefaultDataPath() {
-    if (const char* d = std::getenv("QCM_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "quillmoor-comic-maker";
+    if (const char* d = std::getenv("QCM_DATA_DIR"); d && *d)
+        return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "quillmoor-comic-maker";
     if (const char* h = std::getenv("HOME"); h && *h) {
         return std::filesystem::path(h) / ".local" / "share" / "quillmoor-comic-maker";
     }
@@ -31,20 +33,37 @@ std::filesystem::path DefaultDataPath() {
 }
 }  // namespace
 
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-const std::string& Application::version() { return S().version; }
-bool Application::isEditor() { return S().isEditor; }
-void Application::SetIsEditor(bool value) { S().isEditor = value; }
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+const std::string& Application::version() {
+    return S().version;
+}
+bool Application::isEditor() {
+    return S().isEditor;
+}
+void Application::SetIsEditor(bool value) {
+    S().isEditor = value;
+}
 
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::quitRequested() {
+    return S().quit;
+}
 
 const std::filesystem::path& Application::persistentDataPath() {
-    if (S().dataPath.empty()) S().dataPath = DefaultDataPath();
+    if (S().dataPath.empty())
+        S().dataPath = DefaultDataPath();
     return S().dataPath;
 }
-void Application::SetPersistentDataPath(std::filesystem::path path) { S().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    S().dataPath = std::move(path);
+}
 
 const std::filesystem::path& Application::streamingAssetsPath() {
     if (S().contentPath.empty()) {
@@ -53,7 +72,9 @@ const std::filesystem::path& Application::streamingAssetsPath() {
     }
     return S().contentPath;
 }
-void Application::SetStreamingAssetsPath(std::filesystem::path path) { S().contentPath = std::move(path); }
+void Application::SetStreamingAssetsPath(std::filesystem::path path) {
+    S().contentPath = std::move(path);
+}
 
 void Application::SendFocus(bool hasFocus) {
     World::Get().ForEachBehaviour([hasFocus](Behaviour* b) { b->OnApplicationFocus(hasFocus); });
@@ -67,6 +88,8 @@ void Application::NotifyQuit() {
     World::Get().ForEachBehaviour([](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
-void Application::ResetState() { S() = AppState{}; }
+void Application::ResetState() {
+    S() = AppState{};
+}
 
 }  // namespace engine

@@ -11,12 +11,14 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
 }
 
 void AsyncOperation::Complete() {
-    if (mDone) return;
+    if (mDone)
+        return;
     mProgress = 1.0f;
     mDone = true;
     auto callbacks = std::move(mCallbacks);
     mCallbacks.clear();
-    for (auto& cb : callbacks) cb(*this);
+    for (auto& cb : callbacks)
+        cb(*this);
 }
 
 WaitAwaiter AsyncOperation::operator co_await() const {

@@ -4,14 +4,18 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return mGameObject ? mGameObject->transform() : nullptr;
+}
 
 const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return mGameObject ? mGameObject->tag : untagged;
 }
 
-bool Component::CompareTag(std::string_view aTag) const { return tag() == aTag; }
+bool Component::CompareTag(std::string_view aTag) const {
+    return tag() == aTag;
+}
 
 std::string Component::ToString() const {
     return (mGameObject ? mGameObject->name : std::string("?")) + " (" + std::string(GetTypeName()) + ")";

@@ -15,10 +15,14 @@ bool& Verbose() {
 }
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Log: return "";
-        case LogType::Warning: return "warning: ";
-        case LogType::Error: return "error: ";
-        case LogType::Exception: return "exception: ";
+        case LogType::Log:
+            return "";
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Error:
+            return "error: ";
+        case LogType::Exception:
+            return "exception: ";
     }
     return "";
 }
@@ -29,18 +33,28 @@ void Debug::Write(LogType type, std::string_view message) {
         sink(type, std::string(message));
         return;
     }
-    if (type == LogType::Log && !Verbose()) return;
+    if (type == LogType::Log && !Verbose())
+        return;
     std::fprintf(stderr, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
-void Debug::LogException(const std::exception& e) { Write(LogType::Exception, e.what()); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Debug::LogException(const std::exception& e) {
+    Write(LogType::Exception, e.what());
+}
 
 void Debug::LogException(std::exception_ptr e) {
     try {
-        if (e) std::rethrow_exception(e);
+        if (e)
+            std::rethrow_exception(e);
     } catch (const std::exception& ex) {
         LogException(ex);
     } catch (...) {
@@ -54,7 +68,9 @@ Debug::Sink Debug::SetSink(Sink sink) {
     return previous;
 }
 
-void Debug::SetVerbose(bool verbose) { Verbose() = verbose; }
+void Debug::SetVerbose(bool verbose) {
+    Verbose() = verbose;
+}
 
 Debug::Capture::Capture(bool forward) : mForward(forward) {
     mPrevious = SetSink([this](LogType type, const std::string& message) {
@@ -69,25 +85,30 @@ Debug::Capture::Capture(bool forward) : mForward(forward) {
     });
 }
 
-Debug::Capture::~Capture() { SetSink(std::move(mPrevious)); }
+Debug::Capture::~Capture() {
+    SetSink(std::move(mPrevious));
+}
 
 bool Debug::Capture::Contains(LogType type, std::string_view text) const {
     for (const auto& e : mEntries) {
-        if (e.type == type && e.message.find(text) != std::string::npos) return true;
+        if (e.type == type && e.message.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 bool Debug::Capture::Contains(std::string_view text) const {
     for (const auto& e : mEntries) {
-        if (e.message.find(text) != std::string::npos) return true;
+        if (e.message.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 size_t Debug::Capture::Count(LogType type) const {
     size_t n = 0;
-    for (const auto& e : mEntries) n += e.type == type;
+    for (const auto& e : mEntries)
+        n += e.type == type;
     return n;
 }
 

@@ -53,9 +53,11 @@ public:
     bool IsNull() const { return mHasTarget && !mTarget; }
     explicit operator bool() const { return static_cast<bool>(mCall); }
     void operator()(Args... args) const {
-        if (!mCall) return;
+        if (!mCall)
+            return;
         Object* obj = mTarget.get();
-        if (mHasTarget && !obj) return;
+        if (mHasTarget && !obj)
+            return;
         mCall(obj, args...);
     }
 

@@ -12,7 +12,8 @@ std::function<int64_t()>& Source() {
 }  // namespace
 
 int64_t DeviceClock::LocalNowSeconds() {
-    if (Source()) return Source()();
+    if (Source())
+        return Source()();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -20,7 +21,9 @@ int64_t DeviceClock::LocalNowSeconds() {
     return static_cast<int64_t>(timegm(&local));
 }
 
-void DeviceClock::Set(std::function<int64_t()> source) { Source() = std::move(source); }
+void DeviceClock::Set(std::function<int64_t()> source) {
+    Source() = std::move(source);
+}
 void DeviceClock::SetFixed(int64_t localSeconds) {
     Source() = [localSeconds] { return localSeconds; };
 }

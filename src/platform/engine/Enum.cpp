@@ -9,8 +9,10 @@ namespace engine::detail {
 namespace {
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -42,10 +44,12 @@ EnumTable::EnumTable(std::string_view name, std::string_view declaration) : type
     size_t start = 0;
     while (start <= declaration.size()) {
         size_t comma = declaration.find(',', start);
-        if (comma == std::string_view::npos) comma = declaration.size();
+        if (comma == std::string_view::npos)
+            comma = declaration.size();
         std::string_view item = Trim(declaration.substr(start, comma - start));
         start = comma + 1;
-        if (item.empty()) continue;
+        if (item.empty())
+            continue;
         size_t eq = item.find('=');
         std::string_view member = Trim(item.substr(0, eq));
         int64_t value = eq == std::string_view::npos ? next : ParseLiteral(name, item.substr(eq + 1));
@@ -54,7 +58,8 @@ EnumTable::EnumTable(std::string_view name, std::string_view declaration) : type
         next = value + 1;
     }
     order.resize(names.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     // Enumeration order: ascending as unsigned 32-bit numbers; members sharing a value keep declaration order.
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
         return static_cast<uint32_t>(values[a]) < static_cast<uint32_t>(values[b]);
@@ -63,14 +68,16 @@ EnumTable::EnumTable(std::string_view name, std::string_view declaration) : type
 
 const std::string* EnumTable::NameOf(int64_t value) const {
     for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] == value) return &names[i];
+        if (values[i] == value)
+            return &names[i];
     }
     return nullptr;
 }
 
 std::optional<int64_t> EnumTable::ValueOf(std::string_view name) const {
     for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return values[i];
+        if (names[i] == name)
+            return values[i];
     }
     return std::nullopt;
 }

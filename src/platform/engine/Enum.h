@@ -21,9 +21,9 @@ namespace detail {
 
 // Names and values of one enumeration, parsed once from the text of its declaration.
 struct EnumTable {
-    std::vector<std::string> names;     // in declaration order
-    std::vector<int64_t> values;        // in declaration order
-    std::vector<size_t> order;          // declaration indices sorted into enumeration order
+    std::vector<std::string> names;  // in declaration order
+    std::vector<int64_t> values;     // in declaration order
+    std::vector<size_t> order;       // declaration indices sorted into enumeration order
     std::string typeName;
 
     EnumTable(std::string_view typeName, std::string_view declaration);
@@ -45,7 +45,8 @@ struct Enum {
             const auto& t = Table();
             std::vector<E> v;
             v.reserve(t.order.size());
-            for (size_t i : t.order) v.push_back(static_cast<E>(t.values[i]));
+            for (size_t i : t.order)
+                v.push_back(static_cast<E>(t.values[i]));
             return v;
         }();
         return values;
@@ -63,7 +64,8 @@ struct Enum {
 
     static std::optional<E> Parse(std::string_view name) {
         auto v = Table().ValueOf(name);
-        if (!v) return std::nullopt;
+        if (!v)
+            return std::nullopt;
         return static_cast<E>(static_cast<Underlying>(*v));
     }
 
@@ -81,9 +83,9 @@ constexpr auto ToInt(E e) {
 
 }  // namespace engine
 
-#define QCM_ENUM(Name, Underlying, ...)                                                  \
-    enum class Name : Underlying { __VA_ARGS__ };                                        \
-    inline const ::engine::detail::EnumTable& QcmEnumTable(Name) {                       \
-        static const ::engine::detail::EnumTable table(#Name, #__VA_ARGS__);             \
-        return table;                                                                    \
+#define QCM_ENUM(Name, Underlying, ...)                                      \
+    enum class Name : Underlying { __VA_ARGS__ };                            \
+    inline const ::engine::detail::EnumTable& QcmEnumTable(Name) {           \
+        static const ::engine::detail::EnumTable table(#Name, #__VA_ARGS__); \
+        return table;                                                        \
     }

@@ -39,7 +39,8 @@ public:
     }
     void RemoveListener(const Listener& listener) {
         auto it = std::find(mRuntime.begin(), mRuntime.end(), listener);
-        if (it != mRuntime.end()) mRuntime.erase(it);
+        if (it != mRuntime.end())
+            mRuntime.erase(it);
     }
     template <class T>
     void RemoveListener(T* target, void (T::*method)(Args...)) {
@@ -57,12 +58,15 @@ public:
         // Snapshot, so that listeners may add or remove listeners while being called.
         auto persistent = mPersistent;
         auto runtime = mRuntime;
-        for (const auto& l : persistent) l(args...);
-        for (const auto& l : runtime) l(args...);
+        for (const auto& l : persistent)
+            l(args...);
+        for (const auto& l : runtime)
+            l(args...);
     }
 
     void RemapReferences(const ReferenceMap& map) {
-        for (auto& l : mPersistent) l.RemapReferences(map);
+        for (auto& l : mPersistent)
+            l.RemapReferences(map);
     }
 
 private:

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     std::error_code ec;
     fs::path dir = path.parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (!dir.empty())
+        fs::create_directories(dir, ec);
     static thread_local std::mt19937 rng{std::random_device{}()};
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(rng() % 1000000);
@@ -31,7 +32,8 @@ bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             Debug::LogError("Cannot write " + path.string() + ": " + std::strerror(errno));
             ::close(fd);
             fs::remove(tmp, ec);
@@ -58,19 +60,23 @@ bool WriteAtomic(const fs::path& path, std::string_view text) {
 
 std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return std::nullopt;
+    if (size < 0 || static_cast<uint64_t>(size) > maxBytes)
+        return std::nullopt;
     in.seekg(0, std::ios::beg);
     std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
+    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
+        return std::nullopt;
     return data;
 }
 
 std::optional<std::string> ReadText(const fs::path& path, uint64_t maxBytes) {
     auto bytes = ReadAll(path, maxBytes);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 

@@ -31,12 +31,14 @@ GameObject* GameObject::Create(std::string aName, Transform* parent) {
 
 Scene* GameObject::scene() const {
     const GameObject* go = this;
-    while (go->mTransform->parent()) go = go->mTransform->parent()->gameObject();
+    while (go->mTransform->parent())
+        go = go->mTransform->parent()->gameObject();
     return go->mScene;
 }
 
 void GameObject::SetActive(bool value) {
-    if (mActiveSelf == value) return;
+    if (mActiveSelf == value)
+        return;
     mActiveSelf = value;
     World::Get().RefreshActive(this);
 }
@@ -63,10 +65,12 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, Compon
         t->mParent = old->mParent;
         t->mChildren = std::move(old->mChildren);
         old->mChildren.clear();
-        for (Transform* c : t->mChildren) c->mParent = t;
+        for (Transform* c : t->mChildren)
+            c->mParent = t;
         if (t->mParent) {
             for (auto& sibling : t->mParent->mChildren) {
-                if (sibling == old) sibling = t;
+                if (sibling == old)
+                    sibling = t;
             }
         }
         old->mParent = nullptr;
@@ -82,12 +86,15 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, Compon
 void GameObject::CollectInChildren(bool includeInactive, const std::function<bool(Component*)>& visit) const {
     // Depth first, this object first.
     std::function<bool(const GameObject*)> walk = [&](const GameObject* go) {
-        if (!includeInactive && !go->mActiveInHierarchy) return true;
+        if (!includeInactive && !go->mActiveInHierarchy)
+            return true;
         for (Component* c : go->mComponents) {
-            if (c->IsAlive() && !visit(c)) return false;
+            if (c->IsAlive() && !visit(c))
+                return false;
         }
         for (Transform* child : go->mTransform->children()) {
-            if (!walk(child->gameObject())) return false;
+            if (!walk(child->gameObject()))
+                return false;
         }
         return true;
     };
@@ -100,12 +107,14 @@ void GameObject::ForEachLoadedComponent(bool includeInactive, const std::functio
             bool go = true;
             root->CollectInChildren(includeInactive, [&](Component* c) {
                 if (!includeInactive) {
-                    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) return true;
+                    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled())
+                        return true;
                 }
                 go = visit(c);
                 return go;
             });
-            if (!go) return;
+            if (!go)
+                return;
         }
     }
 }
@@ -114,7 +123,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     std::string_view first = nameOrPath;
     std::string_view rest;
     bool isPath = false;
-    if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    if (!nameOrPath.empty() && nameOrPath.front() == '/')
+        nameOrPath.remove_prefix(1);
     if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
         isPath = true;
         first = nameOrPath.substr(0, slash);
@@ -126,9 +136,11 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     for (Scene* s : World::Get().LoadedScenes()) {
         for (GameObject* root : s->GetRootGameObjects()) {
             if (isPath) {
-                if (root->name != first || !root->activeInHierarchy()) continue;
+                if (root->name != first || !root->activeInHierarchy())
+                    continue;
                 Transform* t = root->transform()->Find(rest);
-                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+                if (t && t->gameObject()->activeInHierarchy())
+                    return t->gameObject();
                 continue;
             }
             root->CollectInChildren(false, [&](Component* c) {
@@ -138,7 +150,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
                 }
                 return true;
             });
-            if (found) return found;
+            if (found)
+                return found;
         }
     }
     return nullptr;
@@ -147,13 +160,16 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view aTag) {
     std::vector<GameObject*> out;
     ForEachLoadedComponent(false, [&](Component* c) {
-        if (c == c->gameObject()->transform() && c->gameObject()->tag == aTag) out.push_back(c->gameObject());
+        if (c == c->gameObject()->transform() && c->gameObject()->tag == aTag)
+            out.push_back(c->gameObject());
         return true;
     });
     return out;
 }
 
-std::string GameObject::ToString() const { return name; }
+std::string GameObject::ToString() const {
+    return name;
+}
 
 void GameObject::OnTearDown() {}
 

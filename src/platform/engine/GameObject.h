@@ -81,7 +81,7 @@ private:
     static void ForEachLoadedComponent(bool includeInactive, const std::function<bool(Component*)>& visit);
 
     Transform* mTransform = nullptr;
-    std::vector<Component*> mComponents;  // owned through the object registry; [0] is the Transform
+    std::vector<Component*> mComponents;    // owned through the object registry; [0] is the Transform
     std::vector<ComponentCloner> mCloners;  // how Instantiate copies each of mComponents
     bool mActiveSelf = true;
     bool mActiveInHierarchy = false;
@@ -90,7 +90,6 @@ private:
 
 }  // namespace engine
 
-
 namespace engine {
 
 template <class TTransform>
@@ -98,7 +97,8 @@ GameObject* GameObject::CreateWith(std::string aName, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform type");
     GameObject* go = Create(std::move(aName), nullptr);
     go->ReplaceTransform(std::make_unique<TTransform>(), &CloneAs<TTransform>);
-    if (parent) go->transform()->SetParent(parent, false);
+    if (parent)
+        go->transform()->SetParent(parent, false);
     return go;
 }
 
@@ -119,8 +119,10 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (Component* c : mComponents) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (!c->IsAlive())
+            continue;
+        if (auto* t = dynamic_cast<T*>(c))
+            return t;
     }
     return nullptr;
 }
@@ -129,8 +131,10 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (Component* c : mComponents) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (!c->IsAlive())
+            continue;
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
     }
     return out;
 }
@@ -149,7 +153,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(includeInactive, [&](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
         return true;
     });
     return out;
@@ -159,8 +164,10 @@ template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = mTransform; t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) continue;
-        if (T* c = go->GetComponent<T>()) return c;
+        if (!go->activeInHierarchy())
+            continue;
+        if (T* c = go->GetComponent<T>())
+            return c;
     }
     return nullptr;
 }

@@ -20,11 +20,17 @@ State& S() {
     (void)hooked;
     return s;
 }
-bool Has(const std::vector<KeyCode>& keys, KeyCode k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+bool Has(const std::vector<KeyCode>& keys, KeyCode k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
 }  // namespace
 
-const std::vector<Touch>& Input::touches() { return S().frame.touches; }
-int Input::touchCount() { return static_cast<int>(S().frame.touches.size()); }
+const std::vector<Touch>& Input::touches() {
+    return S().frame.touches;
+}
+int Input::touchCount() {
+    return static_cast<int>(S().frame.touches.size());
+}
 Touch Input::GetTouch(int index) {
     const auto& t = S().frame.touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
@@ -33,16 +39,36 @@ Touch Input::GetTouch(int index) {
     }
     return t[static_cast<size_t>(index)];
 }
-Vector2 Input::mousePosition() { return S().frame.mousePosition; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().frame.mouseButtons[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
-bool Input::GetKeyDown(KeyCode key) { return Has(S().frame.keysDown, key); }
-bool Input::GetKey(KeyCode key) { return Has(S().frame.keysHeld, key) || Has(S().frame.keysDown, key); }
-bool Input::GetKeyUp(KeyCode key) { return Has(S().frame.keysUp, key); }
-const std::string& Input::inputString() { return S().frame.text; }
-const std::string& Input::compositionString() { return S().frame.composition; }
-Vector2 Input::screenSize() { return S().screen; }
+Vector2 Input::mousePosition() {
+    return S().frame.mousePosition;
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && S().frame.mouseButtons[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && S().buttonsDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && S().buttonsUp[b];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Has(S().frame.keysDown, key);
+}
+bool Input::GetKey(KeyCode key) {
+    return Has(S().frame.keysHeld, key) || Has(S().frame.keysDown, key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Has(S().frame.keysUp, key);
+}
+const std::string& Input::inputString() {
+    return S().frame.text;
+}
+const std::string& Input::compositionString() {
+    return S().frame.composition;
+}
+Vector2 Input::screenSize() {
+    return S().screen;
+}
 
 void Input::SetFrame(Frame frame) {
     State& s = S();
@@ -54,7 +80,11 @@ void Input::SetFrame(Frame frame) {
     s.frame = std::move(frame);
 }
 
-void Input::SetScreenSize(Vector2 size) { S().screen = size; }
-void Input::Reset() { S() = State{}; }
+void Input::SetScreenSize(Vector2 size) {
+    S().screen = size;
+}
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine

@@ -21,13 +21,14 @@ struct Matrix2D {
 
     // this * o: apply o first, then this.
     constexpr Matrix2D operator*(const Matrix2D& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }
     Matrix2D Inverse() const {
         float det = Determinant();
-        if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+        if (std::fabs(det) < 1e-12f)
+            return {0, 0, 0, 0, 0, 0};
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

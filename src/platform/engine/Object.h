@@ -90,6 +90,8 @@ T* Object::Instantiate(T* original, Transform* parent, bool worldPositionStays) 
 }
 
 // Is `obj` a live object? (The null test of game code: `if (IsAlive(x))`.)
-inline bool IsAlive(const Object* obj) { return obj && obj->IsAlive(); }
+inline bool IsAlive(const Object* obj) {
+    return obj && obj->IsAlive();
+}
 
 }  // namespace engine

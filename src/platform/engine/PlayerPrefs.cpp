@@ -35,11 +35,20 @@ std::string Escape(std::string_view in) {
     std::string out;
     for (char c : in) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -52,13 +61,23 @@ bool Unescape(std::string_view in, std::string& out) {
             out += in[i];
             continue;
         }
-        if (++i >= in.size()) return false;
+        if (++i >= in.size())
+            return false;
         switch (in[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -66,33 +85,40 @@ bool Unescape(std::string_view in, std::string& out) {
 
 bool ParseLine(std::string_view line, std::string& key, Value& value) {
     size_t t1 = line.find('\t');
-    if (t1 != 1) return false;
+    if (t1 != 1)
+        return false;
     size_t t2 = line.find('\t', 2);
-    if (t2 == std::string_view::npos) return false;
-    if (!Unescape(line.substr(2, t2 - 2), key) || key.empty()) return false;
+    if (t2 == std::string_view::npos)
+        return false;
+    if (!Unescape(line.substr(2, t2 - 2), key) || key.empty())
+        return false;
     std::string_view v = line.substr(t2 + 1);
     switch (line[0]) {
         case 'i': {
             int x = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-            if (ec != std::errc() || p != v.data() + v.size()) return false;
+            if (ec != std::errc() || p != v.data() + v.size())
+                return false;
             value = x;
             return true;
         }
         case 'f': {
             float x = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-            if (ec != std::errc() || p != v.data() + v.size()) return false;
+            if (ec != std::errc() || p != v.data() + v.size())
+                return false;
             value = x;
             return true;
         }
         case 's': {
             std::string x;
-            if (!Unescape(v, x)) return false;
+            if (!Unescape(v, x))
+                return false;
             value = std::move(x);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -115,14 +141,18 @@ void Write(Store& s) {
 
 Store& Loaded() {
     Store& s = S();
-    if (s.loaded) return s;
+    if (s.loaded)
+        return s;
     s.loaded = true;
-    if (s.file.empty()) s.file = Application::persistentDataPath() / "settings.txt";
+    if (s.file.empty())
+        s.file = Application::persistentDataPath() / "settings.txt";
     std::error_code ec;
-    if (!std::filesystem::exists(s.file, ec)) return s;
+    if (!std::filesystem::exists(s.file, ec))
+        return s;
     auto text = Files::ReadText(s.file, 16u << 20);
     if (!text) {
-        Debug::LogWarning("The settings file " + s.file.string() + " cannot be read; it is set aside and the "
+        Debug::LogWarning("The settings file " + s.file.string() +
+                          " cannot be read; it is set aside and the "
                           "app starts with default settings");
         Files::SetAside(s.file);
         return s;
@@ -130,10 +160,12 @@ Store& Loaded() {
     size_t bad = 0, start = 0;
     while (start < text->size()) {
         size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
+        if (end == std::string::npos)
+            end = text->size();
         std::string_view line(text->data() + start, end - start);
         start = end + 1;
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         std::string key;
         Value value;
         if (ParseLine(line, key, value)) {
@@ -144,8 +176,8 @@ Store& Loaded() {
     }
     if (bad > 0) {
         Debug::LogWarning("The settings file " + s.file.string() + " has " + std::to_string(bad) +
-                          " damaged line(s); it is kept as " + s.file.filename().string() +
-                          ".bad and the " + std::to_string(s.values.size()) + " readable setting(s) are kept");
+                          " damaged line(s); it is kept as " + s.file.filename().string() + ".bad and the " +
+                          std::to_string(s.values.size()) + " readable setting(s) are kept");
         std::error_code copyError;
         std::filesystem::path aside = s.file;
         aside += ".bad";
@@ -175,19 +207,25 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     const int* v = Get<int>(key);
     return v ? *v : defaultValue;
 }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     const float* v = Get<float>(key);
     return v ? *v : defaultValue;
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     const std::string* v = Get<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     Store& s = Loaded();
@@ -197,7 +235,8 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = Loaded();
     auto it = s.values.find(key);
-    if (it == s.values.end()) return;
+    if (it == s.values.end())
+        return;
     s.values.erase(it);
     Write(s);
 }
@@ -208,7 +247,9 @@ void PlayerPrefs::DeleteAll() {
     Write(s);
 }
 
-void PlayerPrefs::Save() { Write(Loaded()); }
+void PlayerPrefs::Save() {
+    Write(Loaded());
+}
 
 void PlayerPrefs::UseFile(std::filesystem::path path) {
     Store& s = S();
@@ -216,6 +257,8 @@ void PlayerPrefs::UseFile(std::filesystem::path path) {
     s.file = std::move(path);
 }
 
-const std::filesystem::path& PlayerPrefs::file() { return Loaded().file; }
+const std::filesystem::path& PlayerPrefs::file() {
+    return Loaded().file;
+}
 
 }  // namespace engine

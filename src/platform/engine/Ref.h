@@ -11,7 +11,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: implicit, so that `ref = nullptr` reads naturally
+    Ref(std::nullptr_t) {}     // NOLINT: implicit, so that `ref = nullptr` reads naturally
     Ref(T* obj) { Set(obj); }  // NOLINT: implicit from a raw pointer
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) {  // NOLINT: implicit upcast
@@ -21,7 +21,8 @@ public:
     // The object, or nullptr when there is none or it has been torn down.
     T* get() const {
         Object* obj = Object::Find(mId);
-        if (!obj) return nullptr;
+        if (!obj)
+            return nullptr;
         if constexpr (std::is_base_of_v<Object, T>) {
             return static_cast<T*>(obj);
         } else {

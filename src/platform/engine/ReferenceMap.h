@@ -24,7 +24,8 @@ public:
     }
     template <class T>
     void operator()(std::vector<Ref<T>>& refs) const {
-        for (auto& r : refs) (*this)(r);
+        for (auto& r : refs)
+            (*this)(r);
     }
     // Anything else that holds references (events with persistent listeners) remaps itself.
     template <class T>

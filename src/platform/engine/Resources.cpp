@@ -34,7 +34,8 @@ State& S() {
     static State s;
     static bool hooked = (World::AddResetHook([] {
                               // Objects are gone after a reset; builders and loaders stay registered.
-                              for (auto& [path, entry] : S().templates) entry.root = nullptr;
+                              for (auto& [path, entry] : S().templates)
+                                  entry.root = nullptr;
                               S().assets.clear();
                               S().cache.clear();
                           }),
@@ -49,12 +50,15 @@ void Resources::RegisterTemplate(std::string path, TemplateBuilder builder) {
     S().templates[std::move(path)] = TemplateEntry{std::move(builder), nullptr};
 }
 
-bool Resources::HasTemplate(std::string_view path) { return S().templates.find(path) != S().templates.end(); }
+bool Resources::HasTemplate(std::string_view path) {
+    return S().templates.find(path) != S().templates.end();
+}
 
 std::vector<std::string> Resources::TemplatePaths(std::string_view prefix) {
     std::vector<std::string> out;
     for (const auto& [path, entry] : S().templates) {
-        if (path.compare(0, prefix.size(), prefix) == 0) out.push_back(path);
+        if (path.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(path);
     }
     return out;
 }
@@ -63,14 +67,17 @@ void Resources::RegisterLoaderFor(std::type_index type, std::vector<std::string>
     S().loaders[type] = LoaderEntry{std::move(extensions), std::move(loader)};
 }
 
-void Resources::RegisterAsset(std::string path, Object* asset) { S().assets[std::move(path)] = asset; }
+void Resources::RegisterAsset(std::string path, Object* asset) {
+    S().assets[std::move(path)] = asset;
+}
 
 Object* Resources::LoadFor(std::type_index type, std::string_view path, bool logMissing) {
     State& s = S();
     if (type == std::type_index(typeid(GameObject))) {
         auto it = s.templates.find(path);
         if (it == s.templates.end()) {
-            if (logMissing) Debug::LogError("Resources: no template is registered at '" + std::string(path) + "'");
+            if (logMissing)
+                Debug::LogError("Resources: no template is registered at '" + std::string(path) + "'");
             return nullptr;
         }
         if (!it->second.root) {
@@ -84,18 +91,20 @@ Object* Resources::LoadFor(std::type_index type, std::string_view path, bool log
                 throw;
             }
             w.SetBuildTarget(nullptr);
-            if (root) root->name = std::string(path.substr(path.rfind('/') == std::string_view::npos
-                                                               ? 0
-                                                               : path.rfind('/') + 1));
+            if (root)
+                root->name =
+                    std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
             it->second.root = root;
         }
         return it->second.root.get();
     }
 
-    if (auto it = s.assets.find(path); it != s.assets.end() && it->second) return it->second.get();
+    if (auto it = s.assets.find(path); it != s.assets.end() && it->second)
+        return it->second.get();
 
     auto key = std::make_pair(type, std::string(path));
-    if (auto it = s.cache.find(key); it != s.cache.end() && it->second) return it->second.get();
+    if (auto it = s.cache.find(key); it != s.cache.end() && it->second)
+        return it->second.get();
 
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
@@ -115,10 +124,12 @@ Object* Resources::LoadFor(std::type_index type, std::string_view path, bool log
         }
         Object* asset = loader->second.loader(file, std::string(path));
         if (!asset) {
-            if (logMissing) Debug::LogError("Resources: '" + file.string() + "' could not be loaded");
+            if (logMissing)
+                Debug::LogError("Resources: '" + file.string() + "' could not be loaded");
             return nullptr;
         }
-        if (asset->name.empty()) asset->name = std::string(path);
+        if (asset->name.empty())
+            asset->name = std::string(path);
         s.cache[key] = asset;
         return asset;
     }

@@ -17,14 +17,19 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
 }
 }  // namespace
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    Builders()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return Builders().find(name) != Builders().end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return Builders().find(name) != Builders().end();
+}
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto it = Builders().find(name);
     if (it == Builders().end()) {
-        throw std::invalid_argument("Scene '" + name + "' is not registered; register its builder with "
+        throw std::invalid_argument("Scene '" + name +
+                                    "' is not registered; register its builder with "
                                     "SceneManager::RegisterScene before loading it");
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -34,7 +39,8 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadScen
         World& w = World::Get();
         if (mode == LoadSceneMode::Single) {
             std::vector<Scene*> old;
-            for (auto& s : w.scenes()) old.push_back(s.get());
+            for (auto& s : w.scenes())
+                old.push_back(s.get());
             for (Scene* s : old) {
                 w.UnloadScene(s);
                 sceneUnloaded().Invoke(s);
@@ -49,8 +55,10 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadScen
         }
         w.SetBuildTarget(nullptr);
         scene->mLoaded = true;
-        if (mode == LoadSceneMode::Single || !w.activeScene()) w.SetActiveScene(scene);
-        for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects())) w.RefreshActive(root);
+        if (mode == LoadSceneMode::Single || !w.activeScene())
+            w.SetActiveScene(scene);
+        for (GameObject* root : std::vector<GameObject*>(scene->GetRootGameObjects()))
+            w.RefreshActive(root);
         sceneLoaded().Invoke(scene);
         op->Complete();
     });
@@ -72,26 +80,33 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
     return op;
 }
 
-Scene* SceneManager::GetActiveScene() { return World::Get().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Get().activeScene();
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-    if (!scene || !scene->isLoaded()) return false;
+    if (!scene || !scene->isLoaded())
+        return false;
     World::Get().SetActiveScene(scene);
     return true;
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
     for (auto& s : World::Get().scenes()) {
-        if (s->name() == name) return s.get();
+        if (s->name() == name)
+            return s.get();
     }
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(World::Get().scenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(World::Get().scenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& scenes = World::Get().scenes();
-    if (index < 0 || index >= static_cast<int>(scenes.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(scenes.size()))
+        return nullptr;
     return scenes[static_cast<size_t>(index)].get();
 }
 

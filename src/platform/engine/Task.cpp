@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { World::Get().Wait(h, ready, phase); }
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    World::Get().Wait(h, ready, phase);
+}
 
-WaitAwaiter NextFrame() { return {}; }
+WaitAwaiter NextFrame() {
+    return {};
+}
 
 WaitAwaiter Seconds(float seconds) {
     double wake = Time::timeAsDouble() + seconds;
@@ -21,15 +25,21 @@ WaitAwaiter SecondsRealtime(float seconds) {
     return {[wake] { return World::Get().clock().unscaledTime >= wake - 1e-5; }, WaitPhase::Update, false};
 }
 
-WaitAwaiter EndOfFrame() { return {{}, WaitPhase::EndOfFrame, false}; }
+WaitAwaiter EndOfFrame() {
+    return {{}, WaitPhase::EndOfFrame, false};
+}
 
-WaitAwaiter Until(std::function<bool()> condition) { return {std::move(condition), WaitPhase::Update, true}; }
+WaitAwaiter Until(std::function<bool()> condition) {
+    return {std::move(condition), WaitPhase::Update, true};
+}
 
 WaitAwaiter While(std::function<bool()> condition) {
     return {[c = std::move(condition)] { return !c(); }, WaitPhase::Update, true};
 }
 
-bool Coroutine::IsRunning() const { return mId != 0 && World::Get().IsRunning(*this); }
+bool Coroutine::IsRunning() const {
+    return mId != 0 && World::Get().IsRunning(*this);
+}
 
 WaitAwaiter Wait(Coroutine coroutine) {
     return Until([coroutine] { return !coroutine.IsRunning(); });

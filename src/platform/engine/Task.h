@@ -85,17 +85,22 @@ public:
     }
     T await_resume() {
         if (!mHandle) {
-            if constexpr (!std::is_void_v<T>) return T{};
-            else return;
+            if constexpr (!std::is_void_v<T>)
+                return T{};
+            else
+                return;
         }
         auto& p = mHandle.promise();
-        if (p.exception) std::rethrow_exception(p.exception);
-        if constexpr (!std::is_void_v<T>) return std::move(*p.value);
+        if (p.exception)
+            std::rethrow_exception(p.exception);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*p.value);
     }
 
 private:
     void Reset() {
-        if (mHandle) mHandle.destroy();
+        if (mHandle)
+            mHandle.destroy();
         mHandle = {};
     }
     Handle mHandle;
@@ -117,7 +122,7 @@ enum class WaitPhase { Update, EndOfFrame };
 struct WaitAwaiter {
     std::function<bool()> ready;  // checked each frame in `phase`; empty means "next frame"
     WaitPhase phase = WaitPhase::Update;
-    bool checkNow = false;        // Until: no wait at all when the condition already holds
+    bool checkNow = false;  // Until: no wait at all when the condition already holds
 
     bool await_ready() const { return checkNow && ready && ready(); }
     void await_suspend(std::coroutine_handle<> h);

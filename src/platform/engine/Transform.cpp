@@ -26,7 +26,8 @@ void Transform::AttachChild(Transform* child, int index) {
 
 void Transform::DetachChild(Transform* child) {
     auto it = std::find(mChildren.begin(), mChildren.end(), child);
-    if (it == mChildren.end()) return;
+    if (it == mChildren.end())
+        return;
     mChildren.erase(it);
     child->mParent = nullptr;
     OnChildrenChanged();
@@ -34,7 +35,8 @@ void Transform::DetachChild(Transform* child) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == mParent) {
-        if (newParent) SetAsLastSibling();
+        if (newParent)
+            SetAsLastSibling();
         return;
     }
     for (Transform* t = newParent; t; t = t->mParent) {
@@ -94,7 +96,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!mParent) return;
+    if (!mParent)
+        return;
     auto& siblings = mParent->mChildren;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -103,7 +106,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (mParent) SetSiblingIndex(static_cast<int>(mParent->mChildren.size()));
+    if (mParent)
+        SetSiblingIndex(static_cast<int>(mParent->mChildren.size()));
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -112,7 +116,8 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (part.empty()) continue;
+        if (part.empty())
+            continue;
         const Transform* next = nullptr;
         for (Transform* c : current->mChildren) {
             if (c->IsAlive() && c->gameObject()->name == part) {
@@ -120,7 +125,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current == this ? nullptr : current);
@@ -128,19 +134,22 @@ Transform* Transform::Find(std::string_view path) const {
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->mParent) {
-        if (t == other) return true;
+        if (t == other)
+            return true;
     }
     return false;
 }
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->mParent) t = t->mParent;
+    while (t->mParent)
+        t = t->mParent;
     return const_cast<Transform*>(t);
 }
 
 void Transform::DetachChildren() {
-    for (Transform* c : std::vector<Transform*>(mChildren)) c->SetParent(nullptr, true);
+    for (Transform* c : std::vector<Transform*>(mChildren))
+        c->SetParent(nullptr, true);
 }
 
 Matrix2D Transform::LocalMatrix() const {
@@ -149,7 +158,8 @@ Matrix2D Transform::LocalMatrix() const {
 
 Matrix2D Transform::LocalToWorldMatrix() const {
     Matrix2D m = LocalMatrix();
-    for (const Transform* p = mParent; p; p = p->mParent) m = p->LocalMatrix() * m;
+    for (const Transform* p = mParent; p; p = p->mParent)
+        m = p->LocalMatrix() * m;
     return m;
 }
 
@@ -157,29 +167,35 @@ Vector3 Transform::position() const {
     Vector2 p = mParent ? mParent->LocalToWorldMatrix().MultiplyPoint({mLocalPosition.x, mLocalPosition.y})
                         : Vector2{mLocalPosition.x, mLocalPosition.y};
     float z = mLocalPosition.z;
-    for (const Transform* t = mParent; t; t = t->mParent) z += t->mLocalPosition.z;
+    for (const Transform* t = mParent; t; t = t->mParent)
+        z += t->mLocalPosition.z;
     return {p.x, p.y, z};
 }
 
 void Transform::SetPosition(Vector3 world) {
-    Vector2 local = mParent ? mParent->WorldToLocalMatrix().MultiplyPoint({world.x, world.y})
-                            : Vector2{world.x, world.y};
+    Vector2 local =
+        mParent ? mParent->WorldToLocalMatrix().MultiplyPoint({world.x, world.y}) : Vector2{world.x, world.y};
     float z = world.z;
-    for (const Transform* t = mParent; t; t = t->mParent) z -= t->mLocalPosition.z;
+    for (const Transform* t = mParent; t; t = t->mParent)
+        z -= t->mLocalPosition.z;
     SetLocalPosition({local.x, local.y, z});
 }
 
 float Transform::rotation() const {
     float r = mLocalEuler.z;
-    for (const Transform* t = mParent; t; t = t->mParent) r += t->mLocalEuler.z;
+    for (const Transform* t = mParent; t; t = t->mParent)
+        r += t->mLocalEuler.z;
     return r;
 }
 
-void Transform::SetRotation(float worldDegrees) { mLocalEuler.z = worldDegrees - (mParent ? mParent->rotation() : 0); }
+void Transform::SetRotation(float worldDegrees) {
+    mLocalEuler.z = worldDegrees - (mParent ? mParent->rotation() : 0);
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = mLocalScale;
-    for (const Transform* t = mParent; t; t = t->mParent) s = Vector3::Scale(s, t->mLocalScale);
+    for (const Transform* t = mParent; t; t = t->mParent)
+        s = Vector3::Scale(s, t->mLocalScale);
     return s;
 }
 

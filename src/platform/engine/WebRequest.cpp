@@ -19,7 +19,8 @@ bool LocalPath(const std::string& uri, std::string& out) {
         if (!rest.empty() && rest[0] != '/') {
             // "file://localhost/path": only the local host is ours.
             size_t slash = rest.find('/');
-            if (slash == std::string::npos || rest.substr(0, slash) != "localhost") return false;
+            if (slash == std::string::npos || rest.substr(0, slash) != "localhost")
+                return false;
             rest = rest.substr(slash);
         }
         out.clear();
@@ -35,7 +36,8 @@ bool LocalPath(const std::string& uri, std::string& out) {
         return true;
     }
     size_t colon = uri.find("://");
-    if (colon != std::string::npos) return false;
+    if (colon != std::string::npos)
+        return false;
     out = uri;
     return true;
 }
@@ -47,7 +49,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string uri) {
 }
 
 AsyncOperationPtr WebRequest::SendWebRequest() {
-    if (mOperation) return mOperation;
+    if (mOperation)
+        return mOperation;
     mOperation = std::make_shared<AsyncOperation>();
     std::shared_ptr<WebRequest> self = shared_from_this();
     World::Get().QueueSceneOperation([self] { self->Perform(); });

@@ -101,7 +101,9 @@ World& World::Get() {
 World::World() : mImpl(std::make_unique<Impl>()) {}
 World::~World() = default;
 
-void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+void World::AddResetHook(std::function<void()> hook) {
+    ResetHooks().push_back(std::move(hook));
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Object registry
@@ -124,11 +126,14 @@ ObjectId World::Register(Object* obj) {
 void World::Unregister(Object* obj) {
     auto& im = *mImpl;
     ObjectId id = obj->id();
-    if (id.index >= im.slots.size()) return;
+    if (id.index >= im.slots.size())
+        return;
     auto& slot = im.slots[id.index];
-    if (slot.ptr != obj) return;
+    if (slot.ptr != obj)
+        return;
     slot.ptr = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
+    if (++slot.generation == 0)
+        slot.generation = 1;
     (void)slot.owned.release();  // the owner is deleting it right now
     im.freeSlots.push_back(id.index);
     --im.liveCount;
@@ -136,9 +141,11 @@ void World::Unregister(Object* obj) {
 
 Object* World::Find(ObjectId id) const {
     const auto& im = *mImpl;
-    if (!id || id.index >= im.slots.size()) return nullptr;
+    if (!id || id.index >= im.slots.size())
+        return nullptr;
     const auto& slot = im.slots[id.index];
-    if (slot.generation != id.generation || !slot.ptr || !slot.ptr->mAlive) return nullptr;
+    if (slot.generation != id.generation || !slot.ptr || !slot.ptr->mAlive)
+        return nullptr;
     return slot.ptr;
 }
 
@@ -147,7 +154,9 @@ void World::Adopt(std::unique_ptr<Object> owned) {
     mImpl->slots[id.index].owned = std::move(owned);
 }
 
-size_t World::liveObjectCount() const { return mImpl->liveCount; }
+size_t World::liveObjectCount() const {
+    return mImpl->liveCount;
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Destruction
@@ -156,18 +165,21 @@ namespace {
 
 void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : go->transform()->children())
+        CollectTree(child->gameObject(), out);
 }
 
 }  // namespace
 
 void World::Destroy(Object* obj, float delay) {
-    if (!obj || !obj->mAlive) return;
+    if (!obj || !obj->mAlive)
+        return;
     if (delay > 0) {
         mImpl->delayedDestroys.push_back({obj->id(), mClock.time + delay});
         return;
     }
-    if (obj->mDestroyQueued) return;
+    if (obj->mDestroyQueued)
+        return;
     obj->mDestroyQueued = true;
     mImpl->destroyQueue.push_back(obj->id());
 }
@@ -175,11 +187,13 @@ void World::Destroy(Object* obj, float delay) {
 void World::Retire(Object* obj) {
     obj->mAlive = false;
     auto& slot = mImpl->slots[obj->id().index];
-    if (slot.ptr == obj && slot.owned) mImpl->graveyard.push_back(std::move(slot.owned));
+    if (slot.ptr == obj && slot.owned)
+        mImpl->graveyard.push_back(std::move(slot.owned));
 }
 
 void World::DestroyImmediate(Object* obj) {
-    if (!obj || !obj->mAlive) return;
+    if (!obj || !obj->mAlive)
+        return;
     auto bury = [this](Object* o) { Retire(o); };
 
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -188,7 +202,8 @@ void World::DestroyImmediate(Object* obj) {
         // OnDisable for everything that was enabled, then OnDestroy for everything that was awoken.
         for (GameObject* node : tree) {
             for (Component* c : std::vector<Component*>(node->mComponents)) {
-                if (auto* b = dynamic_cast<Behaviour*>(c)) Disable(b);
+                if (auto* b = dynamic_cast<Behaviour*>(c))
+                    Disable(b);
             }
         }
         for (GameObject* node : tree) {
@@ -196,7 +211,8 @@ void World::DestroyImmediate(Object* obj) {
                 if (auto* b = dynamic_cast<Behaviour*>(c)) {
                     StopCoroutinesOf(b);
                     CancelInvoke(b, nullptr);
-                    if (b->mAwoken) CallHook([b] { b->OnDestroy(); });
+                    if (b->mAwoken)
+                        CallHook([b] { b->OnDestroy(); });
                 }
                 CallHook([c] { c->OnTearDown(); });
             }
@@ -210,7 +226,8 @@ void World::DestroyImmediate(Object* obj) {
             RemoveRoot(go);
         }
         for (GameObject* node : tree) {
-            for (Component* c : node->mComponents) bury(c);
+            for (Component* c : node->mComponents)
+                bury(c);
             bury(node);
         }
         return;
@@ -219,15 +236,15 @@ void World::DestroyImmediate(Object* obj) {
     if (auto* c = dynamic_cast<Component*>(obj)) {
         GameObject* go = c->gameObject();
         if (go && c == go->transform()) {
-            Debug::LogError("Cannot destroy the Transform of '" + go->name +
-                            "'; destroy the game object instead.");
+            Debug::LogError("Cannot destroy the Transform of '" + go->name + "'; destroy the game object instead.");
             return;
         }
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
             Disable(b);
             StopCoroutinesOf(b);
             CancelInvoke(b, nullptr);
-            if (b->mAwoken) CallHook([b] { b->OnDestroy(); });
+            if (b->mAwoken)
+                CallHook([b] { b->OnDestroy(); });
         }
         CallHook([c] { c->OnTearDown(); });
         if (go) {
@@ -268,7 +285,8 @@ Scene* World::dontDestroyOnLoadScene() {
 std::vector<Scene*> World::LoadedScenes() {
     std::vector<Scene*> out;
     for (auto& s : mScenes) {
-        if (s->mLoaded) out.push_back(s.get());
+        if (s->mLoaded)
+            out.push_back(s.get());
     }
     out.push_back(dontDestroyOnLoadScene());
     return out;
@@ -280,16 +298,21 @@ Scene* World::NewScene(const std::string& name) {
 }
 
 void World::UnloadScene(Scene* scene) {
-    for (GameObject* root : std::vector<GameObject*>(scene->mRoots)) DestroyImmediate(root);
+    for (GameObject* root : std::vector<GameObject*>(scene->mRoots))
+        DestroyImmediate(root);
     scene->mLoaded = false;
     auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](const auto& s) { return s.get() == scene; });
-    if (mActiveScene == scene) mActiveScene = nullptr;
-    if (it != mScenes.end()) mScenes.erase(it);
-    if (!mActiveScene && !mScenes.empty()) mActiveScene = mScenes.front().get();
+    if (mActiveScene == scene)
+        mActiveScene = nullptr;
+    if (it != mScenes.end())
+        mScenes.erase(it);
+    if (!mActiveScene && !mScenes.empty())
+        mActiveScene = mScenes.front().get();
 }
 
 Scene* World::SceneForNewRoots() {
-    if (mBuildTarget) return mBuildTarget;
+    if (mBuildTarget)
+        return mBuildTarget;
     if (!mActiveScene) {
         Scene* s = NewScene("Untitled");
         s->mLoaded = true;
@@ -300,7 +323,8 @@ Scene* World::SceneForNewRoots() {
 
 void World::AddRoot(GameObject* go, Scene* scene) {
     go->mScene = scene;
-    if (scene) scene->mRoots.push_back(go);
+    if (scene)
+        scene->mRoots.push_back(go);
 }
 
 void World::RemoveRoot(GameObject* go) {
@@ -312,7 +336,8 @@ void World::RemoveRoot(GameObject* go) {
 }
 
 void World::RefreshActive(GameObject* go) {
-    if (!go->mAlive) return;
+    if (!go->mAlive)
+        return;
     Transform* parent = go->transform()->parent();
     bool parentActive;
     if (parent) {
@@ -322,24 +347,28 @@ void World::RefreshActive(GameObject* go) {
         parentActive = s && s->mLoaded && !s->mAssetStore;
     }
     bool active = go->mActiveSelf && parentActive;
-    if (active == go->mActiveInHierarchy) return;
+    if (active == go->mActiveInHierarchy)
+        return;
     go->mActiveInHierarchy = active;
 
     if (active) {
         // Per component: Awake then OnEnable, in component order; then the children.
         for (Component* c : std::vector<Component*>(go->mComponents)) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) Wake(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                Wake(b);
         }
     } else {
         for (Component* c : std::vector<Component*>(go->mComponents)) {
             auto* b = dynamic_cast<Behaviour*>(c);
-            if (!b || !b->mAlive) continue;
+            if (!b || !b->mAlive)
+                continue;
             Disable(b);
             StopCoroutinesOf(b);
         }
     }
     for (Transform* child : std::vector<Transform*>(go->transform()->children())) {
-        if (child->mAlive) RefreshActive(child->gameObject());
+        if (child->mAlive)
+            RefreshActive(child->gameObject());
     }
 }
 
@@ -350,7 +379,8 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
             b->mUpdateSlot = static_cast<int>(im.updateList.size());
             im.updateList.push_back(b);
         }
-        if (!b->mStarted) im.pendingStart.push_back(b->id());
+        if (!b->mStarted)
+            im.pendingStart.push_back(b->id());
     } else if (b->mUpdateSlot >= 0) {
         im.updateList[b->mUpdateSlot] = nullptr;
         b->mUpdateSlot = -1;
@@ -360,7 +390,8 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
 
 void World::Wake(Behaviour* b) {
     GameObject* go = b->gameObject();
-    if (!b->mAlive || !go->mActiveInHierarchy) return;
+    if (!b->mAlive || !go->mActiveInHierarchy)
+        return;
     if (!b->mAwoken) {
         b->mAwoken = true;
         CallHook([b] { b->Awake(); });
@@ -373,19 +404,22 @@ void World::Wake(Behaviour* b) {
 }
 
 void World::Disable(Behaviour* b) {
-    if (!b->mEnabledCalled) return;
+    if (!b->mEnabledCalled)
+        return;
     b->mEnabledCalled = false;
     OnBehaviourEnabledChanged(b);
     CallHook([b] { b->OnDisable(); });
 }
 
 void World::OnComponentAdded(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Wake(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c))
+        Wake(b);
 }
 
 void World::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
     for (Behaviour* b : std::vector<Behaviour*>(mImpl->updateList)) {
-        if (b && b->mAlive) fn(b);
+        if (b && b->mAlive)
+            fn(b);
     }
 }
 
@@ -406,11 +440,14 @@ GameObject* CloneTree(const GameObject* src, ReferenceMap& map, std::vector<Game
 }  // namespace
 
 Object* World::Instantiate(Object* original, Transform* parent, bool worldPositionStays) {
-    if (!IsAlive(original)) throw std::invalid_argument("Instantiate: the object to copy is null or destroyed");
+    if (!IsAlive(original))
+        throw std::invalid_argument("Instantiate: the object to copy is null or destroyed");
     GameObject* srcRoot = dynamic_cast<GameObject*>(original);
     auto* srcComponent = dynamic_cast<Component*>(original);
-    if (!srcRoot && srcComponent) srcRoot = srcComponent->gameObject();
-    if (!srcRoot) throw std::invalid_argument("Instantiate copies game objects and components only");
+    if (!srcRoot && srcComponent)
+        srcRoot = srcComponent->gameObject();
+    if (!srcRoot)
+        throw std::invalid_argument("Instantiate copies game objects and components only");
 
     ReferenceMap map;
     std::vector<GameObject*> made;
@@ -422,7 +459,8 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
         // Replace the fresh Transform with a copy of the original's (it may be a RectTransform).
         for (size_t i = 0; i < src->mComponents.size(); ++i) {
             Component* sc = src->mComponents[i];
-            if (!sc->mAlive) continue;
+            if (!sc->mAlive)
+                continue;
             std::unique_ptr<Component> cc = src->mCloners[i](*sc);
             map.Add(sc->id(), cc->id());
             if (i == 0) {
@@ -437,7 +475,8 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
             }
         }
         for (Transform* child : src->transform()->children()) {
-            if (!child->mAlive) continue;
+            if (!child->mAlive)
+                continue;
             GameObject* cd = copyNode(child->gameObject());
             dst->transform()->AttachChild(cd->transform(), dst->transform()->childCount());
         }
@@ -447,7 +486,8 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
     root->name = srcRoot->name + "(Clone)";
 
     for (GameObject* go : made) {
-        for (Component* c : go->mComponents) CallHook([&] { c->RemapReferences(map); });
+        for (Component* c : go->mComponents)
+            CallHook([&] { c->RemapReferences(map); });
     }
 
     // Place the copy, then run the lifecycle of everything in it that is active.
@@ -475,7 +515,8 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
 // Frame tasks and delayed calls
 
 Coroutine World::StartCoroutine(Behaviour* owner, Task<> task) {
-    if (!task.valid()) return {};
+    if (!task.valid())
+        return {};
     if (owner && (!owner->mAlive || !owner->gameObject()->activeInHierarchy())) {
         Debug::LogError("Coroutine couldn't be started because the game object '" +
                         (owner->gameObject() ? owner->gameObject()->name : std::string("?")) + "' is inactive!");
@@ -485,7 +526,8 @@ Coroutine World::StartCoroutine(Behaviour* owner, Task<> task) {
     auto rec = std::make_unique<Impl::Record>();
     rec->id = im.nextRecord++;
     rec->hasOwner = owner != nullptr;
-    if (owner) rec->owner = owner->id();
+    if (owner)
+        rec->owner = owner->id();
     rec->task = std::move(task);
     uint64_t id = rec->id;
     auto handle = rec->task.handle();
@@ -500,7 +542,8 @@ Coroutine World::StartCoroutine(Behaviour* owner, Task<> task) {
     r->running = false;
     im.currentRecord = previous;
     if (r->task.done()) {
-        if (auto e = r->task.handle().promise().exception) Debug::LogException(e);
+        if (auto e = r->task.handle().promise().exception)
+            Debug::LogException(e);
         im.records.erase(id);
     } else if (r->stopRequested) {
         im.records.erase(id);
@@ -511,7 +554,8 @@ Coroutine World::StartCoroutine(Behaviour* owner, Task<> task) {
 void World::StopCoroutine(Coroutine c) {
     auto& im = *mImpl;
     auto it = im.records.find(c.id());
-    if (it == im.records.end()) return;
+    if (it == im.records.end())
+        return;
     if (it->second->running) {
         it->second->stopRequested = true;
     } else {
@@ -544,8 +588,9 @@ bool World::IsRunning(Coroutine c) const {
 void World::Wait(std::coroutine_handle<> h, std::function<bool()> ready, WaitPhase phase) {
     auto& im = *mImpl;
     if (im.currentRecord == 0) {
-        throw std::logic_error("A frame task waited outside StartCoroutine; start it with StartCoroutine or "
-                               "await it from another task");
+        throw std::logic_error(
+            "A frame task waited outside StartCoroutine; start it with StartCoroutine or "
+            "await it from another task");
     }
     im.waits.push_back({im.currentRecord, h, std::move(ready), phase, mClock.frameCount});
 }
@@ -564,13 +609,15 @@ void World::Invoke(Behaviour* owner, std::string name, float delay, float repeat
 
 void World::CancelInvoke(const Behaviour* owner, const std::string* name) {
     for (auto& inv : mImpl->invocations) {
-        if (inv->owner == owner->id() && (!name || inv->name == *name)) inv->cancelled = true;
+        if (inv->owner == owner->id() && (!name || inv->name == *name))
+            inv->cancelled = true;
     }
 }
 
 bool World::IsInvoking(const Behaviour* owner, const std::string* name) const {
     for (const auto& inv : mImpl->invocations) {
-        if (!inv->cancelled && inv->owner == owner->id() && (!name || inv->name == *name)) return true;
+        if (!inv->cancelled && inv->owner == owner->id() && (!name || inv->name == *name))
+            return true;
     }
     return false;
 }
@@ -594,7 +641,8 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
 
     auto ops = std::move(mSceneOps);
     mSceneOps.clear();
-    for (auto& op : ops) CallHook(op);
+    for (auto& op : ops)
+        CallHook(op);
 
     // 2. Start for components enabled since the last frame (including ones enabled by another's Start).
     while (!im.pendingStart.empty()) {
@@ -602,7 +650,8 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
         im.pendingStart.clear();
         for (ObjectId id : pending) {
             auto* b = dynamic_cast<Behaviour*>(Find(id));
-            if (!b || b->mStarted || !b->mEnabledCalled) continue;
+            if (!b || b->mStarted || !b->mEnabledCalled)
+                continue;
             b->mStarted = true;
             CallHook([b] { b->Start(); });
         }
@@ -612,7 +661,8 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
     size_t n = im.updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = im.updateList[i];
-        if (b && b->mStarted && b->mAlive) CallHook([b] { b->Update(); });
+        if (b && b->mStarted && b->mAlive)
+            CallHook([b] { b->Update(); });
     }
 
     // 4. Frame tasks, delayed calls, delayed destructions.
@@ -626,7 +676,8 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
         im.waits = std::move(keep);
         for (auto& w : due) {
             auto it = im.records.find(w.record);
-            if (it == im.records.end()) continue;
+            if (it == im.records.end())
+                continue;
             auto* r = it->second.get();
             if (r->hasOwner) {
                 auto* owner = dynamic_cast<Behaviour*>(Find(r->owner));
@@ -656,9 +707,11 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
             r->running = false;
             im.currentRecord = previous;
             auto again = im.records.find(w.record);
-            if (again == im.records.end()) continue;
+            if (again == im.records.end())
+                continue;
             if (r->task.done()) {
-                if (auto e = r->task.handle().promise().exception) Debug::LogException(e);
+                if (auto e = r->task.handle().promise().exception)
+                    Debug::LogException(e);
                 im.records.erase(again);
             } else if (r->stopRequested) {
                 im.records.erase(again);
@@ -670,13 +723,14 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
     {
         std::vector<std::shared_ptr<Impl::Invocation>> due;
         for (auto& inv : im.invocations) {
-            if (!inv->cancelled && inv->due <= ck.time + 1e-6) due.push_back(inv);
+            if (!inv->cancelled && inv->due <= ck.time + 1e-6)
+                due.push_back(inv);
         }
-        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-            return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-        });
+        std::sort(due.begin(), due.end(),
+                  [](const auto& a, const auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
         for (auto& inv : due) {
-            if (inv->cancelled) continue;
+            if (inv->cancelled)
+                continue;
             if (!Find(inv->owner)) {
                 inv->cancelled = true;
                 continue;
@@ -694,18 +748,21 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
     {
         std::vector<ObjectId> due;
         std::erase_if(im.delayedDestroys, [&](const Impl::DelayedDestroy& d) {
-            if (d.due > ck.time + 1e-6) return false;
+            if (d.due > ck.time + 1e-6)
+                return false;
             due.push_back(d.id);
             return true;
         });
-        for (ObjectId id : due) Destroy(Find(id), 0.0f);
+        for (ObjectId id : due)
+            Destroy(Find(id), 0.0f);
     }
 
     // 5. LateUpdate.
     n = im.updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = im.updateList[i];
-        if (b && b->mStarted && b->mAlive) CallHook([b] { b->LateUpdate(); });
+        if (b && b->mStarted && b->mAlive)
+            CallHook([b] { b->LateUpdate(); });
     }
 
     // 6. Destruction marked during the frame.
@@ -714,14 +771,16 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
             auto queue = std::move(im.destroyQueue);
             im.destroyQueue.clear();
             for (ObjectId id : queue) {
-                if (Object* o = Find(id)) DestroyImmediate(o);
+                if (Object* o = Find(id))
+                    DestroyImmediate(o);
             }
         }
     };
     processDestroys();
 
     // 7. Rendering.
-    if (render) CallHook(render);
+    if (render)
+        CallHook(render);
 
     // 8. End of frame.
     resumeWaits(WaitPhase::EndOfFrame);
@@ -733,7 +792,8 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
         std::vector<Behaviour*> compact;
         compact.reserve(im.updateList.size());
         for (Behaviour* b : im.updateList) {
-            if (!b) continue;
+            if (!b)
+                continue;
             b->mUpdateSlot = static_cast<int>(compact.size());
             compact.push_back(b);
         }
@@ -752,10 +812,12 @@ void World::Reset() {
     im.pendingStart.clear();
     for (auto& s : std::vector<Scene*>{mImpl->dontDestroy.get(), mImpl->assetStore.get()}) {
         if (s) {
-            for (GameObject* root : std::vector<GameObject*>(s->mRoots)) DestroyImmediate(root);
+            for (GameObject* root : std::vector<GameObject*>(s->mRoots))
+                DestroyImmediate(root);
         }
     }
-    while (!mScenes.empty()) UnloadScene(mScenes.back().get());
+    while (!mScenes.empty())
+        UnloadScene(mScenes.back().get());
     im.records.clear();
     im.waits.clear();
     im.invocations.clear();
@@ -776,7 +838,8 @@ void World::Reset() {
     im.assetStore.reset();
     im.dontDestroy.reset();
     mClock = Clock{};
-    for (auto& hook : ResetHooks()) hook();
+    for (auto& hook : ResetHooks())
+        hook();
 }
 
 }  // namespace engine

@@ -29,7 +29,9 @@ int Camera::pixelHeight() const {
     return rt ? rt->height() : Screen::height();
 }
 
-float Camera::aspect() const { return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f; }
+float Camera::aspect() const {
+    return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f;
+}
 
 engine::Matrix2D Camera::WorldToPixelMatrix() const {
     const float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
@@ -48,11 +50,14 @@ engine::Vector3 Camera::ScreenToWorldPoint(engine::Vector3 screen) const {
     return {p.x, p.y, screen.z};
 }
 
-void Camera::Render() { Renderer::RenderCamera(*this); }
+void Camera::Render() {
+    Renderer::RenderCamera(*this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : allCameras()) {
-        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera"))
+            return c;
     }
     return nullptr;
 }
@@ -62,7 +67,8 @@ std::vector<Camera*> Camera::allCameras() {
     auto& reg = Registered();
     std::erase_if(reg, [](const engine::Ref<Camera>& r) { return !r; });
     for (const auto& r : reg) {
-        if (r->isActiveAndEnabled()) out.push_back(r.get());
+        if (r->isActiveAndEnabled())
+            out.push_back(r.get());
     }
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
@@ -70,7 +76,8 @@ std::vector<Camera*> Camera::allCameras() {
 
 void Camera::OnEnable() {
     auto& reg = Registered();
-    if (std::find(reg.begin(), reg.end(), engine::Ref<Camera>(this)) == reg.end()) reg.emplace_back(this);
+    if (std::find(reg.begin(), reg.end(), engine::Ref<Camera>(this)) == reg.end())
+        reg.emplace_back(this);
 }
 
 void Camera::OnDisable() {

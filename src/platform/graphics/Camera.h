@@ -19,8 +19,8 @@ public:
     Camera() = default;
     Camera(const Camera& other) = default;
 
-    bool orthographic = true;  // the renderer draws every camera orthographically
-    float orthographicSize = 5.0f;  // half the view height in world units
+    bool orthographic = true;                                    // the renderer draws every camera orthographically
+    float orthographicSize = 5.0f;                               // half the view height in world units
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;  // Skybox clears like SolidColor
     engine::Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     int cullingMask = -1;  // bit n selects object layer n

@@ -20,7 +20,8 @@ inline uint32_t Blend(uint32_t fg, uint32_t bg, uint32_t f) {  // f: 0..256 weig
 inline uint32_t Despill(uint32_t p, uint32_t amount) {
     const uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
     const uint32_t limit = std::max(r, b);
-    if (g <= limit) return p;
+    if (g <= limit)
+        return p;
     const uint32_t ng = g - (((g - limit) * amount) >> 8);
     return (p & 0xffff00ffu) | (ng << 8);
 }
@@ -49,8 +50,10 @@ inline void KeyBlock(const uint32_t* src, float* keys) {
 Surface ScaledBackground(const Surface& background, int w, int h) {
     static thread_local Surface cachedSource, cachedResult;
     static thread_local int cachedW = 0, cachedH = 0;
-    if (background.width() == w && background.height() == h) return background;
-    if (cachedSource.get() == background.get() && cachedW == w && cachedH == h && cachedResult) return cachedResult;
+    if (background.width() == w && background.height() == h)
+        return background;
+    if (cachedSource.get() == background.get() && cachedW == w && cachedH == h && cachedResult)
+        return cachedResult;
     Surface out(w, h);
     cairo_t* cr = cairo_create(out.get());
     cairo_scale(cr, double(w) / background.width(), double(h) / background.height());
@@ -88,7 +91,8 @@ Surface ChromaKeyShader::Apply(const Material& material, const Surface& source) 
 }
 
 Surface ChromaKeyShader::Key(const Surface& camera, const Surface& background, float threshold) {
-    if (threshold <= 0 || !camera || !background) return camera;
+    if (threshold <= 0 || !camera || !background)
+        return camera;
     const int w = camera.width(), h = camera.height();
     camera.Flush();
     background.Flush();
@@ -108,8 +112,10 @@ Surface ChromaKeyShader::Key(const Surface& camera, const Surface& background, f
         uint32_t* dst = out.row(y);
         // Scores in blocks of a fixed size, which the compiler turns into vector code.
         int x = 0;
-        for (; x + kBlock <= w; x += kBlock) KeyBlock<kBlock>(src + x, keys.data() + x);
-        for (; x < w; ++x) KeyBlock<1>(src + x, keys.data() + x);
+        for (; x + kBlock <= w; x += kBlock)
+            KeyBlock<kBlock>(src + x, keys.data() + x);
+        for (; x < w; ++x)
+            KeyBlock<1>(src + x, keys.data() + x);
         for (x = 0; x < w; ++x) {
             const uint32_t p = src[x];
             const float key = keys[x];

@@ -14,7 +14,8 @@ bool gReleased = false;
 
 void Release() {
     gReleased = true;
-    if (gContext) g_object_unref(gContext);
+    if (gContext)
+        g_object_unref(gContext);
     gContext = nullptr;
     pango_cairo_font_map_set_default(nullptr);
     FcFini();
@@ -26,7 +27,9 @@ void FontResources::ReleaseAtExit() {
     std::call_once(once, [] { std::atexit(Release); });
 }
 
-bool FontResources::released() { return gReleased; }
+bool FontResources::released() {
+    return gReleased;
+}
 
 void FontResources::AdoptContext(PangoContext* context) {
     ReleaseAtExit();

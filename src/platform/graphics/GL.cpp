@@ -8,7 +8,8 @@ namespace graphics {
 
 void GL::Clear(bool clearDepth, bool clearColor, engine::Color backgroundColor) {
     (void)clearDepth;
-    if (!clearColor) return;
+    if (!clearColor)
+        return;
     if (RenderTexture* rt = RenderTexture::active()) {
         rt->Clear(backgroundColor);
     } else {

@@ -50,27 +50,31 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std
         error = "the image data is empty";
         return false;
     }
-    if (PngCodec::IsPng(bytes)) return PngCodec::Decode(bytes, out, error);
-    if (JpegCodec::IsJpeg(bytes)) return JpegCodec::Decode(bytes, out, error);
-    if (SvgCodec::IsSvg(bytes)) return SvgCodec::Decode(bytes, out, error);
+    if (PngCodec::IsPng(bytes))
+        return PngCodec::Decode(bytes, out, error);
+    if (JpegCodec::IsJpeg(bytes))
+        return JpegCodec::Decode(bytes, out, error);
+    if (SvgCodec::IsSvg(bytes))
+        return SvgCodec::Decode(bytes, out, error);
     error = "the data is not a PNG, JPEG or SVG image";
     return false;
 }
 
 void ImageDecoder::RegisterLoaders() {
     const std::vector<std::string> extensions = {".png", ".jpg", ".jpeg", ".svg"};
-    engine::Resources::RegisterLoader<Texture2D>(extensions, [](const std::filesystem::path& file,
-                                                                const std::string& path) -> engine::Object* {
-        return LoadTexture(file, path);
-    });
-    engine::Resources::RegisterLoader<Sprite>(extensions, [](const std::filesystem::path& file,
-                                                             const std::string& path) -> engine::Object* {
-        int scale = 1;
-        Texture2D* tex = LoadTexture(file, path, &scale);
-        if (!tex) return nullptr;
-        return Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f},
-                              100.0f * static_cast<float>(scale));
-    });
+    engine::Resources::RegisterLoader<Texture2D>(
+        extensions, [](const std::filesystem::path& file, const std::string& path) -> engine::Object* {
+            return LoadTexture(file, path);
+        });
+    engine::Resources::RegisterLoader<Sprite>(
+        extensions, [](const std::filesystem::path& file, const std::string& path) -> engine::Object* {
+            int scale = 1;
+            Texture2D* tex = LoadTexture(file, path, &scale);
+            if (!tex)
+                return nullptr;
+            return Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f},
+                                  100.0f * static_cast<float>(scale));
+        });
 }
 
 }  // namespace graphics

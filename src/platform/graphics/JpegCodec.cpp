@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/graphics/Texture.h"
 
@@ -29,7 +29,8 @@ void OnError(j_common_ptr cinfo) {
 
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
 }
 }  // namespace
 
@@ -68,7 +69,8 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
     jpeg_start_decompress(&cinfo);
     pixels->resize(static_cast<size_t>(w) * h);
     while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(h - 1 - cinfo.output_scanline) * w);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(h - 1 - cinfo.output_scanline) * w);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     if (err.truncated) {

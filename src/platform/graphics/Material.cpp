@@ -14,8 +14,12 @@ Material::Material(std::string shaderName) : mShaderName(shaderName.empty() ? Sh
 }
 
 Material::Material(const Material& other)
-    : engine::Object(other), mShaderName(other.mShaderName), mFloats(other.mFloats), mColors(other.mColors),
-      mTextures(other.mTextures), mKeywords(other.mKeywords) {
+    : engine::Object(other),
+      mShaderName(other.mShaderName),
+      mFloats(other.mFloats),
+      mColors(other.mColors),
+      mTextures(other.mTextures),
+      mKeywords(other.mKeywords) {
     Touch();
 }
 
@@ -24,16 +28,20 @@ void Material::SetShader(std::string shaderName) {
     Touch();
 }
 
-const Shader* Material::shader() const { return Shader::Find(mShaderName); }
+const Shader* Material::shader() const {
+    return Shader::Find(mShaderName);
+}
 
 void Material::Touch(bool affectsShading) {
     mVersion = Texture::NextVersion();
-    if (affectsShading) mShadingVersion = mVersion;
+    if (affectsShading)
+        mShadingVersion = mVersion;
 }
 
 void Material::SetFloat(std::string_view property, float value) {
     auto it = mFloats.find(property);
-    if (it != mFloats.end() && it->second == value) return;
+    if (it != mFloats.end() && it->second == value)
+        return;
     if (it == mFloats.end()) {
         mFloats.emplace(std::string(property), value);
     } else {
@@ -44,23 +52,28 @@ void Material::SetFloat(std::string_view property, float value) {
 }
 
 float Material::GetFloat(std::string_view property) const {
-    if (auto it = mFloats.find(property); it != mFloats.end()) return it->second;
+    if (auto it = mFloats.find(property); it != mFloats.end())
+        return it->second;
     float v = 0;
-    if (const Shader* s = shader(); s && s->HasDefaultFloat(property, v)) return v;
+    if (const Shader* s = shader(); s && s->HasDefaultFloat(property, v))
+        return v;
     return 0.0f;
 }
 
 void Material::SetColor(std::string_view property, engine::Color value) {
     auto it = mColors.find(property);
-    if (it != mColors.end() && it->second == value) return;
+    if (it != mColors.end() && it->second == value)
+        return;
     mColors[std::string(property)] = value;
     Touch();
 }
 
 engine::Color Material::GetColor(std::string_view property) const {
-    if (auto it = mColors.find(property); it != mColors.end()) return it->second;
+    if (auto it = mColors.find(property); it != mColors.end())
+        return it->second;
     engine::Color c;
-    if (const Shader* s = shader(); s && s->HasDefaultColor(property, c)) return c;
+    if (const Shader* s = shader(); s && s->HasDefaultColor(property, c))
+        return c;
     return engine::Color::clear();
 }
 
@@ -75,24 +88,30 @@ Texture* Material::GetTexture(std::string_view property) const {
 }
 
 bool Material::HasProperty(std::string_view property) const {
-    if (mFloats.count(property) || mColors.count(property) || mTextures.count(property)) return true;
+    if (mFloats.count(property) || mColors.count(property) || mTextures.count(property))
+        return true;
     const Shader* s = shader();
-    if (!s) return false;
+    if (!s)
+        return false;
     return s->definition().floatDefaults.count(property) || s->definition().colorDefaults.count(property);
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-    if (mKeywords.emplace(keyword).second) Touch();
+    if (mKeywords.emplace(keyword).second)
+        Touch();
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
     auto it = mKeywords.find(keyword);
-    if (it == mKeywords.end()) return;
+    if (it == mKeywords.end())
+        return;
     mKeywords.erase(it);
     Touch();
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return mKeywords.count(keyword) > 0; }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return mKeywords.count(keyword) > 0;
+}
 
 void Material::CopyPropertiesFromMaterial(const Material& other) {
     mFloats = other.mFloats;

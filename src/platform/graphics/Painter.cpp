@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/graphics/Material.h"
-#include "platform/graphics/Shader.h"
 #include "platform/graphics/ShadedImageCache.h"
+#include "platform/graphics/Shader.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/Texture.h"
@@ -26,13 +26,18 @@ cairo_matrix_t ToCairo(const Matrix2D& m) {
     return c;
 }
 
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool IsWhite(Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
 
 // Maps the unit square onto `r`, as an affine matrix.
-Matrix2D FromUnit(Rect r) { return {r.width, 0, 0, r.height, r.x, r.y}; }
+Matrix2D FromUnit(Rect r) {
+    return {r.width, 0, 0, r.height, r.x, r.y};
+}
 
 Rect FitAspect(Rect rect, float aspect) {
-    if (aspect <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    if (aspect <= 0 || rect.width <= 0 || rect.height <= 0)
+        return rect;
     if (rect.width / rect.height > aspect) {
         const float w = rect.height * aspect;
         return {rect.x + (rect.width - w) * 0.5f, rect.y, w, rect.height};
@@ -50,7 +55,8 @@ Painter::Painter(const Surface& target, Matrix2D view) : mTarget(target), mView(
 }
 
 Painter::~Painter() {
-    while (!mClips.empty()) PopClip();
+    while (!mClips.empty())
+        PopClip();
     cairo_destroy(mCr);
     mTarget.Flush();
 }
@@ -73,7 +79,8 @@ Matrix2D Painter::DeviceMatrix() const {
 void Painter::ApplyMatrix() {
     const Matrix2D m = DeviceMatrix();
     mDegenerate = !(std::fabs(m.Determinant()) > 1e-12f) || !std::isfinite(m.tx) || !std::isfinite(m.ty);
-    if (mDegenerate) return;
+    if (mDegenerate)
+        return;
     cairo_matrix_t c = ToCairo(m);
     cairo_set_matrix(mCr, &c);
 }
@@ -92,7 +99,8 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::FillRect(Rect r, Color color) {
-    if (mDegenerate) return;
+    if (mDegenerate)
+        return;
     cairo_new_path(mCr);
     cairo_rectangle(mCr, r.x, r.y, r.width, r.height);
     SetSourceColor(color);
@@ -115,14 +123,16 @@ void Painter::RoundedRectPath(Rect r, float radius) {
 }
 
 void Painter::FillRoundedRect(Rect r, float radius, Color color) {
-    if (mDegenerate) return;
+    if (mDegenerate)
+        return;
     RoundedRectPath(r, radius);
     SetSourceColor(color);
     cairo_fill(mCr);
 }
 
 void Painter::FillEllipse(Rect r, Color color) {
-    if (mDegenerate || r.width <= 0 || r.height <= 0) return;
+    if (mDegenerate || r.width <= 0 || r.height <= 0)
+        return;
     cairo_new_path(mCr);
     cairo_save(mCr);
     cairo_translate(mCr, r.x + r.width * 0.5, r.y + r.height * 0.5);
@@ -146,14 +156,16 @@ void Painter::PolygonPath(std::span<const Vector2> points) {
 }
 
 void Painter::FillPolygon(std::span<const Vector2> points, Color color) {
-    if (mDegenerate || points.size() < 3) return;
+    if (mDegenerate || points.size() < 3)
+        return;
     PolygonPath(points);
     SetSourceColor(color);
     cairo_fill(mCr);
 }
 
 void Painter::StrokeRect(Rect r, float lineWidth, Color color) {
-    if (mDegenerate) return;
+    if (mDegenerate)
+        return;
     cairo_new_path(mCr);
     cairo_rectangle(mCr, r.x, r.y, r.width, r.height);
     cairo_set_line_width(mCr, lineWidth);
@@ -161,15 +173,17 @@ void Painter::StrokeRect(Rect r, float lineWidth, Color color) {
     cairo_stroke(mCr);
 }
 
-void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect uv, int quarterTurns,
-                          bool mirror, float alpha, bool smooth, bool repeat) {
-    if (mDegenerate || !picture || dst.width == 0 || dst.height == 0 || alpha <= 0) return;
+void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect uv, int quarterTurns, bool mirror,
+                          float alpha, bool smooth, bool repeat) {
+    if (mDegenerate || !picture || dst.width == 0 || dst.height == 0 || alpha <= 0)
+        return;
     // Local point -> texture uv (y up): unit square of dst, then the uv window, then undo the turn and
     // the mirror that drawing applies.
     Matrix2D toUnit = FromUnit(dst).Inverse();
     Matrix2D window = FromUnit(uv);
     Matrix2D unturn;  // counter-clockwise quarter turns about the centre
-    for (int i = 0; i < quarterTurns; ++i) unturn = Matrix2D{0, 1, -1, 0, 1, 0} * unturn;
+    for (int i = 0; i < quarterTurns; ++i)
+        unturn = Matrix2D{0, 1, -1, 0, 1, 0} * unturn;
     Matrix2D unmirror = mirror ? Matrix2D{1, 0, 0, -1, 0, 1} : Matrix2D{};
     Matrix2D toTexUv = unmirror * unturn * window * toUnit;
 
@@ -181,16 +195,19 @@ void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect
         const float devH = (dev.MultiplyVector({0, dst.height})).magnitude();
         const bool swapped = quarterTurns % 2 == 1;
         const float texW = std::fabs(uv.width) * picture.width(), texH = std::fabs(uv.height) * picture.height();
-        const float ratio = std::min((swapped ? devH : devW) / std::max(texW, 1.0f),
-                                     (swapped ? devW : devH) / std::max(texH, 1.0f));
+        const float ratio =
+            std::min((swapped ? devH : devW) / std::max(texW, 1.0f), (swapped ? devW : devH) / std::max(texH, 1.0f));
         int levels = 0;
-        for (float r = ratio; r < 0.5f && levels < 6; r *= 2) ++levels;
-        if (levels > 0) pic = ShadedImageCache::Reduced(picture, stamp, levels);
+        for (float r = ratio; r < 0.5f && levels < 6; r *= 2)
+            ++levels;
+        if (levels > 0)
+            pic = ShadedImageCache::Reduced(picture, stamp, levels);
     }
-    const Matrix2D toPixels{static_cast<float>(pic.width()), 0, 0, -static_cast<float>(pic.height()), 0,
-                            static_cast<float>(pic.height())};
+    const Matrix2D toPixels{static_cast<float>(pic.width()),   0, 0,
+                            -static_cast<float>(pic.height()), 0, static_cast<float>(pic.height())};
     const Matrix2D userToPattern = toPixels * toTexUv;
-    if (!(std::fabs(userToPattern.Determinant()) > 1e-12f)) return;
+    if (!(std::fabs(userToPattern.Determinant()) > 1e-12f))
+        return;
 
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pic.get());
     cairo_matrix_t pm = ToCairo(userToPattern);
@@ -213,18 +230,23 @@ void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect
 }
 
 void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color, const Material* material) {
-    if (mDegenerate) return;
-    if (!engine::IsAlive(texture) && material) texture = material->mainTexture();
-    if (!engine::IsAlive(texture)) return;
+    if (mDegenerate)
+        return;
+    if (!engine::IsAlive(texture) && material)
+        texture = material->mainTexture();
+    if (!engine::IsAlive(texture))
+        return;
     Surface pic = ShadedImageCache::Shaded(texture, material);
-    if (!pic) return;
+    if (!pic)
+        return;
     uint64_t stamp = texture->version() * 0x9e3779b97f4a7c15ull ^ (material ? material->shadingKey() : 0);
     float alpha = color.a;
     int turns = 0;
     bool mirror = false;
     if (const Shader* shader = material ? material->shader() : nullptr) {
         const auto& def = shader->definition();
-        if (!def.drawAlphaProperty.empty()) alpha *= material->GetFloat(def.drawAlphaProperty);
+        if (!def.drawAlphaProperty.empty())
+            alpha *= material->GetFloat(def.drawAlphaProperty);
         if (def.orientsByRotationScale) {
             turns = Shader::QuarterTurns(material->GetFloat("_Rotation"));
             mirror = material->GetFloat("_Scale") < 0;
@@ -246,8 +268,8 @@ void Painter::DrawSpriteSimple(const Sprite* sprite, const Surface& pic, uint64_
     const bool smooth = tex->filterMode != FilterMode::Point;
     if (how.type == ImageType::Sliced || (how.type == ImageType::Tiled && sprite->hasBorder())) {
         const SpriteBorder b = sprite->border();
-        const float unit = how.referencePixelsPerUnit /
-                           (sprite->pixelsPerUnit() * std::max(how.pixelsPerUnitMultiplier, 1e-4f));
+        const float unit =
+            how.referencePixelsPerUnit / (sprite->pixelsPerUnit() * std::max(how.pixelsPerUnitMultiplier, 1e-4f));
         float bl = b.left * unit, br = b.right * unit, bb = b.bottom * unit, bt = b.top * unit;
         // Borders wider than the rect shrink together so the corners still meet.
         if (bl + br > rect.width && bl + br > 0) {
@@ -273,11 +295,13 @@ void Painter::DrawSpriteSimple(const Sprite* sprite, const Surface& pic, uint64_
         const float vs[4] = {sr.y, sr.y + b.bottom, sr.yMax() - b.top, sr.yMax()};
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
-                if (i == 1 && j == 1 && !how.fillCenter) continue;
+                if (i == 1 && j == 1 && !how.fillCenter)
+                    continue;
                 const Rect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                 const Rect u{us[i] / tex->width(), vs[j] / tex->height(), (us[i + 1] - us[i]) / tex->width(),
                              (vs[j + 1] - vs[j]) / tex->height()};
-                if (d.width <= 0 || d.height <= 0 || u.width <= 0 || u.height <= 0) continue;
+                if (d.width <= 0 || d.height <= 0 || u.width <= 0 || u.height <= 0)
+                    continue;
                 DrawPicture(pic, stamp, d, u, 0, false, alpha, smooth);
             }
         }
@@ -287,8 +311,8 @@ void Painter::DrawSpriteSimple(const Sprite* sprite, const Surface& pic, uint64_
     const bool wholeTexture = sr.x == 0 && sr.y == 0 && sr.width == tex->width() && sr.height == tex->height();
     if (how.type == ImageType::Tiled && wholeTexture) {
         // Tiles of the sprite's own size, starting at the rect's bottom-left corner.
-        const float unit = how.referencePixelsPerUnit /
-                           (sprite->pixelsPerUnit() * std::max(how.pixelsPerUnitMultiplier, 1e-4f));
+        const float unit =
+            how.referencePixelsPerUnit / (sprite->pixelsPerUnit() * std::max(how.pixelsPerUnitMultiplier, 1e-4f));
         const float tileW = sr.width * unit, tileH = sr.height * unit;
         DrawPicture(pic, stamp, rect, {0, 0, rect.width / tileW, rect.height / tileH}, 0, false, alpha, smooth, true);
         return;
@@ -324,8 +348,8 @@ void Painter::FillClipPath(Rect r, const SpriteDraw& how) {
         sweep = 90;
         startCw = starts[o];
     } else if (how.fillMethod == FillMethod::Radial180) {
-        const Vector2 edges[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.yMax()},
-                                  {r.xMax(), r.center().y}};
+        const Vector2 edges[4] = {
+            {r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
         const double starts[4] = {180, 90, 0, -90};
         centre = edges[o];
         sweep = 180;
@@ -351,7 +375,8 @@ void Painter::FillClipPath(Rect r, const SpriteDraw& how) {
 }
 
 void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const SpriteDraw& how) {
-    if (mDegenerate || !engine::IsAlive(sprite) || !engine::IsAlive(sprite->texture())) return;
+    if (mDegenerate || !engine::IsAlive(sprite) || !engine::IsAlive(sprite->texture()))
+        return;
     Texture2D* tex = sprite->texture();
     Surface pic = tex->surface();
     uint64_t stamp = tex->version();
@@ -361,7 +386,8 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
         stamp = stamp * 31 + ((uint64_t(tint.r) << 16) | (uint64_t(tint.g) << 8) | tint.b);
     }
     if (how.type == ImageType::Filled) {
-        if (how.fillAmount <= 0) return;
+        if (how.fillAmount <= 0)
+            return;
         const Rect sr = sprite->rect();
         const Rect dst = how.preserveAspect ? FitAspect(rect, sr.width / sr.height) : rect;
         cairo_save(mCr);
@@ -380,11 +406,14 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
 }
 
 void Painter::DrawText(TextLayout& layout, Rect rect) {
-    if (mDegenerate) return;
+    if (mDegenerate)
+        return;
     layout.Update(layout.style(), rect.size());
-    if (layout.style().text.empty()) return;
+    if (layout.style().text.empty())
+        return;
     PangoLayout* pl = layout.pango();
-    if (!pl) return;
+    if (!pl)
+        return;
     cairo_save(mCr);
     if (layout.style().verticalOverflow == VerticalWrapMode::Truncate) {
         cairo_new_path(mCr);
@@ -445,10 +474,9 @@ void Painter::PushMask(Rect localBounds, const std::function<void(Painter&)>& dr
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!mDegenerate) {
         const Matrix2D dev = DeviceMatrix();
-        const Vector2 corners[4] = {dev.MultiplyPoint(localBounds.min()),
-                                    dev.MultiplyPoint({localBounds.xMax(), localBounds.y}),
-                                    dev.MultiplyPoint(localBounds.max()),
-                                    dev.MultiplyPoint({localBounds.x, localBounds.yMax()})};
+        const Vector2 corners[4] = {
+            dev.MultiplyPoint(localBounds.min()), dev.MultiplyPoint({localBounds.xMax(), localBounds.y}),
+            dev.MultiplyPoint(localBounds.max()), dev.MultiplyPoint({localBounds.x, localBounds.yMax()})};
         float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
         for (const Vector2& c : corners) {
             minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
@@ -486,7 +514,8 @@ void Painter::PushMask(Rect localBounds, const std::function<void(Painter&)>& dr
         cairo_rectangle(mCr, 0, 0, 0, 0);
     }
     cairo_clip(mCr);
-    if (!mDegenerate) ApplyMatrix();
+    if (!mDegenerate)
+        ApplyMatrix();
     cairo_push_group(mCr);
     mClips.push_back(std::move(clip));
 }
@@ -500,13 +529,15 @@ void Painter::PushClipTexture(Texture* texture, Rect rect, Rect uvRect) {
 }
 
 void Painter::PopClip() {
-    if (mClips.empty()) return;
+    if (mClips.empty())
+        return;
     Clip clip = std::move(mClips.back());
     mClips.pop_back();
     if (clip.isMask) {
         cairo_pop_group_to_source(mCr);
         cairo_identity_matrix(mCr);
-        if (clip.mask) cairo_mask_surface(mCr, clip.mask.get(), clip.x, clip.y);
+        if (clip.mask)
+            cairo_mask_surface(mCr, clip.mask.get(), clip.x, clip.y);
     }
     cairo_restore(mCr);
     ApplyMatrix();
@@ -518,7 +549,8 @@ void Painter::PushAlpha(float alpha) {
 }
 
 void Painter::PopAlpha() {
-    if (mAlphaStack.empty()) return;
+    if (mAlphaStack.empty())
+        return;
     mAlpha = mAlphaStack.back();
     mAlphaStack.pop_back();
 }

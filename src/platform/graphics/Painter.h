@@ -102,8 +102,8 @@ private:
     // Draws the uv window of a picture into dst, turned and mirrored; `stamp` names the picture's content.
     void DrawPicture(const Surface& picture, uint64_t stamp, engine::Rect dst, engine::Rect uv, int quarterTurns,
                      bool mirror, float alpha, bool smooth, bool repeat = false);
-    void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect,
-                          float alpha, const SpriteDraw& how);
+    void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect, float alpha,
+                          const SpriteDraw& how);
     void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask);
 
     cairo_t* mCr = nullptr;

@@ -14,23 +14,24 @@ Shader::Definition PanelFilterShader::Definition() {
     Shader::Definition d;
     d.name = Shader::kPanelFilter;
     d.function = &PanelFilterShader::Apply;
-    d.floatDefaults = {{"_GradientOffset", 0.0f}, {"_GradientPow", 1.0f}, {"_VignettePow", 1.0f},
-                       {"_VignetteStrength", 0.0f}, {"_Rotation", 0.0f}, {"_Scale", 1.0f}, {"_AlphaMult", 1.0f}};
-    d.colorDefaults = {{"_ColorAdd", Color(0, 0, 0, 0)}, {"_ColorMult", Color::white()},
-                       {"_ColorMultGradient", Color::white()}};
+    d.floatDefaults = {{"_GradientOffset", 0.0f},   {"_GradientPow", 1.0f}, {"_VignettePow", 1.0f},
+                       {"_VignetteStrength", 0.0f}, {"_Rotation", 0.0f},    {"_Scale", 1.0f},
+                       {"_AlphaMult", 1.0f}};
+    d.colorDefaults = {
+        {"_ColorAdd", Color(0, 0, 0, 0)}, {"_ColorMult", Color::white()}, {"_ColorMultGradient", Color::white()}};
     d.drawAlphaProperty = "_AlphaMult";
     d.orientsByRotationScale = true;
     return d;
 }
 
 Surface PanelFilterShader::Apply(const Material& m, const Surface& source) {
-    const Color add = m.GetColor("_ColorAdd"), mult = m.GetColor("_ColorMult"),
-                grad = m.GetColor("_ColorMultGradient");
+    const Color add = m.GetColor("_ColorAdd"), mult = m.GetColor("_ColorMult"), grad = m.GetColor("_ColorMultGradient");
     const float offset = m.GetFloat("_GradientOffset"), gradPow = std::max(0.0f, m.GetFloat("_GradientPow"));
     const float vigPow = std::max(0.0f, m.GetFloat("_VignettePow")), vigStrength = m.GetFloat("_VignetteStrength");
-    const bool identity = add.r == 0 && add.g == 0 && add.b == 0 && mult == Color::white() &&
-                          grad == Color::white() && vigStrength == 0;
-    if (identity) return source;
+    const bool identity =
+        add.r == 0 && add.g == 0 && add.b == 0 && mult == Color::white() && grad == Color::white() && vigStrength == 0;
+    if (identity)
+        return source;
 
     const int w = source.width(), h = source.height();
     source.Flush();

@@ -11,15 +11,17 @@ namespace graphics {
 class PixelConvert {
 public:
     static uint32_t Premultiply(engine::Color32 c) {
-        if (c.a == 255) return 0xff000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-        return (uint32_t(c.a) << 24) | (uint32_t(Mul(c.r, c.a)) << 16) | (uint32_t(Mul(c.g, c.a)) << 8) |
-               Mul(c.b, c.a);
+        if (c.a == 255)
+            return 0xff000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        return (uint32_t(c.a) << 24) | (uint32_t(Mul(c.r, c.a)) << 16) | (uint32_t(Mul(c.g, c.a)) << 8) | Mul(c.b, c.a);
     }
     static engine::Color32 Unpremultiply(uint32_t p) {
         const uint8_t a = uint8_t(p >> 24);
         const uint8_t r = uint8_t(p >> 16), g = uint8_t(p >> 8), b = uint8_t(p);
-        if (a == 255) return {r, g, b, 255};
-        if (a == 0) return {0, 0, 0, 0};
+        if (a == 255)
+            return {r, g, b, 255};
+        if (a == 0)
+            return {0, 0, 0, 0};
         return {Div(r, a), Div(g, a), Div(b, a), a};
     }
     // x * a / 255, rounded.

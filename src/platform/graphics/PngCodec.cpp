@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <memory>
+#include <string_view>
 
 #include "platform/graphics/Texture.h"
 
@@ -27,7 +27,8 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
     Put32(out, static_cast<uint32_t>(size));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
-    if (size) out.insert(out.end(), data, data + size);
+    if (size)
+        out.insert(out.end(), data, data + size);
     Put32(out, libdeflate_crc32(0, out.data() + start, size + 4));
 }
 
@@ -41,34 +42,45 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-uint32_t Get32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t Get32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 uint8_t Paeth(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return uint8_t(a);
+    if (pa <= pb && pa <= pc)
+        return uint8_t(a);
     return uint8_t(pb <= pc ? b : c);
 }
 
 // Undoes the PNG filter of one scanline in place; `prev` is the previous unfiltered line (zeros for the first).
 bool Unfilter(uint8_t type, uint8_t* line, const uint8_t* prev, size_t n, int bpp) {
     switch (type) {
-        case 0: return true;
+        case 0:
+            return true;
         case 1:
-            for (size_t i = bpp; i < n; ++i) line[i] = uint8_t(line[i] + line[i - bpp]);
+            for (size_t i = bpp; i < n; ++i)
+                line[i] = uint8_t(line[i] + line[i - bpp]);
             return true;
         case 2:
-            for (size_t i = 0; i < n; ++i) line[i] = uint8_t(line[i] + prev[i]);
+            for (size_t i = 0; i < n; ++i)
+                line[i] = uint8_t(line[i] + prev[i]);
             return true;
         case 3:
-            for (int i = 0; i < bpp; ++i) line[i] = uint8_t(line[i] + (prev[i] >> 1));
-            for (size_t i = bpp; i < n; ++i) line[i] = uint8_t(line[i] + ((line[i - bpp] + prev[i]) >> 1));
+            for (int i = 0; i < bpp; ++i)
+                line[i] = uint8_t(line[i] + (prev[i] >> 1));
+            for (size_t i = bpp; i < n; ++i)
+                line[i] = uint8_t(line[i] + ((line[i - bpp] + prev[i]) >> 1));
             return true;
         case 4:
-            for (int i = 0; i < bpp; ++i) line[i] = uint8_t(line[i] + prev[i]);
-            for (size_t i = bpp; i < n; ++i) line[i] = uint8_t(line[i] + Paeth(line[i - bpp], prev[i], prev[i - bpp]));
+            for (int i = 0; i < bpp; ++i)
+                line[i] = uint8_t(line[i] + prev[i]);
+            for (size_t i = bpp; i < n; ++i)
+                line[i] = uint8_t(line[i] + Paeth(line[i - bpp], prev[i], prev[i - bpp]));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -77,8 +89,10 @@ uint64_t ImageDataBytes(std::span<const uint8_t> bytes) {
     uint64_t total = 0;
     for (size_t pos = 8; pos + 12 <= bytes.size();) {
         const uint32_t len = Get32(bytes.data() + pos);
-        if (std::memcmp(bytes.data() + pos + 4, "IDAT", 4) == 0) total += len;
-        if (len > bytes.size() - pos - 12) break;
+        if (std::memcmp(bytes.data() + pos + 4, "IDAT", 4) == 0)
+            total += len;
+        if (len > bytes.size() - pos - 12)
+            break;
         pos += 12 + size_t(len);
     }
     return total;
@@ -114,7 +128,8 @@ Fast DecodeFast(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
         }
         const std::string_view name(reinterpret_cast<const char*>(type), 4);
         if (!sawHeader) {
-            if (name != "IHDR" || len != 13) return Fast::NotHandled;
+            if (name != "IHDR" || len != 13)
+                return Fast::NotHandled;
             w = Get32(data);
             h = Get32(data + 4);
             if (data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[10] != 0 || data[11] != 0 || data[12] != 0) {
@@ -138,7 +153,8 @@ Fast DecodeFast(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
         }
         pos += 12 + len;
     }
-    if (!sawHeader) return Fast::NotHandled;
+    if (!sawHeader)
+        return Fast::NotHandled;
     if (!sawEnd) {
         error = "the PNG is truncated (its end chunk is missing)";
         return Fast::Failed;
@@ -151,8 +167,9 @@ Fast DecodeFast(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
     std::vector<uint8_t> raw((rowBytes + 1) * h);
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
     size_t actual = 0;
-    if (!d || libdeflate_zlib_decompress(d.get(), idat.data(), idat.size(), raw.data(), raw.size(), &actual) !=
-                  LIBDEFLATE_SUCCESS ||
+    if (!d ||
+        libdeflate_zlib_decompress(d.get(), idat.data(), idat.size(), raw.data(), raw.size(), &actual) !=
+            LIBDEFLATE_SUCCESS ||
         actual != raw.size()) {
         error = "the PNG image data is corrupt or truncated";
         return Fast::Failed;
@@ -171,7 +188,8 @@ Fast DecodeFast(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
         if (bpp == 4) {
             std::memcpy(dst, line, rowBytes);
         } else {
-            for (uint32_t x = 0; x < w; ++x) dst[x] = engine::Color32(line[x * 3], line[x * 3 + 1], line[x * 3 + 2], 255);
+            for (uint32_t x = 0; x < w; ++x)
+                dst[x] = engine::Color32(line[x * 3], line[x * 3 + 1], line[x * 3 + 2], 255);
         }
     }
     out.width = static_cast<int>(w);
@@ -191,9 +209,13 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::st
         return false;
     }
     switch (DecodeFast(bytes, out, error)) {
-        case Fast::Done: return true;
-        case Fast::Failed: out = DecodedImage{}; return false;
-        case Fast::NotHandled: break;
+        case Fast::Done:
+            return true;
+        case Fast::Failed:
+            out = DecodedImage{};
+            return false;
+        case Fast::NotHandled:
+            break;
     }
     std::unique_ptr<spng_ctx, SpngDeleter> ctx(spng_ctx_new(0));
     if (!ctx) {
@@ -248,8 +270,7 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::st
     return true;
 }
 
-std::vector<uint8_t> PngCodec::Encode(const engine::Color32* pixels, int width, int height, bool alpha,
-                                      int level) {
+std::vector<uint8_t> PngCodec::Encode(const engine::Color32* pixels, int width, int height, bool alpha, int level) {
     const int bpp = alpha ? 4 : 3;
     const size_t rowBytes = static_cast<size_t>(width) * bpp;
     // Filtered scanlines: each row uses the Sub filter (difference to the pixel on the left), which suits
@@ -270,8 +291,10 @@ std::vector<uint8_t> PngCodec::Encode(const engine::Color32* pixels, int width, 
                 line[x * 3 + 2] = src[x].b;
             }
         }
-        for (int i = 0; i < bpp; ++i) f[i] = line[i];
-        for (size_t i = bpp; i < rowBytes; ++i) f[i] = uint8_t(line[i] - line[i - bpp]);
+        for (int i = 0; i < bpp; ++i)
+            f[i] = line[i];
+        for (size_t i = bpp; i < rowBytes; ++i)
+            f[i] = uint8_t(line[i] - line[i - bpp]);
     }
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> comp(libdeflate_alloc_compressor(level));
     std::vector<uint8_t> z(libdeflate_zlib_compress_bound(comp.get(), raw.size()));
@@ -283,8 +306,8 @@ std::vector<uint8_t> PngCodec::Encode(const engine::Color32* pixels, int width, 
     const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     ihdr[0] = uint8_t(w >> 24), ihdr[1] = uint8_t(w >> 16), ihdr[2] = uint8_t(w >> 8), ihdr[3] = uint8_t(w);
     ihdr[4] = uint8_t(h >> 24), ihdr[5] = uint8_t(h >> 16), ihdr[6] = uint8_t(h >> 8), ihdr[7] = uint8_t(h);
-    ihdr[8] = 8;                 // bit depth
-    ihdr[9] = alpha ? 6 : 2;     // colour type: RGBA or RGB
+    ihdr[8] = 8;              // bit depth
+    ihdr[9] = alpha ? 6 : 2;  // colour type: RGBA or RGB
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     PutChunk(out, "IHDR", ihdr, sizeof ihdr);
     PutChunk(out, "IDAT", z.data(), zsize);

@@ -17,8 +17,7 @@ public:
     // a header whose size breaks Texture::kMaxDimension / kMaxPixels.
     static bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error);
     // `pixels` is width * height, bottom row first; with `alpha` false the file is RGB.
-    static std::vector<uint8_t> Encode(const engine::Color32* pixels, int width, int height, bool alpha,
-                                       int level = 1);
+    static std::vector<uint8_t> Encode(const engine::Color32* pixels, int width, int height, bool alpha, int level = 1);
 };
 
 }  // namespace graphics

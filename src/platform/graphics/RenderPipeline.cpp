@@ -27,26 +27,34 @@ int Add(Pass pass) {
 }
 }  // namespace
 
-int RenderPipeline::AddPass(CameraPass pass, int order) { return Add({0, order, std::move(pass), {}}); }
-int RenderPipeline::AddOverlayPass(OverlayPass pass, int order) { return Add({0, order, {}, std::move(pass)}); }
+int RenderPipeline::AddPass(CameraPass pass, int order) {
+    return Add({0, order, std::move(pass), {}});
+}
+int RenderPipeline::AddOverlayPass(OverlayPass pass, int order) {
+    return Add({0, order, {}, std::move(pass)});
+}
 
 void RenderPipeline::RemovePass(int handle) {
     std::erase_if(Passes(), [&](const Pass& p) { return p.handle == handle; });
 }
 
-void RenderPipeline::RemoveAllPasses() { Passes().clear(); }
+void RenderPipeline::RemoveAllPasses() {
+    Passes().clear();
+}
 
 void RenderPipeline::RunCameraPasses(Camera& camera, Painter& painter) {
     const std::vector<Pass> passes = Passes();  // a pass may add or remove passes
     for (const Pass& p : passes) {
-        if (p.camera) p.camera(camera, painter);
+        if (p.camera)
+            p.camera(camera, painter);
     }
 }
 
 void RenderPipeline::RunOverlayPasses(Painter& painter) {
     const std::vector<Pass> passes = Passes();
     for (const Pass& p : passes) {
-        if (p.overlay) p.overlay(painter);
+        if (p.overlay)
+            p.overlay(painter);
     }
 }
 

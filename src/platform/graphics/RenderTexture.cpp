@@ -26,9 +26,9 @@ State& S() {
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format) : mDepth(depth) {
     (void)format;
     if (!IsValidSize(width, height)) {
-        throw std::invalid_argument("RenderTexture: size " + std::to_string(width) + " x " +
-                                    std::to_string(height) + " is not positive or exceeds " +
-                                    std::to_string(kMaxDimension) + " pixels a side; pass a smaller size");
+        throw std::invalid_argument("RenderTexture: size " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " is not positive or exceeds " + std::to_string(kMaxDimension) +
+                                    " pixels a side; pass a smaller size");
     }
     SetSize(width, height);
     mSurface = Surface(width, height);
@@ -38,7 +38,8 @@ RenderTexture::RenderTexture(const RenderTexture& other)
     : Texture(other), mDepth(other.mDepth), mSurface(other.mSurface ? other.mSurface.Clone() : Surface()) {}
 
 bool RenderTexture::Create() {
-    if (!mSurface) mSurface = Surface(width(), height());
+    if (!mSurface)
+        mSurface = Surface(width(), height());
     return true;
 }
 
@@ -57,8 +58,12 @@ void RenderTexture::Clear(engine::Color color) {
     Touch();
 }
 
-RenderTexture* RenderTexture::active() { return S().active.get(); }
-void RenderTexture::SetActive(RenderTexture* target) { S().active = target; }
+RenderTexture* RenderTexture::active() {
+    return S().active.get();
+}
+void RenderTexture::SetActive(RenderTexture* target) {
+    S().active = target;
+}
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
     auto& pool = S().pool;
@@ -74,7 +79,8 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
 }
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
-    if (!engine::IsAlive(texture)) return;
+    if (!engine::IsAlive(texture))
+        return;
     auto& pool = S().pool;
     std::erase_if(pool, [](const engine::Ref<RenderTexture>& r) { return !r; });
     pool.emplace_back(texture);

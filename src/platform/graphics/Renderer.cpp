@@ -15,7 +15,8 @@ int gFrames = 0;
 void Renderer::RenderCamera(Camera& camera) {
     RenderTexture* rt = camera.targetTexture.get();
     const Surface target = rt ? rt->surface() : Screen::frame();
-    if (!target) return;
+    if (!target)
+        return;
     {
         Painter painter(target, camera.WorldToPixelMatrix());
         if (camera.clearFlags == CameraClearFlags::SolidColor || camera.clearFlags == CameraClearFlags::Skybox) {
@@ -23,7 +24,8 @@ void Renderer::RenderCamera(Camera& camera) {
         }
         RenderPipeline::RunCameraPasses(camera, painter);
     }
-    if (rt) rt->MarkChanged();
+    if (rt)
+        rt->MarkChanged();
 }
 
 void Renderer::RenderFrame() {
@@ -32,7 +34,8 @@ void Renderer::RenderFrame() {
         Painter clear(frame);
         clear.Clear(engine::Color::black());
     }
-    for (Camera* camera : Camera::allCameras()) RenderCamera(*camera);
+    for (Camera* camera : Camera::allCameras())
+        RenderCamera(*camera);
     {
         Painter overlay(frame);
         RenderPipeline::RunOverlayPasses(overlay);
@@ -41,6 +44,8 @@ void Renderer::RenderFrame() {
     ++gFrames;
 }
 
-int Renderer::frameCount() { return gFrames; }
+int Renderer::frameCount() {
+    return gFrames;
+}
 
 }  // namespace graphics

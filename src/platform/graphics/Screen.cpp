@@ -15,8 +15,12 @@ Surface& Frame() {
 }
 }  // namespace
 
-int Screen::width() { return static_cast<int>(engine::Input::screenSize().x); }
-int Screen::height() { return static_cast<int>(engine::Input::screenSize().y); }
+int Screen::width() {
+    return static_cast<int>(engine::Input::screenSize().x);
+}
+int Screen::height() {
+    return static_cast<int>(engine::Input::screenSize().y);
+}
 
 void Screen::SetResolution(int w, int h) {
     engine::Input::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -25,7 +29,8 @@ void Screen::SetResolution(int w, int h) {
 const Surface& Screen::frame() {
     Surface& f = Frame();
     const int w = std::max(1, width()), h = std::max(1, height());
-    if (!f || f.width() != w || f.height() != h) f = Surface(w, h);
+    if (!f || f.width() != w || f.height() != h)
+        f = Surface(w, h);
     return f;
 }
 

@@ -47,10 +47,12 @@ Surface Lookup(const Key& key, uint64_t stamp, Build build) {
 }  // namespace
 
 Surface ShadedImageCache::Shaded(Texture* texture, const Material* material) {
-    if (!engine::IsAlive(texture)) return {};
+    if (!engine::IsAlive(texture))
+        return {};
     const Surface& source = texture->surface();
     const Shader* shader = material ? material->shader() : nullptr;
-    if (!shader || shader->name() == Shader::kDefault) return source;
+    if (!shader || shader->name() == Shader::kDefault)
+        return source;
     const uint64_t stamp = texture->version() * 0x9e3779b97f4a7c15ull ^ material->shadingKey();
     return Lookup({0, IdOf(texture), IdOf(material), 0}, stamp, [&] {
         ++S().shades;
@@ -60,7 +62,8 @@ Surface ShadedImageCache::Shaded(Texture* texture, const Material* material) {
 }
 
 Surface ShadedImageCache::Tinted(const Surface& picture, uint64_t key, engine::Color32 tint) {
-    if (!picture) return picture;
+    if (!picture)
+        return picture;
     const uint64_t packed = (uint64_t(tint.r) << 16) | (uint64_t(tint.g) << 8) | tint.b;
     return Lookup({1, reinterpret_cast<uintptr_t>(picture.get()), packed, 0}, key, [&] {
         picture.Flush();
@@ -81,10 +84,12 @@ Surface ShadedImageCache::Tinted(const Surface& picture, uint64_t key, engine::C
 }
 
 Surface ShadedImageCache::Reduced(const Surface& picture, uint64_t key, int levels) {
-    if (!picture || levels <= 0) return picture;
+    if (!picture || levels <= 0)
+        return picture;
     Surface current = picture;
     for (int level = 1; level <= levels; ++level) {
-        if (current.width() < 2 || current.height() < 2) break;
+        if (current.width() < 2 || current.height() < 2)
+            break;
         const Surface parent = current;
         current = Lookup({2, reinterpret_cast<uintptr_t>(picture.get()), uint64_t(level), 0}, key, [&] {
             parent.Flush();
@@ -96,10 +101,12 @@ Surface ShadedImageCache::Reduced(const Surface& picture, uint64_t key, int leve
                 uint32_t* o = out.row(y);
                 for (int x = 0; x < w; ++x) {
                     const uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
-                    const uint32_t rb = ((a & 0x00ff00ffu) + (b & 0x00ff00ffu) + (c & 0x00ff00ffu) +
-                                         (d & 0x00ff00ffu) + 0x00020002u) >> 2;
+                    const uint32_t rb =
+                        ((a & 0x00ff00ffu) + (b & 0x00ff00ffu) + (c & 0x00ff00ffu) + (d & 0x00ff00ffu) + 0x00020002u) >>
+                        2;
                     const uint32_t ag = (((a >> 8) & 0x00ff00ffu) + ((b >> 8) & 0x00ff00ffu) +
-                                         ((c >> 8) & 0x00ff00ffu) + ((d >> 8) & 0x00ff00ffu) + 0x00020002u) >> 2;
+                                         ((c >> 8) & 0x00ff00ffu) + ((d >> 8) & 0x00ff00ffu) + 0x00020002u) >>
+                                        2;
                     o[x] = (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
                 }
             }
@@ -116,8 +123,14 @@ void ShadedImageCache::EndFrame() {
     std::erase_if(s.entries, [&](const auto& kv) { return s.frame - kv.second.lastUsed > 3; });
 }
 
-void ShadedImageCache::Clear() { S().entries.clear(); }
-int ShadedImageCache::shadeCount() { return S().shades; }
-size_t ShadedImageCache::size() { return S().entries.size(); }
+void ShadedImageCache::Clear() {
+    S().entries.clear();
+}
+int ShadedImageCache::shadeCount() {
+    return S().shades;
+}
+size_t ShadedImageCache::size() {
+    return S().entries.size();
+}
 
 }  // namespace graphics

@@ -39,29 +39,34 @@ const Shader* Shader::Find(std::string_view name) {
 }
 
 Surface Shader::Apply(const Material& material, const Surface& source) const {
-    if (!mDef.function || !source) return source;
+    if (!mDef.function || !source)
+        return source;
     return mDef.function(material, source);
 }
 
 bool Shader::HasDefaultFloat(std::string_view property, float& out) const {
     auto it = mDef.floatDefaults.find(property);
-    if (it == mDef.floatDefaults.end()) return false;
+    if (it == mDef.floatDefaults.end())
+        return false;
     out = it->second;
     return true;
 }
 
 bool Shader::HasDefaultColor(std::string_view property, engine::Color& out) const {
     auto it = mDef.colorDefaults.find(property);
-    if (it == mDef.colorDefaults.end()) return false;
+    if (it == mDef.colorDefaults.end())
+        return false;
     out = it->second;
     return true;
 }
 
 int Shader::QuarterTurns(float radians) {
-    if (!std::isfinite(radians)) return 0;
+    if (!std::isfinite(radians))
+        return 0;
     const double turns = radians / (3.14159265358979 / 2.0);
     const double nearest = std::round(turns);
-    if (std::fabs(turns - nearest) > 1e-3) return 0;
+    if (std::fabs(turns - nearest) > 1e-3)
+        return 0;
     const long k = static_cast<long>(nearest) % 4;
     return static_cast<int>(k < 0 ? k + 4 : k);
 }

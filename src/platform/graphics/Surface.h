@@ -27,7 +27,9 @@ public:
     int stride() const;  // bytes per row
     // Pixel rows; call Flush before reading what cairo drew and MarkDirty after writing.
     uint32_t* data() const;
-    uint32_t* row(int y) const { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(data()) + y * stride()); }
+    uint32_t* row(int y) const {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(data()) + y * stride());
+    }
     void Flush() const;
     void MarkDirty() const;
     // A deep copy with its own pixels.

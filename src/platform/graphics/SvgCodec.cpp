@@ -24,14 +24,16 @@ HandlePtr Open(std::span<const uint8_t> bytes, std::string& error) {
     RsvgHandle* h = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &gerr);
     if (!h) {
         error = std::string("the SVG cannot be parsed (") + (gerr ? gerr->message : "unknown error") + ")";
-        if (gerr) g_error_free(gerr);
+        if (gerr)
+            g_error_free(gerr);
         return nullptr;
     }
     return HandlePtr(h);
 }
 
 bool Size(RsvgHandle* h, double& w, double& hgt) {
-    if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt) && w > 0 && hgt > 0) return true;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hgt) && w > 0 && hgt > 0)
+        return true;
     gboolean hasW, hasH, hasBox;
     RsvgLength lw, lh;
     RsvgRectangle box;
@@ -45,8 +47,10 @@ bool Size(RsvgHandle* h, double& w, double& hgt) {
 }
 // A document size in whole pixels; absurd or broken sizes become a value the size check refuses.
 int ToPixels(double v) {
-    if (!std::isfinite(v) || v <= 0) return 0;
-    if (v > 1e6) return 1000000;
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    if (v > 1e6)
+        return 1000000;
     return static_cast<int>(std::ceil(v));
 }
 }  // namespace
@@ -58,7 +62,8 @@ bool SvgCodec::IsSvg(std::span<const uint8_t> bytes) {
 
 bool SvgCodec::GetSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error) {
     HandlePtr h = Open(bytes, error);
-    if (!h) return false;
+    if (!h)
+        return false;
     double w = 0, hh = 0;
     if (!Size(h.get(), w, hh)) {
         error = "the SVG gives neither a size nor a view box";
@@ -73,10 +78,10 @@ bool SvgCodec::GetSize(std::span<const uint8_t> bytes, int& width, int& height, 
     return true;
 }
 
-bool SvgCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error, int width,
-                      int height) {
+bool SvgCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error, int width, int height) {
     HandlePtr h = Open(bytes, error);
-    if (!h) return false;
+    if (!h)
+        return false;
     double dw = 0, dh = 0;
     if (!Size(h.get(), dw, dh)) {
         error = "the SVG gives neither a size nor a view box";
@@ -99,7 +104,8 @@ bool SvgCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::st
     cairo_destroy(cr);
     if (!ok) {
         error = std::string("the SVG cannot be drawn (") + (gerr ? gerr->message : "unknown error") + ")";
-        if (gerr) g_error_free(gerr);
+        if (gerr)
+            g_error_free(gerr);
         return false;
     }
     out.width = width;

@@ -29,19 +29,32 @@ PangoContext* SharedContext() {
 
 void Escape(std::string& out, char c) {
     switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
     }
 }
 
 bool SafeValue(const std::string& v) {
-    if (v.empty()) return false;
+    if (v.empty())
+        return false;
     for (char c : v) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '#' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '#' || c == '.'))
+            return false;
     }
     return true;
 }
@@ -65,7 +78,8 @@ std::string ToMarkup(const std::string& text) {
                     names.push_back(tag);
                 } else if (tag.rfind("color=", 0) == 0 && SafeValue(tag.substr(6))) {
                     std::string v = tag.substr(6);
-                    if (!v.empty() && v[0] == '"') v = v.substr(1, v.size() - 2);
+                    if (!v.empty() && v[0] == '"')
+                        v = v.substr(1, v.size() - 2);
                     out += "<span foreground=\"" + v + "\">";
                     open.push_back("</span>");
                     names.push_back("color");
@@ -110,22 +124,28 @@ PangoAlignment Horizontal(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperCenter:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: return PANGO_ALIGN_CENTER;
+        case TextAnchor::LowerCenter:
+            return PANGO_ALIGN_CENTER;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return PANGO_ALIGN_RIGHT;
-        default: return PANGO_ALIGN_LEFT;
+        case TextAnchor::LowerRight:
+            return PANGO_ALIGN_RIGHT;
+        default:
+            return PANGO_ALIGN_LEFT;
     }
 }
 
-int VerticalIndex(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+int VerticalIndex(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
 struct TextLayout::Impl {
     PangoLayout* layout = nullptr;
     std::string visible;
     ~Impl() {
-        if (layout && !FontResources::released()) g_object_unref(layout);
+        if (layout && !FontResources::released())
+            g_object_unref(layout);
     }
 };
 
@@ -143,8 +163,10 @@ TextLayout& TextLayout::operator=(const TextLayout& other) {
 TextLayout::~TextLayout() = default;
 
 bool TextLayout::Update(const TextStyle& style, engine::Vector2 boxSize) {
-    if (!mDirty && style == mStyle && boxSize == mBox) return false;
-    if (&style != &mStyle) mStyle = style;
+    if (!mDirty && style == mStyle && boxSize == mBox)
+        return false;
+    if (&style != &mStyle)
+        mStyle = style;
     mBox = boxSize;
     mDirty = true;
     EnsureBuilt();
@@ -152,7 +174,8 @@ bool TextLayout::Update(const TextStyle& style, engine::Vector2 boxSize) {
 }
 
 void TextLayout::Build(float fontSize) {
-    if (!mImpl->layout) mImpl->layout = pango_layout_new(SharedContext());
+    if (!mImpl->layout)
+        mImpl->layout = pango_layout_new(SharedContext());
     PangoLayout* l = mImpl->layout;
     PangoFontDescription* desc = pango_font_description_new();
     const std::string family = mStyle.richText ? mStyle.font : mStyle.font + ",NanumGothic";
@@ -183,7 +206,8 @@ void TextLayout::Build(float fontSize) {
 }
 
 void TextLayout::EnsureBuilt() {
-    if (!mDirty) return;
+    if (!mDirty)
+        return;
     mDirty = false;
     ++mBuilds;
     if (mStyle.bestFit && mBox.x > 0 && mBox.y > 0) {
@@ -211,8 +235,10 @@ void TextLayout::EnsureBuilt() {
     float x = 0;
     if (pango_layout_get_width(mImpl->layout) < 0) {
         const PangoAlignment a = Horizontal(mStyle.alignment);
-        if (a == PANGO_ALIGN_CENTER) x = (mBox.x - s.x) * 0.5f;
-        if (a == PANGO_ALIGN_RIGHT) x = mBox.x - s.x;
+        if (a == PANGO_ALIGN_CENTER)
+            x = (mBox.x - s.x) * 0.5f;
+        if (a == PANGO_ALIGN_RIGHT)
+            x = mBox.x - s.x;
     }
     const int v = VerticalIndex(mStyle.alignment);
     const float y = v == 0 ? 0.0f : (v == 1 ? (mBox.y - s.y) * 0.5f : mBox.y - s.y);
@@ -220,7 +246,8 @@ void TextLayout::EnsureBuilt() {
 }
 
 engine::Vector2 TextLayout::size() {
-    if (!mImpl->layout) return {};
+    if (!mImpl->layout)
+        return {};
     PangoRectangle logical;
     pango_layout_get_extents(mImpl->layout, nullptr, &logical);
     return {static_cast<float>(logical.width) / PANGO_SCALE, static_cast<float>(logical.height) / PANGO_SCALE};
@@ -255,7 +282,8 @@ engine::Vector2 TextLayout::origin() {
 
 engine::Rect TextLayout::CursorRect(int byteIndex) {
     EnsureBuilt();
-    if (!mImpl->layout) return {};
+    if (!mImpl->layout)
+        return {};
     byteIndex = std::clamp(byteIndex, 0, static_cast<int>(mImpl->visible.size()));
     PangoRectangle pos;
     pango_layout_index_to_pos(mImpl->layout, byteIndex, &pos);
@@ -265,13 +293,15 @@ engine::Rect TextLayout::CursorRect(int byteIndex) {
 
 int TextLayout::IndexAt(engine::Vector2 point) {
     EnsureBuilt();
-    if (!mImpl->layout) return 0;
+    if (!mImpl->layout)
+        return 0;
     int index = 0, trailing = 0;
     pango_layout_xy_to_index(mImpl->layout, static_cast<int>((point.x - mOrigin.x) * PANGO_SCALE),
                              static_cast<int>((point.y - mOrigin.y) * PANGO_SCALE), &index, &trailing);
     const char* text = mImpl->visible.c_str();
     const char* p = text + index;
-    for (int k = 0; k < trailing && *p; ++k) p = g_utf8_next_char(p);
+    for (int k = 0; k < trailing && *p; ++k)
+        p = g_utf8_next_char(p);
     return static_cast<int>(p - text);
 }
 

@@ -5,7 +5,10 @@
 namespace graphics {
 
 Texture::Texture(const Texture& other)
-    : engine::Object(other), filterMode(other.filterMode), wrapMode(other.wrapMode), mWidth(other.mWidth),
+    : engine::Object(other),
+      filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      mWidth(other.mWidth),
       mHeight(other.mHeight) {}
 
 uint64_t Texture::NextVersion() {

@@ -39,20 +39,22 @@ Texture2D::Texture2D(const Texture2D& other) : Texture(other), mFormat(other.mFo
 
 void Texture2D::SetPixels32(std::span<const Color32> pixels) {
     if (pixels.size() != mPixels.size()) {
-        throw std::invalid_argument("Texture2D::SetPixels32 on '" + name + "': got " +
-                                    std::to_string(pixels.size()) + " pixels for a " + std::to_string(width()) +
-                                    " x " + std::to_string(height()) + " texture; pass width * height pixels");
+        throw std::invalid_argument("Texture2D::SetPixels32 on '" + name + "': got " + std::to_string(pixels.size()) +
+                                    " pixels for a " + std::to_string(width()) + " x " + std::to_string(height()) +
+                                    " texture; pass width * height pixels");
     }
     std::copy(pixels.begin(), pixels.end(), mPixels.begin());
     if (!hasAlpha()) {
-        for (auto& p : mPixels) p.a = 255;
+        for (auto& p : mPixels)
+            p.a = 255;
     }
     Touch();
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
     std::vector<Color> out(mPixels.size());
-    for (size_t i = 0; i < mPixels.size(); ++i) out[i] = mPixels[i].ToColor();
+    for (size_t i = 0; i < mPixels.size(); ++i)
+        out[i] = mPixels[i].ToColor();
     return out;
 }
 
@@ -64,7 +66,8 @@ void Texture2D::SetPixels(std::span<const Color> pixels) {
     }
     for (size_t i = 0; i < pixels.size(); ++i) {
         mPixels[i] = Color32::From(pixels[i]);
-        if (!hasAlpha()) mPixels[i].a = 255;
+        if (!hasAlpha())
+            mPixels[i].a = 255;
     }
     Touch();
 }
@@ -75,12 +78,16 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     return mPixels[static_cast<size_t>(y) * width() + x];
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y).ToColor();
+}
 
 void Texture2D::SetPixel(int x, int y, Color color) {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    if (x < 0 || y < 0 || x >= width() || y >= height())
+        return;
     Color32 c = Color32::From(color);
-    if (!hasAlpha()) c.a = 255;
+    if (!hasAlpha())
+        c.a = 255;
     mPixels[static_cast<size_t>(y) * width() + x] = c;
     Touch();
 }
@@ -100,7 +107,9 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     Touch();
 }
 
-bool Texture2D::Reinitialize(int width, int height) { return Reinitialize(width, height, mFormat); }
+bool Texture2D::Reinitialize(int width, int height) {
+    return Reinitialize(width, height, mFormat);
+}
 
 bool Texture2D::Reinitialize(int w, int h, TextureFormat format) {
     if (!IsValidSize(w, h)) {
@@ -126,9 +135,11 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     SetSize(image.width, image.height);
     mPixels = std::move(image.pixels);
     // Like the engine this stands in for, a decoded picture keeps RGB24 only when the file had no alpha.
-    if (mFormat == TextureFormat::RGB24 && image.hasAlpha) mFormat = TextureFormat::RGBA32;
+    if (mFormat == TextureFormat::RGB24 && image.hasAlpha)
+        mFormat = TextureFormat::RGBA32;
     if (!hasAlpha()) {
-        for (auto& p : mPixels) p.a = 255;
+        for (auto& p : mPixels)
+            p.a = 255;
     }
     Touch();
     return true;
@@ -142,21 +153,25 @@ void Texture2D::ReadPixels(engine::Rect source, int destX, int destY, bool recal
     (void)recalculateMipMaps;
     RenderTexture* active = RenderTexture::active();
     const Surface& src = active ? active->surface() : Screen::frame();
-    if (!src) return;
+    if (!src)
+        return;
     src.Flush();
     const int sw = src.width(), sh = src.height();
     const int sx0 = static_cast<int>(std::lround(source.x)), sy0 = static_cast<int>(std::lround(source.y));
     const int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
     for (int j = 0; j < h; ++j) {
         const int sy = sy0 + j, dy = destY + j;
-        if (sy < 0 || sy >= sh || dy < 0 || dy >= height()) continue;
+        if (sy < 0 || sy >= sh || dy < 0 || dy >= height())
+            continue;
         const uint32_t* row = src.row(sh - 1 - sy);
         Color32* out = mPixels.data() + static_cast<size_t>(dy) * width();
         for (int i = 0; i < w; ++i) {
             const int sx = sx0 + i, dx = destX + i;
-            if (sx < 0 || sx >= sw || dx < 0 || dx >= width()) continue;
+            if (sx < 0 || sx >= sw || dx < 0 || dx >= width())
+                continue;
             Color32 c = PixelConvert::Unpremultiply(row[sx]);
-            if (!hasAlpha()) c.a = 255;
+            if (!hasAlpha())
+                c.a = 255;
             out[dx] = c;
         }
     }

@@ -5,7 +5,8 @@
 namespace localization {
 
 std::vector<std::vector<std::string>> CsvTable::Parse(std::string_view text, std::string_view sourceName) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
     std::string field;
@@ -19,7 +20,8 @@ std::vector<std::vector<std::string>> CsvTable::Parse(std::string_view text, std
     auto endRow = [&] {
         row.push_back(std::move(field));
         field.clear();
-        if (rowHasContent || row.size() > 1 || !row.front().empty()) rows.push_back(std::move(row));
+        if (rowHasContent || row.size() > 1 || !row.front().empty())
+            rows.push_back(std::move(row));
         row.clear();
         rowHasContent = false;
     };
@@ -40,7 +42,8 @@ std::vector<std::vector<std::string>> CsvTable::Parse(std::string_view text, std
                         break;
                     }
                 } else {
-                    if (q == '\n') ++line;
+                    if (q == '\n')
+                        ++line;
                     field += q;
                 }
             }
@@ -69,7 +72,8 @@ std::vector<std::vector<std::string>> CsvTable::Parse(std::string_view text, std
             ++i;
         }
     }
-    if (rowHasContent || !field.empty()) endRow();
+    if (rowHasContent || !field.empty())
+        endRow();
     return rows;
 }
 

@@ -10,8 +10,10 @@ namespace localization {
 namespace {
 
 std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return std::string(s);
 }
 
@@ -22,19 +24,22 @@ LanguageSource LanguageSource::Parse(std::string_view csv, std::string sourceNam
     source.sourceName = sourceName;
     auto rows = CsvTable::Parse(csv, sourceName);
     if (rows.empty())
-        throw std::runtime_error(sourceName + ": the term table is empty. Start it with the header row "
+        throw std::runtime_error(sourceName +
+                                 ": the term table is empty. Start it with the header row "
                                  "\"Key,English [en],...\".");
     const auto& header = rows.front();
     if (header.size() < 2)
-        throw std::runtime_error(sourceName + ", line 1: the header names no language. Write it as "
+        throw std::runtime_error(sourceName +
+                                 ", line 1: the header names no language. Write it as "
                                  "\"Key,English [en],French [fr],...\".");
     for (size_t c = 1; c < header.size(); ++c) {
         std::string cell = Trim(header[c]);
         size_t open = cell.find('[');
         size_t close = cell.rfind(']');
         if (open == std::string::npos || close != cell.size() - 1 || close <= open + 1)
-            throw std::runtime_error(sourceName + ", line 1, column " + std::to_string(c + 1) + ": \"" + cell +
-                                     "\" is not a language heading. Write it as \"Name [code]\", e.g. \"French [fr]\".");
+            throw std::runtime_error(
+                sourceName + ", line 1, column " + std::to_string(c + 1) + ": \"" + cell +
+                "\" is not a language heading. Write it as \"Name [code]\", e.g. \"French [fr]\".");
         LanguageData lang{Trim(std::string_view(cell).substr(0, open)), Trim(cell.substr(open + 1, close - open - 1))};
         if (lang.name.empty())
             throw std::runtime_error(sourceName + ", line 1, column " + std::to_string(c + 1) +
@@ -57,7 +62,8 @@ LanguageSource LanguageSource::Parse(std::string_view csv, std::string sourceNam
                                      " cells but the header only " + std::to_string(header.size()) +
                                      ". Quote texts that contain commas.");
         std::vector<std::string> texts(source.languages.size());
-        for (size_t c = 1; c < row.size(); ++c) texts[c - 1] = row[c];
+        for (size_t c = 1; c < row.size(); ++c)
+            texts[c - 1] = row[c];
         if (!source.terms.emplace(key, std::move(texts)).second)
             throw std::runtime_error(where + ": the key \"" + key + "\" is defined twice. Keep one row per key.");
     }

@@ -14,8 +14,8 @@ namespace localization {
 
 class LanguageSource {
 public:
-    std::string sourceName;                 // file name, for messages
-    std::vector<LanguageData> languages;    // in column order
+    std::string sourceName;                                 // file name, for messages
+    std::vector<LanguageData> languages;                    // in column order
     std::map<std::string, std::vector<std::string>> terms;  // key -> text per language (same order)
 
     // Throws std::runtime_error naming the source, line and column for a malformed header, a duplicate language,

@@ -29,7 +29,8 @@ State& S() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -37,11 +38,14 @@ int FindLanguage(std::string_view nameOrCode) {
     const auto& langs = S().languages;
     std::string wanted = Lower(nameOrCode);
     for (size_t i = 0; i < langs.size(); ++i)
-        if (Lower(langs[i].name) == wanted || Lower(langs[i].code) == wanted) return static_cast<int>(i);
+        if (Lower(langs[i].name) == wanted || Lower(langs[i].code) == wanted)
+            return static_cast<int>(i);
     return -1;
 }
 
-int FallbackIndex() { return FindLanguage(LocalizationManager::FALLBACK_LANGUAGE); }
+int FallbackIndex() {
+    return FindLanguage(LocalizationManager::FALLBACK_LANGUAGE);
+}
 
 }  // namespace
 
@@ -56,7 +60,8 @@ void LocalizationManager::AddSource(const LanguageSource& source) {
         int index = FindLanguage(source.languages[c].name);
         if (index < 0) {
             s.languages.push_back(source.languages[c]);
-            for (auto& [key, texts] : s.terms) texts.resize(s.languages.size());
+            for (auto& [key, texts] : s.terms)
+                texts.resize(s.languages.size());
             index = static_cast<int>(s.languages.size() - 1);
         }
         column[c] = static_cast<size_t>(index);
@@ -67,7 +72,8 @@ void LocalizationManager::AddSource(const LanguageSource& source) {
             throw std::runtime_error(source.sourceName + ": the key \"" + key + "\" is already defined in " +
                                      known->second + ". Keep each key in one table.");
         std::vector<std::string> row(s.languages.size());
-        for (size_t c = 0; c < texts.size(); ++c) row[column[c]] = texts[c];
+        for (size_t c = 0; c < texts.size(); ++c)
+            row[column[c]] = texts[c];
         s.terms.emplace(key, std::move(row));
         s.termSource.emplace(key, source.sourceName);
     }
@@ -85,24 +91,29 @@ void LocalizationManager::LoadFolder(const std::filesystem::path& folder) {
                                  " does not exist. Check that the content folder is installed completely.");
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".csv") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".csv")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<LanguageSource> sources;
-    for (const auto& f : files) sources.push_back(LanguageSource::Load(f));
+    for (const auto& f : files)
+        sources.push_back(LanguageSource::Load(f));
 
     std::string previous = S().current >= 0 ? S().languages[S().current].name : std::string();
     Clear();
-    for (const auto& source : sources) AddSource(source);
+    for (const auto& source : sources)
+        AddSource(source);
     S().loaded = true;
     if (!previous.empty()) {
         int index = FindLanguage(previous);
-        if (index >= 0) S().current = index;
+        if (index >= 0)
+            S().current = index;
     }
     OnLocalizeEvent().Invoke();
 }
 
 void LocalizationManager::EnsureLoaded() {
-    if (S().loaded) return;
+    if (S().loaded)
+        return;
     S().loaded = true;  // once, even when it fails, so a broken install reports one error and not one per text
     LoadFolder(engine::Application::streamingAssetsPath() / "localization");
 }
@@ -132,7 +143,8 @@ bool LocalizationManager::SetCurrentLanguage(std::string_view nameOrCode) {
                                   "\"; staying with " + CurrentLanguage() + ".");
         return false;
     }
-    if (index == S().current) return true;
+    if (index == S().current)
+        return true;
     S().current = index;
     OnLocalizeEvent().Invoke();
     return true;
@@ -143,13 +155,15 @@ bool LocalizationManager::TryGetTranslation(std::string_view term, std::string& 
     EnsureLoaded();
     const State& s = S();
     auto it = s.terms.find(term);
-    if (it == s.terms.end()) return false;
+    if (it == s.terms.end())
+        return false;
     int index = language.empty() ? s.current : FindLanguage(language);
     if (index >= 0 && !it->second[index].empty()) {
         out = it->second[index];
         return true;
     }
-    if (!fallback) return false;
+    if (!fallback)
+        return false;
     int english = FallbackIndex();
     if (english >= 0 && !it->second[english].empty()) {
         out = it->second[english];
@@ -160,7 +174,8 @@ bool LocalizationManager::TryGetTranslation(std::string_view term, std::string& 
 
 std::string LocalizationManager::GetTranslation(std::string_view term) {
     std::string text;
-    if (TryGetTranslation(term, text)) return text;
+    if (TryGetTranslation(term, text))
+        return text;
     return std::string(term);
 }
 
@@ -172,7 +187,8 @@ bool LocalizationManager::HasTerm(std::string_view term) {
 std::vector<std::string> LocalizationManager::Terms() {
     EnsureLoaded();
     std::vector<std::string> keys;
-    for (const auto& [key, texts] : S().terms) keys.push_back(key);
+    for (const auto& [key, texts] : S().terms)
+        keys.push_back(key);
     return keys;
 }
 
@@ -181,7 +197,8 @@ std::vector<std::string> LocalizationManager::MissingTranslations(std::string_vi
     std::vector<std::string> missing;
     int index = FindLanguage(language);
     for (const auto& [key, texts] : S().terms)
-        if (index < 0 || texts[index].empty()) missing.push_back(key);
+        if (index < 0 || texts[index].empty())
+            missing.push_back(key);
     return missing;
 }
 

@@ -10,15 +10,19 @@ Localize::Localize(const Localize& other) : engine::Behaviour(other), m_Term(oth
 
 void Localize::SetTerm(std::string aTerm) {
     m_Term = std::move(aTerm);
-    if (isActiveAndEnabled()) OnLocalize();
+    if (isActiveAndEnabled())
+        OnLocalize();
 }
 
 void Localize::OnLocalize() {
-    if (m_Term.empty()) return;
+    if (m_Term.empty())
+        return;
     mText = LocalizationManager::GetTranslation(m_Term);
     if (engine::GameObject* go = gameObject())
-        for (ILocalizeTarget* target : go->GetComponents<ILocalizeTarget>()) target->SetLocalizedText(mText);
-    if (onLocalized) onLocalized(mText);
+        for (ILocalizeTarget* target : go->GetComponents<ILocalizeTarget>())
+            target->SetLocalizedText(mText);
+    if (onLocalized)
+        onLocalized(mText);
 }
 
 void Localize::OnEnable() {

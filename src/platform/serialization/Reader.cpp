@@ -609,7 +609,8 @@ private:
         for (;;) {
             uint64_t at = mIn.Offset();
             uint8_t type = mIn.U8("a member value");
-            if (StartsObject(type)) return {Ref{ReadObject(type, at)}, false, 0, 0};
+            if (StartsObject(type))
+                return {Ref{ReadObject(type, at)}, false, 0, 0};
             switch (static_cast<RecordType>(type)) {
                 case RecordType::BinaryLibrary:
                     ReadLibrary();

@@ -13,7 +13,9 @@ HeadlessScreen::HeadlessScreen(engine::HeadlessHost& host, int width, int height
     mHost.SetRenderer([this] { Render(); });
 }
 
-HeadlessScreen::~HeadlessScreen() { mHost.SetRenderer({}); }
+HeadlessScreen::~HeadlessScreen() {
+    mHost.SetRenderer({});
+}
 
 void HeadlessScreen::Render() {
     graphics::Renderer::RenderFrame();
@@ -25,12 +27,16 @@ void HeadlessScreen::Render() {
     }
 }
 
-bool HeadlessScreen::SaveFrame(const std::filesystem::path& file) const { return graphics::Screen::SaveFrame(file); }
+bool HeadlessScreen::SaveFrame(const std::filesystem::path& file) const {
+    return graphics::Screen::SaveFrame(file);
+}
 
 void HeadlessScreen::SaveFrameAt(int frameNumber, std::filesystem::path file) {
     mPending[frameNumber] = std::move(file);
 }
 
-std::vector<engine::Color32> HeadlessScreen::Pixels() const { return graphics::Screen::ReadFrame(); }
+std::vector<engine::Color32> HeadlessScreen::Pixels() const {
+    return graphics::Screen::ReadFrame();
+}
 
 }  // namespace window

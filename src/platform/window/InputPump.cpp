@@ -7,10 +7,14 @@ namespace window {
 namespace {
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 // The mirrored finger starts only once the mouse is this far from the press point, so the two fingers never
@@ -33,30 +37,45 @@ engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
     using engine::KeyCode;
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
     }
 }
 
 int InputPump::FingerFor(SDL_FingerID id) {
-    if (auto it = mFingerIds.find(id); it != mFingerIds.end()) return it->second;
+    if (auto it = mFingerIds.find(id); it != mFingerIds.end())
+        return it->second;
     for (int candidate = 0;; ++candidate) {
-        const bool used = mTouches.IsDown(candidate) ||
-                          std::any_of(mFingerIds.begin(), mFingerIds.end(),
-                                      [&](const auto& kv) { return kv.second == candidate; });
+        const bool used =
+            mTouches.IsDown(candidate) ||
+            std::any_of(mFingerIds.begin(), mFingerIds.end(), [&](const auto& kv) { return kv.second == candidate; });
         if (!used) {
             mFingerIds[id] = candidate;
             return candidate;
@@ -82,16 +101,20 @@ bool InputPump::Handle(const SDL_Event& e) {
     const bool ctrl = mCtrl || (SDL_GetModState() & KMOD_CTRL) != 0;
     switch (e.type) {
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // real touches arrive as finger events
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                return true;  // real touches arrive as finger events
             mMouse = ToScreen(float(e.motion.x), float(e.motion.y));
-            if (mLeftDown) mTouches.Move(kMouseFinger, mMouse);
+            if (mLeftDown)
+                mTouches.Move(kMouseFinger, mMouse);
             UpdateMirror(ctrl);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                return true;
             const int b = ButtonIndex(e.button.button);
-            if (b < 0) return true;
+            if (b < 0)
+                return true;
             mMouse = ToScreen(float(e.button.x), float(e.button.y));
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down) {
@@ -139,9 +162,11 @@ bool InputPump::Handle(const SDL_Event& e) {
                 return true;
             }
             const engine::KeyCode k = MapKey(e.key.keysym.sym);
-            if (k == engine::KeyCode::None) return true;
+            if (k == engine::KeyCode::None)
+                return true;
             if (e.type == SDL_KEYDOWN) {
-                if (e.key.repeat) return true;
+                if (e.key.repeat)
+                    return true;
                 mDown.push_back(k);
                 mHeld.insert(k);
             } else {
@@ -162,7 +187,8 @@ bool InputPump::Handle(const SDL_Event& e) {
                 mTouches.CancelAll();
                 mLeftDown = mMirroring = mCtrl = false;
                 mFingerIds.clear();
-                for (bool& b : mButtons) b = false;
+                for (bool& b : mButtons)
+                    b = false;
                 mHeld.clear();
             }
             return false;
@@ -177,7 +203,8 @@ engine::Input::Frame InputPump::TakeFrame() {
     f.mousePosition = mMouse;
     for (int b = 0; b < 3; ++b) {
         f.mouseButtons[b] = mButtons[b];
-        if (mReleasePending[b]) mButtons[b] = false;
+        if (mReleasePending[b])
+            mButtons[b] = false;
         mReleasePending[b] = false;
         mPressedThisFrame[b] = false;
     }

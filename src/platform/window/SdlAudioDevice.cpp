@@ -35,7 +35,9 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open(int sampleRate, int channel
 }
 
 SdlAudioDevice::SdlAudioDevice(unsigned device, int sampleRate, int channels)
-    : mDevice(device), mSampleRate(sampleRate), mChannels(channels),
+    : mDevice(device),
+      mSampleRate(sampleRate),
+      mChannels(channels),
       mRing(static_cast<size_t>(sampleRate / 4), channels, static_cast<size_t>(sampleRate / 25)) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -58,7 +60,9 @@ void SdlAudioDevice::Write(std::span<const float> samples, int sampleRate, int c
     mRing.Write(samples);
 }
 
-size_t SdlAudioDevice::queuedFrames() const { return mRing.queuedFrames(); }
+size_t SdlAudioDevice::queuedFrames() const {
+    return mRing.queuedFrames();
+}
 
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int len) {
     auto* device = static_cast<SdlAudioDevice*>(self);

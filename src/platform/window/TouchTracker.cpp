@@ -16,12 +16,14 @@ void TouchTracker::Press(int fingerId, engine::Vector2 position) {
 
 void TouchTracker::Move(int fingerId, engine::Vector2 position) {
     auto it = mFingers.find(fingerId);
-    if (it != mFingers.end() && !it->second.released) it->second.position = position;
+    if (it != mFingers.end() && !it->second.released)
+        it->second.position = position;
 }
 
 void TouchTracker::Release(int fingerId, engine::Vector2 position) {
     auto it = mFingers.find(fingerId);
-    if (it == mFingers.end()) return;
+    if (it == mFingers.end())
+        return;
     it->second.position = position;
     it->second.released = true;
 }

@@ -12,13 +12,13 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
-#include "platform/engine/Files.h"
 #include "platform/graphics/ImageDecoder.h"
-#include "platform/graphics/SvgCodec.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
+#include "platform/graphics/SvgCodec.h"
 #include "platform/window/InputPump.h"
 
 namespace window {
@@ -41,7 +41,8 @@ struct WindowHost::Impl {
         int pw = 0, ph = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         SDL_GetWindowSize(window, &ww, &wh);
-        if (pw <= 0 || ph <= 0) return;
+        if (pw <= 0 || ph <= 0)
+            return;
         if (pw != graphics::Screen::width() || ph != graphics::Screen::height()) {
             graphics::Screen::SetResolution(pw, ph);
         }
@@ -52,15 +53,18 @@ struct WindowHost::Impl {
         const graphics::Surface& frame = graphics::Screen::frame();
         frame.Flush();
         if (!texture || textureW != frame.width() || textureH != frame.height()) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        frame.width(), frame.height());
+            if (texture)
+                SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                        frame.height());
             textureW = frame.width();
             textureH = frame.height();
         }
-        if (texture) SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
+        if (texture)
+            SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
         SDL_RenderClear(renderer);
-        if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        if (texture)
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
 
@@ -72,7 +76,8 @@ struct WindowHost::Impl {
             const auto due = lastFrame + period;
             const auto now = std::chrono::steady_clock::now();
             if (due > now) {
-                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
+                SDL_Delay(
+                    static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
             }
         }
         lastFrame = std::chrono::steady_clock::now();
@@ -84,19 +89,22 @@ namespace {
 void SetIcon(SDL_Window* window) {
     const auto file = engine::Application::streamingAssetsPath() / "ui" / "logo.svg";
     auto bytes = engine::Files::ReadAll(file, 4u << 20);
-    if (!bytes) return;
+    if (!bytes)
+        return;
     graphics::DecodedImage image;
     std::string error;
-    if (!graphics::SvgCodec::Decode(*bytes, image, error, 64, 64)) return;
+    if (!graphics::SvgCodec::Decode(*bytes, image, error, 64, 64))
+        return;
     // SDL wants rows from the top; decoded pixels start at the bottom row.
     std::vector<engine::Color32> top(image.pixels.size());
     for (int y = 0; y < image.height; ++y) {
-        std::memcpy(top.data() + size_t(y) * image.width, image.pixels.data() + size_t(image.height - 1 - y) * image.width,
-                    size_t(image.width) * 4);
+        std::memcpy(top.data() + size_t(y) * image.width,
+                    image.pixels.data() + size_t(image.height - 1 - y) * image.width, size_t(image.width) * 4);
     }
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(top.data(), image.width, image.height, 32, image.width * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
-    if (!icon) return;
+    if (!icon)
+        return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
@@ -108,18 +116,25 @@ WindowHost::WindowHost(WindowOptions options) : mImpl(std::make_unique<Impl>()) 
 
 WindowHost::~WindowHost() {
     Impl& m = *mImpl;
-    if (m.window && SDL_IsTextInputActive()) SDL_StopTextInput();
-    if (m.texture) SDL_DestroyTexture(m.texture);
-    if (m.renderer) SDL_DestroyRenderer(m.renderer);
-    if (m.window) SDL_DestroyWindow(m.window);
-    if (m.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m.window && SDL_IsTextInputActive())
+        SDL_StopTextInput();
+    if (m.texture)
+        SDL_DestroyTexture(m.texture);
+    if (m.renderer)
+        SDL_DestroyRenderer(m.renderer);
+    if (m.window)
+        SDL_DestroyWindow(m.window);
+    if (m.videoInit)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last SDL user also releases SDL's own helpers (its D-Bus connection among them).
-    if (m.videoInit && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (m.videoInit && SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 bool WindowHost::Open(std::string& error) {
     Impl& m = *mImpl;
-    if (m.window) return true;
+    if (m.window)
+        return true;
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     const bool chosen = requested && *requested;
     if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
@@ -129,10 +144,12 @@ bool WindowHost::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // The software renderer must not quietly put a GPU renderer behind the window surface.
-    if (m.options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (m.options.softwareRenderer)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display is available (") + SDL_GetError() + ")";
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
         return false;
     }
     m.videoInit = true;
@@ -142,11 +159,13 @@ bool WindowHost::Open(std::string& error) {
         error = std::string("no display is available (only SDL's ") + driver + " video driver started)";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m.videoInit = false;
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (m.options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m.options.width, m.options.height, flags);
     if (!m.window) {
@@ -156,9 +175,11 @@ bool WindowHost::Open(std::string& error) {
     Uint32 rflags = m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!m.options.softwareRenderer) {
         m.renderer = SDL_CreateRenderer(m.window, -1, rflags | SDL_RENDERER_ACCELERATED);
-        if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
+        if (!m.renderer)
+            m.renderer = SDL_CreateRenderer(m.window, -1, rflags);
     }
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer)
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.renderer) {
         error = std::string("no renderer for the window (") + SDL_GetError() + ")";
         return false;
@@ -170,59 +191,86 @@ bool WindowHost::Open(std::string& error) {
     return true;
 }
 
-bool WindowHost::isOpen() const { return mImpl->window != nullptr; }
+bool WindowHost::isOpen() const {
+    return mImpl->window != nullptr;
+}
 int WindowHost::windowWidth() const {
     int w = 0;
-    if (mImpl->window) SDL_GetWindowSize(mImpl->window, &w, nullptr);
+    if (mImpl->window)
+        SDL_GetWindowSize(mImpl->window, &w, nullptr);
     return w;
 }
 int WindowHost::windowHeight() const {
     int h = 0;
-    if (mImpl->window) SDL_GetWindowSize(mImpl->window, nullptr, &h);
+    if (mImpl->window)
+        SDL_GetWindowSize(mImpl->window, nullptr, &h);
     return h;
 }
 
-void WindowHost::SetBeforeFrame(std::function<void()> fn) { mImpl->before = std::move(fn); }
-void WindowHost::SetAfterFrame(std::function<void()> fn) { mImpl->after = std::move(fn); }
+void WindowHost::SetBeforeFrame(std::function<void()> fn) {
+    mImpl->before = std::move(fn);
+}
+void WindowHost::SetAfterFrame(std::function<void()> fn) {
+    mImpl->after = std::move(fn);
+}
 
 bool WindowHost::RunFrame() {
     Impl& m = *mImpl;
-    if (!m.window || m.quit) return false;
+    if (!m.window || m.quit)
+        return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) m.quit = true;
+        if (e.type == SDL_QUIT)
+            m.quit = true;
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateSizes(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Application::SendFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: engine::Application::SendFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: engine::Application::SendPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: engine::Application::SendPause(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m.UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine::Application::SendFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    engine::Application::SendFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    engine::Application::SendPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    engine::Application::SendPause(false);
+                    break;
+                default:
+                    break;
             }
         }
         m.input.Handle(e);
     }
-    if (m.quit) return false;
+    if (m.quit)
+        return false;
     engine::Input::SetFrame(m.input.TakeFrame());
-    if (m.before) m.before();
+    if (m.before)
+        m.before();
     const auto now = std::chrono::steady_clock::now();
     const float delta = m.stepped ? std::chrono::duration<float>(now - m.lastStep).count() : 1.0f / 60.0f;
     m.lastStep = now;
     m.stepped = true;
     engine::World::Get().Step(delta > 0 ? delta : 1.0f / 60.0f, [] { graphics::Renderer::RenderFrame(); });
     m.Present();
-    if (m.after) m.after();
+    if (m.after)
+        m.after();
     m.Pace();
-    if (engine::Application::quitRequested()) m.quit = true;
+    if (engine::Application::quitRequested())
+        m.quit = true;
     return !m.quit;
 }
 
 int WindowHost::Run(int maxFrames) {
     for (int frame = 0; maxFrames <= 0 || frame < maxFrames; ++frame) {
-        if (!RunFrame()) break;
+        if (!RunFrame())
+            break;
     }
-    if (mImpl->quit) engine::Application::NotifyQuit();
+    if (mImpl->quit)
+        engine::Application::NotifyQuit();
     return 0;
 }
 
@@ -242,7 +290,8 @@ int WindowHost::RunApp(WindowOptions options, const std::function<void()>& start
     } else {
         engine::Debug::LogWarning("No sound: " + audioError);
     }
-    if (start) start();
+    if (start)
+        start();
     int status = host.Run();
     audio::AudioSettings::SetOutput(nullptr);
     return status;

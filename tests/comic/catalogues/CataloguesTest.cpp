@@ -30,7 +30,8 @@ const ContentCatalogues& Installed() {
 template <class E, class TMap>
 void ExpectEveryMember(const TMap& map) {
     EXPECT_EQ(map.Count(), engine::Enum<E>::Count()) << engine::Enum<E>::TypeName();
-    for (E key : engine::Enum<E>::Values()) EXPECT_TRUE(map.ContainsKey(key)) << engine::Enum<E>::Name(key);
+    for (E key : engine::Enum<E>::Values())
+        EXPECT_TRUE(map.ContainsKey(key)) << engine::Enum<E>::Name(key);
 }
 
 // The message of the content error that reading `json` with `read` throws.
@@ -60,11 +61,12 @@ TEST(ContentEnumerationsTest, FixedValueLayouts) {
 
     // Panel sounds: 25 figures x 3, eight fixed sounds, 12 more figures x 3, named <Figure>_1.._3.
     ASSERT_EQ(engine::Enum<EPanelSound>::Count(), 120u);
-    const std::pair<EPanelSound, int> fixed[] = {{EPanelSound::None, 0},          {EPanelSound::LevelUp, 76},
-                                                 {EPanelSound::Pop, 77},          {EPanelSound::DoorOpen, 78},
-                                                 {EPanelSound::DoorClose, 79},    {EPanelSound::UIClick, 80},
+    const std::pair<EPanelSound, int> fixed[] = {{EPanelSound::None, 0},           {EPanelSound::LevelUp, 76},
+                                                 {EPanelSound::Pop, 77},           {EPanelSound::DoorOpen, 78},
+                                                 {EPanelSound::DoorClose, 79},     {EPanelSound::UIClick, 80},
                                                  {EPanelSound::Playset1Sound, 81}, {EPanelSound::Playset3Sound, 83}};
-    for (auto [sound, value] : fixed) EXPECT_EQ(engine::ToInt(sound), value) << engine::Enum<EPanelSound>::Name(sound);
+    for (auto [sound, value] : fixed)
+        EXPECT_EQ(engine::ToInt(sound), value) << engine::Enum<EPanelSound>::Name(sound);
     for (int first : {1, 84}) {
         for (int v = first; v < (first == 1 ? 76 : 120); v += 3) {
             std::string a = engine::Enum<EPanelSound>::Name(static_cast<EPanelSound>(v));
@@ -168,7 +170,8 @@ TEST(InstalledCataloguesTest, ContentRules) {
     for (EComicLayouts k : engine::Enum<EComicLayouts>::Values()) {
         const auto& l = (*c.layouts)[k];
         EXPECT_EQ(static_cast<int>(l.panels.size()), l.panelCount);
-        for (const auto& p : l.panels) EXPECT_GE(p.Outline().size(), 3u);
+        for (const auto& p : l.panels)
+            EXPECT_GE(p.Outline().size(), 3u);
     }
     // Only the None sound and the button click are never offered in the sound drawer.
     for (EPanelSound k : engine::Enum<EPanelSound>::Values())
@@ -198,13 +201,18 @@ TEST(CatalogueErrorsTest, MessagesNameFileEntryAndField) {
                "\",\"mainColor\":\"#112233\",\"secondaryColor\":\"#445566\"}";
     ASSERT_EQ(ErrorOf("{\"colors\":[" + all + "]}", colors), "(no error)");
 
-    struct Case { std::string json; std::vector<std::string> expected; };
+    struct Case {
+        std::string json;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {"{\"colors\":[]}", {"test.json", "EColors.ColorSet0"}},
-        {"{\"colors\":[" + all + ",{\"color\":\"ColorSet3\",\"mainColor\":\"#000000\",\"secondaryColor\":\"#000000\"}]}",
+        {"{\"colors\":[" + all +
+             ",{\"color\":\"ColorSet3\",\"mainColor\":\"#000000\",\"secondaryColor\":\"#000000\"}]}",
          {"test.json", "\"ColorSet3\"", "\"color\"", "already"}},
         {"{\"colors\":[{\"color\":\"ColorSet99\"}]}", {"\"ColorSet99\"", "field \"color\"", "not a member"}},
-        {"{\"colors\":[{\"color\":\"ColorSet0\",\"mainColour\":\"#000000\"}]}", {"entry \"ColorSet0\"", "\"mainColour\"", "spelling"}},
+        {"{\"colors\":[{\"color\":\"ColorSet0\",\"mainColour\":\"#000000\"}]}",
+         {"entry \"ColorSet0\"", "\"mainColour\"", "spelling"}},
         {"{\"colors\":[{\"color\":\"ColorSet1\",\"mainColor\":\"red\",\"secondaryColor\":\"#000000\"}]}",
          {"entry \"ColorSet1\"", "field \"mainColor\"", "not a colour"}},
         {"{\"colors\":[{\"color\":\"ColorSet2\",\"mainColor\":[1,0,9],\"secondaryColor\":\"#000000\"}]}",
@@ -213,17 +221,21 @@ TEST(CatalogueErrorsTest, MessagesNameFileEntryAndField) {
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.json, colors);
-        for (const auto& part : c.expected) EXPECT_NE(message.find(part), std::string::npos) << message << "\n  wants: " << part;
+        for (const auto& part : c.expected)
+            EXPECT_NE(message.find(part), std::string::npos) << message << "\n  wants: " << part;
     }
 }
 
 TEST(CatalogueErrorsTest, LayoutsStickersAndStoriesAreCheckedInDepth) {
     auto layouts = [](const CatalogueFile& f) { ContentCatalogues::ReadLayouts(f); };
-    std::string msg = ErrorOf(R"({"layouts":[{"layout":"Layout2","panelCount":2,"panels":[{"rect":[0,0,1,1]}]}]})", layouts);
+    std::string msg =
+        ErrorOf(R"({"layouts":[{"layout":"Layout2","panelCount":2,"panels":[{"rect":[0,0,1,1]}]}]})", layouts);
     EXPECT_NE(msg.find("entry \"Layout2\", field \"panels\""), std::string::npos) << msg;
     msg = ErrorOf(R"({"layouts":[{"layout":"Layout1","panels":[{"rect":[0.5,0,0.8,1]}]}]})", layouts);
     EXPECT_NE(msg.find("field \"rect\""), std::string::npos) << msg;
-    msg = ErrorOf(R"({"layouts":[{"layout":"Layout1","panels":[{"rect":[0,0,0.5,0.5],"shape":[[0,0],[0.9,0],[0,0.5]]}]}]})", layouts);
+    msg = ErrorOf(
+        R"({"layouts":[{"layout":"Layout1","panels":[{"rect":[0,0,0.5,0.5],"shape":[[0,0],[0.9,0],[0,0.5]]}]}]})",
+        layouts);
     EXPECT_NE(msg.find("field \"shape\""), std::string::npos) << msg;
 
     auto stickers = [](const CatalogueFile& f) { ContentCatalogues::ReadStickers(f); };
@@ -231,10 +243,14 @@ TEST(CatalogueErrorsTest, LayoutsStickersAndStoriesAreCheckedInDepth) {
     EXPECT_NE(msg.find("Position 0 must hold Sparkle"), std::string::npos) << msg;
 
     auto story = [](const CatalogueFile& f) { ContentCatalogues::ReadStoryStarter(f); };
-    msg = ErrorOf(R"({"story":"SkyRace","title":"T","pages":[{"layout":"Cover","panels":[{"bubbles":[{"type":"Shout","text":"Hi"}]}]}]})", story);
+    msg = ErrorOf(
+        R"({"story":"SkyRace","title":"T","pages":[{"layout":"Cover","panels":[{"bubbles":[{"type":"Shout","text":"Hi"}]}]}]})",
+        story);
     EXPECT_NE(msg.find("story/pages[0]/panels[0]/bubbles[0]"), std::string::npos) << msg;
     EXPECT_NE(msg.find("field \"type\""), std::string::npos) << msg;
-    msg = ErrorOf(R"({"story":"SkyRace","title":"T","pages":[{"layout":"Cover","panels":[{"bubbles":[{"text":"Hi","tail":4}]}]}]})", story);
+    msg = ErrorOf(
+        R"({"story":"SkyRace","title":"T","pages":[{"layout":"Cover","panels":[{"bubbles":[{"text":"Hi","tail":4}]}]}]})",
+        story);
     EXPECT_NE(msg.find("field \"tail\""), std::string::npos) << msg;
 
     ContentCatalogues c = Installed();

@@ -83,7 +83,8 @@ protected:
         engine::SceneManager::LoadSceneAsync("Launch");
         EXPECT_TRUE(host.RunUntil([] { return QuillmoorComicMakerApp::IsInstantiated(); }, 5));
         QuillmoorComicMakerApp* app = QuillmoorComicMakerApp::Instance();
-        if (onMainLoaded) onMainLoaded();
+        if (onMainLoaded)
+            onMainLoaded();
         EXPECT_TRUE(host.RunUntil([app] { return app->startupDone(); }, 200));
         Frame(2);  // the title scene's unload completes
         return app;
@@ -152,8 +153,7 @@ TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
     std::vector<std::string> texts;
     auto watch = [&] {
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress,
-            engine::Delegate<float>::Lambda([&progress, &texts](float p) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&progress, &texts](float p) {
                 progress.push_back(p);
                 if (auto* loading = engine::GameObject::FindObjectOfType<ScreenLoading>()) {
                     texts.push_back(loading->m_LoadingText->text());
@@ -163,8 +163,10 @@ TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
     Launch(watch);
     ASSERT_GE(progress.size(), 9u);
     EXPECT_EQ(progress.front(), 0.0f);
-    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
-    for (float p : progress) EXPECT_LT(p, 1.0f);
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]);
+    for (float p : progress)
+        EXPECT_LT(p, 1.0f);
     // The loading screen (told after this listener) shows the event before, from 0% up and never 100%.
     ASSERT_EQ(texts.size(), progress.size());
     EXPECT_EQ(texts.front(), "0%");
@@ -192,7 +194,8 @@ TEST_F(StartupTest, ADamagedUnlockStateFileIsSetAsideAndStartupCompletes) {
     auto& map = *UnlockManager::Instance()->unlockMap;
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         const Unlockable& u = map[key];
-        if (u.emblemIndex == -1) continue;
+        if (u.emblemIndex == -1)
+            continue;
         EXPECT_EQ(u.available, 1600000000 > static_cast<int64_t>(engine::ToInt(u.unlockEpochTime)))
             << engine::Enum<EUnlocks>::Name(key);
     }
@@ -252,12 +255,12 @@ TEST_F(StartupTest, AKoreanLanguageAtTheEndAsksForTheAsianFont) {
     bool switched = false;
     Launch([&switched] {
         // Another part (the options screen, say) changes the language while start-up runs.
-        EventManager::Instance()->AddListener(EGlobalEvent::OnLoadingProgress,
-                                              engine::Delegate<float>::Lambda([&switched](float) {
-                                                  if (!switched) {
-                                                      switched = localization::LocalizationManager::SetCurrentLanguage("KOREAN");
-                                                  }
-                                              }));
+        EventManager::Instance()->AddListener(
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&switched](float) {
+                if (!switched) {
+                    switched = localization::LocalizationManager::SetCurrentLanguage("KOREAN");
+                }
+            }));
     });
     ASSERT_TRUE(switched);
     EXPECT_TRUE(QuillmoorComicMakerApp::Instance()->asianFontRequired);

@@ -12,8 +12,8 @@
 #include "platform/analytics/Sha256.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
-#include "support/QueueFile.h"
 #include "support/EngineTest.h"
+#include "support/QueueFile.h"
 
 using analytics::AnalyticsSdk;
 using analytics::EventProperties;
@@ -73,7 +73,8 @@ protected:
     bool PumpUntil(const std::function<bool()>& condition) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             Frame();
             std::this_thread::yield();
         }
@@ -92,11 +93,9 @@ TEST_F(AnalyticsSdkTest, EventsLandInTheQueueFileWithTheirKeysInOrder) {
     sdk.EnableAutoAppendAppInformation(true);
     sdk.EnableAutoAppendLocaleInformation(true);
     sdk.SetClock([] { return int64_t{1590969600123}; });
-    ASSERT_TRUE(sdk.AddEvent("qm", "live", EventProperties{{"event_name", "navigation"},
-                                                           {"count", 3},
-                                                           {"ratio", 0.1f},
-                                                           {"big", 2.5},
-                                                           {"flag", true}}));
+    ASSERT_TRUE(sdk.AddEvent(
+        "qm", "live",
+        EventProperties{{"event_name", "navigation"}, {"count", 3}, {"ratio", 0.1f}, {"big", 2.5}, {"flag", true}}));
     auto lines = QueueLines();
     ASSERT_EQ(lines.size(), 1u);
     const nlohmann::json rec = lines[0];
@@ -107,7 +106,8 @@ TEST_F(AnalyticsSdkTest, EventsLandInTheQueueFileWithTheirKeysInOrder) {
     const std::string text = *engine::Files::ReadText(sdk.queueFile());
     auto ordered = nlohmann::ordered_json::parse(text.substr(0, text.find('\n')));
     std::vector<std::string> keys;
-    for (auto& [k, v] : ordered["properties"].items()) keys.push_back(k);
+    for (auto& [k, v] : ordered["properties"].items())
+        keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"event_name", "count", "ratio", "big", "flag"}));
     EXPECT_EQ(rec["properties"]["ratio"].dump(), "0.1");
     EXPECT_EQ(rec["properties"]["flag"], true);
@@ -148,8 +148,10 @@ TEST_F(AnalyticsSdkTest, AcceptedEventsLeaveTheQueueAndTheRequestIsSigned) {
     EXPECT_EQ(body["events"][1]["properties"]["event_name"], "b");
     std::string signature, key;
     for (auto& [name, value] : r.headers) {
-        if (name == "X-Signature") signature = value;
-        if (name == "X-Api-Key") key = value;
+        if (name == "X-Signature")
+            signature = value;
+        if (name == "X-Api-Key")
+            key = value;
     }
     EXPECT_EQ(key, kKey);
     EXPECT_EQ(signature, analytics::Sha256::Hex(analytics::Sha256::Hmac(kSecret, r.body)));
@@ -243,9 +245,8 @@ TEST_F(AnalyticsSdkTest, KeysAndEndpointNeverReachTheLog) {
     sdk.InitializeApiEndpoint("http://plain.invalid/");
     const std::string text = log.Text();
     EXPECT_FALSE(text.empty());
-    for (const std::string& secret :
-         {kKey, kSecret, kEndpoint, std::string("collector.invalid"), std::string("not-a-key-secret"),
-          std::string("plain.invalid")}) {
+    for (const std::string& secret : {kKey, kSecret, kEndpoint, std::string("collector.invalid"),
+                                      std::string("not-a-key-secret"), std::string("plain.invalid")}) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
 }

@@ -39,9 +39,8 @@ TEST_F(ConfigTest, EverythingDefaultsToEmpty) {
 }
 
 TEST_F(ConfigTest, TheFileIsReadAndTheEnvironmentWins) {
-    engine::Files::WriteAtomic(dataDir / "analytics.json",
-                               R"({"api_key":")" + kKey + R"(","encryption_key":")" + kSecret +
-                                   R"(","endpoint":"https://file.invalid/x"})");
+    engine::Files::WriteAtomic(dataDir / "analytics.json", R"({"api_key":")" + kKey + R"(","encryption_key":")" +
+                                                               kSecret + R"(","endpoint":"https://file.invalid/x"})");
     ::setenv("QCM_ANALYTICS_ENDPOINT", kEndpoint.c_str(), 1);
     AnalyticsConfig c = AnalyticsConfig::Load(dataDir);
     EXPECT_EQ(c.apiKey, kKey);

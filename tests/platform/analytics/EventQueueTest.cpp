@@ -51,7 +51,8 @@ TEST_F(EventQueueTest, RemovedEventsAreGoneFromTheFile) {
 
 TEST_F(EventQueueTest, ADamagedLineIsDroppedAndTheRestKept) {
     std::filesystem::create_directories(file().parent_path());
-    engine::Files::WriteAtomic(file(), std::string("{\"id\":1,\"n\":1}\n{\"id\":2,\"n\n{\"id\":3,\"n\":3}\n\x01garbage"));
+    engine::Files::WriteAtomic(file(),
+                               std::string("{\"id\":1,\"n\":1}\n{\"id\":2,\"n\n{\"id\":3,\"n\":3}\n\x01garbage"));
     engine::Debug::Capture log;
     EventQueue q(file());
     EXPECT_EQ(q.Open(), 2u);
@@ -66,7 +67,8 @@ TEST_F(EventQueueTest, AFullQueueDropsTheOldest) {
     engine::Debug::Capture log;
     EventQueue q(file(), 3);
     q.Open();
-    for (int i = 1; i <= 5; ++i) q.Append(Ev(i));
+    for (int i = 1; i <= 5; ++i)
+        q.Append(Ev(i));
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q.Peek(1)[0].id, 3u);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "full"));

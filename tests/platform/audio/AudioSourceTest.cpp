@@ -34,7 +34,8 @@ public:
     }
     float Peak() const {
         float p = 0;
-        for (float v : samples) p = std::max(p, std::fabs(v));
+        for (float v : samples)
+            p = std::max(p, std::fabs(v));
         return p;
     }
 };

@@ -11,8 +11,8 @@
 
 #include "platform/audio/ClipDecoder.h"
 #include "platform/audio/OggVorbisDecoder.h"
-#include "platform/engine/Files.h"
 #include "platform/audio/WavCodec.h"
+#include "platform/engine/Files.h"
 
 using audio::ClipDecoder;
 using audio::SampleBuffer;
@@ -20,17 +20,40 @@ using audio::WavCodec;
 
 namespace {
 
-std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                         const std::vector<uint8_t>& data) {
     std::vector<uint8_t> v;
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(t[i])); };
-    auto u32 = [&](uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); };
-    auto u16 = [&](uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
-    tag("RIFF"); u32(36 + uint32_t(data.size())); tag("WAVE");
-    tag("LIST"); u32(3); for (uint8_t c : {'a', 'b', 'c', '\0'}) v.push_back(c);  // an odd-sized chunk before the format
-    tag("fmt "); u32(16); u16(format); u16(channels); u32(rate); u32(rate * channels * bits / 8);
-    u16(uint16_t(channels * bits / 8)); u16(bits);
-    tag("data"); u32(uint32_t(data.size()));
-    for (uint8_t b : data) v.push_back(b);
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            v.push_back(uint8_t(t[i]));
+    };
+    auto u32 = [&](uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v.push_back(uint8_t(x >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t x) {
+        v.push_back(uint8_t(x));
+        v.push_back(uint8_t(x >> 8));
+    };
+    tag("RIFF");
+    u32(36 + uint32_t(data.size()));
+    tag("WAVE");
+    tag("LIST");
+    u32(3);
+    for (uint8_t c : {'a', 'b', 'c', '\0'})
+        v.push_back(c);  // an odd-sized chunk before the format
+    tag("fmt ");
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * bits / 8);
+    u16(uint16_t(channels * bits / 8));
+    u16(bits);
+    tag("data");
+    u32(uint32_t(data.size()));
+    for (uint8_t b : data)
+        v.push_back(b);
     return v;
 }
 
@@ -38,14 +61,16 @@ std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint
 
 TEST(WavCodec, RoundTripsSixteenBit) {
     SampleBuffer b(1000, 2, 44100);
-    for (size_t i = 0; i < b.samples().size(); ++i) b.samples()[i] = std::sin(i * 0.01f) * 0.9f;
+    for (size_t i = 0; i < b.samples().size(); ++i)
+        b.samples()[i] = std::sin(i * 0.01f) * 0.9f;
     SampleBuffer back;
     std::string error;
     ASSERT_TRUE(WavCodec::Decode(WavCodec::Encode(b), back, error)) << error;
     ASSERT_EQ(back.frames(), 1000u);
     EXPECT_EQ(back.channels(), 2);
     EXPECT_EQ(back.sampleRate(), 44100);
-    for (size_t i = 0; i < b.samples().size(); ++i) ASSERT_NEAR(back.samples()[i], b.samples()[i], 1.0 / 32000);
+    for (size_t i = 0; i < b.samples().size(); ++i)
+        ASSERT_NEAR(back.samples()[i], b.samples()[i], 1.0 / 32000);
 }
 
 TEST(WavCodec, ReadsOtherEncodings) {
@@ -78,7 +103,13 @@ TEST(WavCodec, RejectsDamagedFilesWithAReason) {
     const std::vector<BadWav> cases{
         {"empty", {}, "not a RIFF WAVE"},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF WAVE"},
-        {"no data", [] { auto v = Wav(1, 1, 8000, 16, {}); v.resize(v.size() - 8); return v; }(), "no data chunk"},
+        {"no data",
+         [] {
+             auto v = Wav(1, 1, 8000, 16, {});
+             v.resize(v.size() - 8);
+             return v;
+         }(),
+         "no data chunk"},
         {"truncated format", truncated, "no format chunk"},
         {"adpcm", Wav(2, 1, 8000, 4, {1, 2}), "unsupported encoding"},
         {"zero channels", Wav(1, 0, 8000, 16, {1, 2}), "channel count"},
@@ -131,12 +162,16 @@ TEST(WavCodec, DamagedBytesNeverCrash) {
     std::mt19937 rng(99);
     for (int round = 0; round < 2000; ++round) {
         std::vector<uint8_t> bytes = good;
-        for (int e = 0; e < 3; ++e) bytes[rng() % 44] = static_cast<uint8_t>(rng());  // the header
-        if (round % 3 == 0) bytes.resize(rng() % bytes.size());
+        for (int e = 0; e < 3; ++e)
+            bytes[rng() % 44] = static_cast<uint8_t>(rng());  // the header
+        if (round % 3 == 0)
+            bytes.resize(rng() % bytes.size());
         SampleBuffer out;
         std::string error;
-        if (WavCodec::Decode(bytes, out, error)) EXPECT_LE(out.samples().size(), bytes.size());
-        else EXPECT_FALSE(error.empty());
+        if (WavCodec::Decode(bytes, out, error))
+            EXPECT_LE(out.samples().size(), bytes.size());
+        else
+            EXPECT_FALSE(error.empty());
     }
 }
 
@@ -146,8 +181,10 @@ TEST(OggVorbisDecoder, DamagedStreamsNeverCrash) {
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {
         std::vector<uint8_t> bytes = *good;
-        for (int e = 0; e < 4; ++e) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
-        if (round % 4 == 0) bytes.resize(rng() % bytes.size());
+        for (int e = 0; e < 4; ++e)
+            bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+        if (round % 4 == 0)
+            bytes.resize(rng() % bytes.size());
         SampleBuffer out;
         std::string error;
         if (!audio::OggVorbisDecoder::Decode(bytes, out, error)) {

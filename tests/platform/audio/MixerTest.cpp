@@ -31,13 +31,15 @@ ClipData Constant(float value, size_t frames, int channels = 1, int rate = 48000
 
 float Peak(const std::vector<float>& v, size_t from = 0) {
     float p = 0;
-    for (size_t i = from; i < v.size(); ++i) p = std::max(p, std::fabs(v[i]));
+    for (size_t i = from; i < v.size(); ++i)
+        p = std::max(p, std::fabs(v[i]));
     return p;
 }
 
 double Rms(const std::vector<float>& v) {
     double s = 0;
-    for (float x : v) s += double(x) * x;
+    for (float x : v)
+        s += double(x) * x;
     return std::sqrt(s / double(v.size()));
 }
 
@@ -67,10 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MixerOneShotLevel,
                                            OneShotLevel{0.663f, 1.0f, 0.663f},
                                            // A quiet channel can carry a full-level effect (scale above 1).
                                            OneShotLevel{0.0676415f * 0.663f, 1.0f / 0.0676415f, 0.663f},
-                                           OneShotLevel{1.0f, 0.0f, 0.0f},
-                                           OneShotLevel{1.0f, -2.0f, 0.0f},
+                                           OneShotLevel{1.0f, 0.0f, 0.0f}, OneShotLevel{1.0f, -2.0f, 0.0f},
                                            OneShotLevel{1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f},
-                                           OneShotLevel{2.0f, 1.0f, 1.0f},   // volume clamps to 1
+                                           OneShotLevel{2.0f, 1.0f, 1.0f},  // volume clamps to 1
                                            OneShotLevel{-1.0f, 1.0f, 0.0f}));
 
 TEST(Mixer, OneShotsOverlapTheMainClipAndEachOther) {
@@ -142,7 +143,8 @@ TEST(Mixer, ResamplesAndKeepsTheClipsDuration) {
     m.Play(ch);
     auto out = m.MixFrames(24000);
     int crossings = 0;
-    for (size_t i = 1; i < out.size(); ++i) crossings += (out[i - 1] < 0) != (out[i] < 0);
+    for (size_t i = 1; i < out.size(); ++i)
+        crossings += (out[i - 1] < 0) != (out[i] < 0);
     EXPECT_NEAR(crossings / 2.0 / 0.5, 440.0, 3.0);
 }
 
@@ -154,7 +156,8 @@ TEST(Mixer, LoopingClipWrapsWithoutAGap) {
     m.Play(ch);
     auto out = m.MixFrames(5500);
     EXPECT_TRUE(m.IsPlaying(ch));
-    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], 0.25f, 1e-6) << "frame " << i;
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR(out[i], 0.25f, 1e-6) << "frame " << i;
 }
 
 TEST(Mixer, SixteenBitClipsMixLikeFloatClips) {
@@ -167,7 +170,8 @@ TEST(Mixer, SixteenBitClipsMixLikeFloatClips) {
     a.PlayOneShot(a.AddChannel(), flt, 0.5f);
     b.PlayOneShot(b.AddChannel(), i16, 0.5f);
     const auto x = a.MixFrames(10000), y = b.MixFrames(10000);
-    for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(x[i], y[i], 1e-4) << i;
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_NEAR(x[i], y[i], 1e-4) << i;
 }
 
 TEST(Mixer, ChannelLayoutsMapOntoTheOutput) {
@@ -180,7 +184,8 @@ TEST(Mixer, ChannelLayoutsMapOntoTheOutput) {
     EXPECT_NEAR(out[1], 0.3f, 1e-6);
 
     auto lr = std::make_shared<SampleBuffer>(100, 2, 48000);
-    for (size_t i = 0; i < 100; ++i) lr->frame(i)[0] = 0.6f, lr->frame(i)[1] = 0.2f;
+    for (size_t i = 0; i < 100; ++i)
+        lr->frame(i)[0] = 0.6f, lr->frame(i)[1] = 0.2f;
     Mixer mono(48000, 1);
     auto b = mono.AddChannel();
     mono.PlayOneShot(b, lr);
@@ -197,8 +202,10 @@ TEST(Mixer, StopEndsMainClipAndOneShotsAndTheMixIsLimited) {
         m.PlayOneShot(ids.back(), Constant(0.5f, 48000));
     }
     EXPECT_FLOAT_EQ(Peak(m.MixFrames(100)), 1.0f);  // 4 × 1.0 clamps to 1
-    for (auto id : ids) m.Stop(id);
-    for (auto id : ids) EXPECT_FALSE(m.IsPlaying(id));
+    for (auto id : ids)
+        m.Stop(id);
+    for (auto id : ids)
+        EXPECT_FALSE(m.IsPlaying(id));
     EXPECT_EQ(Peak(m.MixFrames(100)), 0.0f);
 }
 

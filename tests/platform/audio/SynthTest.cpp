@@ -20,21 +20,25 @@ namespace {
 double Pitch(const SampleBuffer& b, double from, double to) {
     const size_t a = static_cast<size_t>(from * b.sampleRate()), e = static_cast<size_t>(to * b.sampleRate());
     int crossings = 0;
-    for (size_t i = a + 1; i < e; ++i) crossings += (b.frame(i - 1)[0] < 0) != (b.frame(i)[0] < 0);
+    for (size_t i = a + 1; i < e; ++i)
+        crossings += (b.frame(i - 1)[0] < 0) != (b.frame(i)[0] < 0);
     return crossings / 2.0 / (to - from);
 }
 
 double Rms(const SampleBuffer& b, double from, double to) {
     const size_t a = static_cast<size_t>(from * b.sampleRate()), e = static_cast<size_t>(to * b.sampleRate());
     double s = 0;
-    for (size_t i = a; i < e; ++i) s += double(b.frame(i)[0]) * b.frame(i)[0];
+    for (size_t i = a; i < e; ++i)
+        s += double(b.frame(i)[0]) * b.frame(i)[0];
     return std::sqrt(s / double(e - a));
 }
 
 std::string ErrorOf(bool score, const std::string& text) {
     try {
-        if (score) ScoreSynth::Render(text, "x.score");
-        else SoundEffectSynth::Render(text, "x.sfx");
+        if (score)
+            ScoreSynth::Render(text, "x.score");
+        else
+            SoundEffectSynth::Render(text, "x.sfx");
     } catch (const SynthSyntax::Error& e) {
         return e.what();
     }
@@ -124,8 +128,9 @@ class ScoreDegrees : public ::testing::TestWithParam<DegreeCase> {};
 // Chord degrees follow the chord of the moment, in the instrument's octave.
 TEST_P(ScoreDegrees, PlayTheChordTone) {
     const auto p = GetParam();
-    const std::string text = std::string("tempo 60\ninstrument s sine attack=0.01 sustain=1 release=0.01 octave=4 legato=1\n") +
-                             "section A 1\n  chords " + p.chord + "\n  s " + p.token + ":4\nplay A\n";
+    const std::string text =
+        std::string("tempo 60\ninstrument s sine attack=0.01 sustain=1 release=0.01 octave=4 legato=1\n") +
+        "section A 1\n  chords " + p.chord + "\n  s " + p.token + ":4\nplay A\n";
     const auto b = ScoreSynth::Render(text, "d.score");
     EXPECT_NEAR(Pitch(b, 0.5, 3.5), p.hz, p.hz * 0.01);
 }
@@ -161,7 +166,8 @@ TEST(ScoreSynth, TailsWrapAroundSoTheLoopHasNoSeam) {
     // No jump at the loop point larger than the signal's own steps.
     const size_t n = b.frames();
     float maxStep = 0;
-    for (size_t i = 1; i < n; ++i) maxStep = std::max(maxStep, std::fabs(b.frame(i)[0] - b.frame(i - 1)[0]));
+    for (size_t i = 1; i < n; ++i)
+        maxStep = std::max(maxStep, std::fabs(b.frame(i)[0] - b.frame(i - 1)[0]));
     EXPECT_LE(std::fabs(b.frame(0)[0] - b.frame(n - 1)[0]), maxStep * 1.01f);
 }
 
@@ -195,11 +201,18 @@ TEST(SynthRobustness, MangledTextsRenderOrFailCleanly) {
         for (int e = 0; e < edits; ++e) {
             const size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
-                case 1: text.erase(at, 1 + rng() % 6); break;
-                default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                case 0:
+                    text[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 6);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
             }
-            if (text.empty()) text.push_back('#');
+            if (text.empty())
+                text.push_back('#');
         }
         std::string error;
         const std::string name = isScore ? "m.score" : "m.sfx";

@@ -28,7 +28,8 @@ public:
 
 private:
     void Note(const char* hook) {
-        if (gLog) gLog->push_back(label + "." + hook);
+        if (gLog)
+            gLog->push_back(label + "." + hook);
     }
 };
 
@@ -38,7 +39,8 @@ public:
     bool* alive = nullptr;
     int value = 42;
     ~Canary() override {
-        if (alive) *alive = false;
+        if (alive)
+            *alive = false;
     }
 };
 

@@ -33,7 +33,10 @@ TEST_F(PlayerPrefsTest, ValuesPersistAtOnceWithAwkwardText) {
 TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndReadableKeysAreKept) {
     {
         std::ofstream out(dataDir / "settings.txt");
-        out << "i\tGood\t5\n" << "garbage line\n" << "i\tBroken\tnot-a-number\n" << "s\tAlso\tfine\n";
+        out << "i\tGood\t5\n"
+            << "garbage line\n"
+            << "i\tBroken\tnot-a-number\n"
+            << "s\tAlso\tfine\n";
     }
     Debug::Capture capture;
     EXPECT_EQ(PlayerPrefs::GetInt("Good"), 5);

@@ -22,8 +22,8 @@ std::vector<Color32> Gradient(int w, int h, bool alpha) {
     std::vector<Color32> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            px[y * w + x] = Color32(uint8_t(x * 7), uint8_t(y * 11), uint8_t((x * y) & 255),
-                                    alpha ? uint8_t((x + y) * 5) : 255);
+            px[y * w + x] =
+                Color32(uint8_t(x * 7), uint8_t(y * 11), uint8_t((x * y) & 255), alpha ? uint8_t((x + y) * 5) : 255);
         }
     }
     return px;
@@ -52,7 +52,8 @@ std::vector<uint8_t> WithLibpng(const std::vector<Color32>& px, int w, int h, in
         const Color32* src = px.data() + static_cast<size_t>(h - 1 - y) * w;
         for (int x = 0; x < w; ++x) {
             const uint8_t values[4] = {channels == 1 ? src[x].g : src[x].r, src[x].g, src[x].b, src[x].a};
-            for (int c = 0; c < channels; ++c) rows[y][x * channels + c] = values[c];
+            for (int c = 0; c < channels; ++c)
+                rows[y][x * channels + c] = values[c];
         }
         pointers[y] = rows[y].data();
     }
@@ -80,7 +81,7 @@ TEST_F(CodecTest, PngsFromOtherEncodersDecode) {
         EXPECT_EQ(image.hasAlpha, c.colorType == PNG_COLOR_TYPE_RGBA);
         for (size_t i = 0; i < px.size(); ++i) {
             const Color32 e = px[i];
-            const Color32 want = c.colorType == PNG_COLOR_TYPE_GRAY ? Color32(e.g, e.g, e.g, 255)
+            const Color32 want = c.colorType == PNG_COLOR_TYPE_GRAY  ? Color32(e.g, e.g, e.g, 255)
                                  : c.colorType == PNG_COLOR_TYPE_RGB ? Color32(e.r, e.g, e.b, 255)
                                                                      : e;
             ASSERT_EQ(image.pixels[i], want) << "pixel " << i << " colour type " << c.colorType;
@@ -153,7 +154,8 @@ TEST_F(CodecTest, BadPngsYieldNoTextureAndALoggedReason) {
 std::vector<uint8_t> ClaimedSize(uint32_t w, uint32_t h, uint8_t colorType) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     auto put32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(uint8_t(v >> shift));
     };
     auto chunk = [&](const char* type, std::vector<uint8_t> data) {
         put32(static_cast<uint32_t>(data.size()));
@@ -186,7 +188,8 @@ TEST_F(CodecTest, OversizedImagesAreRefusedBeforeDecoding) {
 
 TEST_F(CodecTest, JpegDecodesAndTruncatedJpegFails) {
     std::vector<Color32> px(16 * 32, Color32(200, 30, 40));
-    for (int i = 0; i < 16 * 16; ++i) px[i] = Color32(10, 20, 230);  // bottom half blue
+    for (int i = 0; i < 16 * 16; ++i)
+        px[i] = Color32(10, 20, 230);  // bottom half blue
     const std::vector<uint8_t> jpeg = EncodeJpeg(px, 16, 32);
 
     auto* tex = engine::Object::New<Texture2D>(2, 2);

@@ -33,8 +33,7 @@ inline engine::Color32 PixelAt(const graphics::Surface& s, int x, int y) {
 
 inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 3) {
     auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance &&
-           d(a.a, b.a) <= tolerance;
+    return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance && d(a.a, b.a) <= tolerance;
 }
 
 inline graphics::Texture2D* SolidTexture(int w, int h, engine::Color32 c,

@@ -98,7 +98,8 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     RenderOverlay([&](Painter& p) { p.DrawSprite(white, {10.3f, 10.3f, 70.6f, 50.45f}, Color::white(), odd); });
     int seams = 0;
     for (int y = 12; y < 59; ++y) {
-        for (int x = 12; x < 79; ++x) seams += At(x, y) != kWhite;
+        for (int x = 12; x < 79; ++x)
+            seams += At(x, y) != kWhite;
     }
     EXPECT_EQ(seams, 0);
 
@@ -214,7 +215,8 @@ TEST_F(RenderTest, TextDrawsInsideItsRectAndCachesItsLayout) {
     double sumX = 0, sumY = 0;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 100; ++x) {
-            if (At(x, y).r >= 128) continue;
+            if (At(x, y).r >= 128)
+                continue;
             const bool in = x >= 10 && x < 90 && y >= 30 && y < 70;
             (in ? dark : outside)++;
             sumX += x;
@@ -285,7 +287,8 @@ TEST_F(RenderTest, CameraRendersIntoARenderTextureReadBack) {
             ++screenPasses;
             return;
         }
-        if (!c.DrawsLayer(5)) return;
+        if (!c.DrawsLayer(5))
+            return;
         p.SetTransform({});
         p.FillRect({100, 100, 10, 10}, Color::red());  // world space, just above and right of the centre
     });

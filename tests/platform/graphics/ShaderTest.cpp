@@ -23,7 +23,8 @@ protected:
         auto* t = engine::Object::New<Texture2D>(20, 10, TextureFormat::RGB24);
         std::vector<Color32> px(200, Color32(40, 200, 50));
         for (int y = 0; y < 10; ++y) {
-            for (int x = 8; x < 12; ++x) px[y * 20 + x] = Color32(210, 30, 25);
+            for (int x = 8; x < 12; ++x)
+                px[y * 20 + x] = Color32(210, 30, 25);
             px[y * 20 + 7] = Color32(83, 158, 44);
             px[y * 20 + 0] = Color32(12, 70, 20);
             px[y * 20 + 15] = Color32(240, 240, 235);
@@ -72,15 +73,18 @@ TEST_F(ShaderTest, ChromaKeyReplacesMoreAsTheThresholdGrows) {
     // rises, and grows between a small and a large threshold.
     auto* ramp = engine::Object::New<Texture2D>(32, 1);
     std::vector<Color32> px(32);
-    for (int x = 0; x < 32; ++x) px[x] = Color32(uint8_t(x * 4), uint8_t(255 - x * 4), uint8_t(x * 4));
+    for (int x = 0; x < 32; ++x)
+        px[x] = Color32(uint8_t(x * 4), uint8_t(255 - x * 4), uint8_t(x * 4));
     ramp->SetPixels32(px);
     int previous = -1, first = 0;
     for (float t : {0.1f, 0.3f, 0.5f, 0.81f, 1.0f}) {
         const std::vector<Color32> out = Shade(ramp, ChromaMaterial(t));
         int replaced = 0;
-        for (const Color32& c : out) replaced += c == Color32(0, 0, 255);
+        for (const Color32& c : out)
+            replaced += c == Color32(0, 0, 255);
         EXPECT_GE(replaced, previous) << "threshold " << t;
-        if (previous < 0) first = replaced;
+        if (previous < 0)
+            first = replaced;
         previous = replaced;
     }
     EXPECT_GT(previous, first);
@@ -106,10 +110,12 @@ TEST_F(ShaderTest, FilterShaderAppliesItsProperties) {
     const Case cases[] = {
         {"multiply", [](Material& m) { m.SetColor("_ColorMult", Color(1, 0.5f, 0)); }, Color32(100, 50, 0)},
         {"add", [](Material& m) { m.SetColor("_ColorAdd", Color(0.2f, 0, 0.4f, 0)); }, Color32(151, 100, 202)},
-        {"gradient full", [](Material& m) {
+        {"gradient full",
+         [](Material& m) {
              m.SetColor("_ColorMultGradient", Color(0, 1, 1));
              m.SetFloat("_GradientOffset", 1);
-         }, Color32(0, 100, 100)},
+         },
+         Color32(0, 100, 100)},
     };
     for (const Case& c : cases) {
         auto* m = engine::Object::New<Material>(Shader::kPanelFilter);
@@ -137,8 +143,8 @@ TEST_F(ShaderTest, OnlyWholeQuarterTurnsRotate) {
         float radians;
         int turns;
     };
-    for (Case c : {Case{0, 0}, Case{q, 1}, Case{2 * q, 2}, Case{3 * q, 3}, Case{4 * q, 0}, Case{-q, 3},
-                   Case{30, 0}, Case{1, 0}, Case{NAN, 0}}) {
+    for (Case c : {Case{0, 0}, Case{q, 1}, Case{2 * q, 2}, Case{3 * q, 3}, Case{4 * q, 0}, Case{-q, 3}, Case{30, 0},
+                   Case{1, 0}, Case{NAN, 0}}) {
         EXPECT_EQ(Shader::QuarterTurns(c.radians), c.turns) << c.radians;
     }
 }

@@ -68,8 +68,8 @@ TEST_F(TextureTest, PixelsAreStraightRgbaBottomRowFirst) {
 
 TEST_F(TextureTest, BlitAndReadPixelsThroughTheActiveRenderTexture) {
     auto* source = engine::Object::New<Texture2D>(2, 2);
-    source->SetPixels32(std::vector<Color32>{Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255),
-                                             Color32(255, 255, 255)});
+    source->SetPixels32(
+        std::vector<Color32>{Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255), Color32(255, 255, 255)});
     source->filterMode = FilterMode::Point;
     auto* rt = engine::Object::New<RenderTexture>(4, 4, 24);
     RenderTexture::SetActive(rt);

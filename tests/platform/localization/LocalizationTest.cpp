@@ -38,14 +38,20 @@ protected:
 }  // namespace
 
 TEST(CsvTableTest, QuotesCommasLineBreaksAndBom) {
-    auto rows = CsvTable::Parse("\xEF\xBB\xBF" "a,\"b, \"\"c\"\"\",\"two\r\nlines\"\r\nx,,\n", "t.csv");
+    auto rows = CsvTable::Parse(
+        "\xEF\xBB\xBF"
+        "a,\"b, \"\"c\"\"\",\"two\r\nlines\"\r\nx,,\n",
+        "t.csv");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"a", "b, \"c\"", "two\r\nlines"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"x", "", ""}));
 }
 
 TEST(CsvTableTest, MalformedTablesNameFileAndLine) {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     for (Case c : {Case{"a,b\nc,\"open\n", "t.csv, line 2"}, Case{"a,\"q\"x\n", "t.csv, line 1"}}) {
         try {
             CsvTable::Parse(c.text, "t.csv");
@@ -88,8 +94,9 @@ TEST_F(LocalizationTest, UnknownLanguageKeepsTheCurrentOneAndWarns) {
 }
 
 TEST_F(LocalizationTest, KeyDefinedInTwoTablesIsAnError) {
-    EXPECT_THROW(LocalizationManager::AddSource(LanguageSource::Parse("Key,English [en]\nCONTENT/SOUND/Pop,x\n", "Other.csv")),
-                 std::runtime_error);
+    EXPECT_THROW(
+        LocalizationManager::AddSource(LanguageSource::Parse("Key,English [en]\nCONTENT/SOUND/Pop,x\n", "Other.csv")),
+        std::runtime_error);
 }
 
 namespace {

@@ -1,6 +1,10 @@
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -8,10 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
@@ -45,8 +45,9 @@ protected:
 
 TEST_F(HostTest, HeadlessScreenRendersFramesAndSavesThem) {
     window::HeadlessScreen screen(host, 64, 48);
-    graphics::RenderPipeline::AddOverlayPass(
-        [](graphics::Painter& p) { p.FillRect({0, 0, 32, 48}, engine::Color::red()); });
+    graphics::RenderPipeline::AddOverlayPass([](graphics::Painter& p) {
+        p.FillRect({0, 0, 32, 48}, engine::Color::red());
+    });
     screen.SaveFrameAt(2, dataDir / "frame2.png");
     Frame(3);
     EXPECT_EQ(screen.framesRendered(), 3);
@@ -80,7 +81,8 @@ public:
         }
     }
     ~ScopedEnv() {
-        for (auto& [name, old] : mSaved) old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str());
+        for (auto& [name, old] : mSaved)
+            old ? setenv(name.c_str(), old->c_str(), 1) : unsetenv(name.c_str());
     }
 
 private:
@@ -117,23 +119,27 @@ public:
             return;
         }
         const char* xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb, X_OK) != 0) return;
+        if (access(xvfb, X_OK) != 0)
+            return;
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0)
+            return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {xvfb,           "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, xvfb, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = 0;
+        if (posix_spawn(&pid, xvfb, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         char buf[16] = {};
         const ssize_t n = pid ? read(fds[0], buf, sizeof buf - 1) : 0;
         close(fds[0]);
-        if (n <= 0) return;
+        if (n <= 0)
+            return;
         std::string name(":");
         name.append(buf, static_cast<size_t>(n) - (buf[n - 1] == '\n'));
         setenv("DISPLAY", name.c_str(), 1);
@@ -141,8 +147,10 @@ public:
         started = true;
     }
     ~VirtualDisplay() {
-        if (!pid) return;
-        if (started) unsetenv("DISPLAY");
+        if (!pid)
+            return;
+        if (started)
+            unsetenv("DISPLAY");
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
@@ -155,7 +163,8 @@ private:
 
 TEST_F(HostTest, WindowHostOpensARealWindow) {
     VirtualDisplay display;
-    if (!display.ok) GTEST_SKIP() << "no DISPLAY and no Xvfb: the real window cannot be tested here";
+    if (!display.ok)
+        GTEST_SKIP() << "no DISPLAY and no Xvfb: the real window cannot be tested here";
     unsetenv("SDL_VIDEODRIVER");
     // The software renderer: GPU drivers under a virtual display are slow and noisy under sanitizers.
     window::WindowHost host({640, 480, false, false, true});
@@ -164,7 +173,8 @@ TEST_F(HostTest, WindowHostOpensARealWindow) {
         // Now and then a virtual display that has just started refuses SDL's first connection; a second try
         // tells a display that cannot be used apart from a window host that does not work.
         error.clear();
-        if (!host.Open(error)) GTEST_SKIP() << "the virtual display could not be used: " << error;
+        if (!host.Open(error))
+            GTEST_SKIP() << "the virtual display could not be used: " << error;
     }
     SDL_Window* w = SDL_GetWindowFromID(1);
     ASSERT_NE(w, nullptr);

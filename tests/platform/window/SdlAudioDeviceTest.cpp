@@ -12,7 +12,8 @@ TEST(SdlAudioDevice, OpensTakesTheMixAndWarnsOnceAboutAWrongFormat) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::string error;
     auto device = window::SdlAudioDevice::Open(48000, 2, error);
-    if (!device) GTEST_SKIP() << error;
+    if (!device)
+        GTEST_SKIP() << error;
     std::vector<float> block(800 * 2, 0.1f);
     device->Write(block, 48000, 2);
     EXPECT_LE(device->queuedFrames(), 800u);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "support/QueueFile.h"
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Files.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "screens/AutoScreenDeactivate.h"
 #include "screens/support/ScreenTestKit.h"
+#include "support/QueueFile.h"
 
 using namespace screentest;
 
@@ -28,7 +28,8 @@ protected:
     static std::vector<std::string> HooksOf(const std::string& screen) {
         std::vector<std::string> out;
         for (const auto& line : Journal()) {
-            if (line.rfind(screen + ".", 0) == 0) out.push_back(line.substr(screen.size() + 1));
+            if (line.rfind(screen + ".", 0) == 0)
+                out.push_back(line.substr(screen.size() + 1));
         }
         return out;
     }
@@ -44,7 +45,8 @@ protected:
     std::vector<nlohmann::json> NavigationEvents() {
         std::vector<nlohmann::json> out;
         for (auto& j : ReadQueueFile(KorvelTracking::TD().queueFile())) {
-            if (j["properties"]["event_name"] == "navigation") out.push_back(j["properties"]);
+            if (j["properties"]["event_name"] == "navigation")
+                out.push_back(j["properties"]);
         }
         return out;
     }
@@ -55,11 +57,11 @@ TEST_F(BaseScreenTest, HooksRunInTheirOrderWithATransition) {
     ShowAndSettle(A);
     ASSERT_TRUE(manager->Hide(A));
     Settle();
-    EXPECT_EQ(HooksOf("SCREEN_A"),
-              (std::vector<std::string>{"OnBeforeActivate", "OnInit", "OnBeforeShow", "trigger:in", "OnAfterShow",
-                                        "OnActivate", "OnValidateBeforeHide", "Interactable(false)",
-                                        "OnBeforeDeactivate", "OnBeforeHide", "trigger:out", "OnAfterHide",
-                                        "OnDeactivate"}));
+    EXPECT_EQ(
+        HooksOf("SCREEN_A"),
+        (std::vector<std::string>{"OnBeforeActivate", "OnInit", "OnBeforeShow", "trigger:in", "OnAfterShow",
+                                  "OnActivate", "OnValidateBeforeHide", "Interactable(false)", "OnBeforeDeactivate",
+                                  "OnBeforeHide", "trigger:out", "OnAfterHide", "OnDeactivate"}));
 }
 
 TEST_F(BaseScreenTest, HooksRunInTheirOrderWithoutATransition) {
@@ -86,8 +88,8 @@ TEST_F(BaseScreenTest, TheStandardAnimatorFadesTheScreenInAndOut) {
     Settle();
     EXPECT_FALSE(a->IsTransitionning());
     EXPECT_FLOAT_EQ(a->CanvasGroup()->alpha, 1.0f);
-    EXPECT_EQ(HooksOf("SCREEN_A"), (std::vector<std::string>{"OnBeforeActivate", "OnInit", "OnBeforeShow",
-                                                               "OnAfterShow", "OnActivate"}));
+    EXPECT_EQ(HooksOf("SCREEN_A"),
+              (std::vector<std::string>{"OnBeforeActivate", "OnInit", "OnBeforeShow", "OnAfterShow", "OnActivate"}));
     engine::Ref<TestScreen> ref = a;
     ASSERT_TRUE(manager->Hide(A));
     Frame(2);
@@ -111,9 +113,9 @@ TEST_F(BaseScreenTest, AnAnimatorWithoutControllerSetsNoTrigger) {
     MakeManager(false);
     std::vector<std::pair<EScreen, ScreenData>> entries;
     for (EScreen id : engine::Enum<EScreen>::Values()) {
-        entries.emplace_back(id, id == P ? ScreenData{engine::Resources::Load<engine::GameObject>("POPUP_Stuck"),
-                                                      EScreenLayers::Popup}
-                                         : manager->m_ScreenMap[id]);
+        entries.emplace_back(
+            id, id == P ? ScreenData{engine::Resources::Load<engine::GameObject>("POPUP_Stuck"), EScreenLayers::Popup}
+                        : manager->m_ScreenMap[id]);
     }
     manager->m_ScreenMap.Configure(entries);
     ASSERT_TRUE(manager->Show(P));
@@ -192,7 +194,8 @@ TEST_F(BaseScreenTest, TheBackButtonStepsBackUntilTheHideIsAccepted) {
     ScreenData withBack{engine::Resources::Load<engine::GameObject>("SCREEN_WithBack"), EScreenLayers::Main};
     ScreenMap map = manager->m_ScreenMap;
     std::vector<std::pair<EScreen, ScreenData>> entries;
-    for (EScreen id : engine::Enum<EScreen>::Values()) entries.emplace_back(id, id == B ? withBack : map[id]);
+    for (EScreen id : engine::Enum<EScreen>::Values())
+        entries.emplace_back(id, id == B ? withBack : map[id]);
     manager->m_ScreenMap.Configure(entries);
 
     ShowAndSettle(A);
@@ -204,7 +207,7 @@ TEST_F(BaseScreenTest, TheBackButtonStepsBackUntilTheHideIsAccepted) {
     back->onClick.Invoke();  // the click: one step back
     EXPECT_FALSE(manager->HaveScreen(B));
     EXPECT_EQ(back->onClick.listenerCount(), 0u);  // unwired when the hide was accepted
-    back->onClick.Invoke();  // a second click does nothing
+    back->onClick.Invoke();                        // a second click does nothing
     Settle();
     EXPECT_TRUE(manager->HaveScreen(A));
     EXPECT_EQ(Count("SCREEN_A.OnInit"), 2);
@@ -235,7 +238,8 @@ TEST_F(BaseScreenTest, NavigationIsReportedWithWhereTheUserCameFrom) {
     auto events = NavigationEvents();
     ASSERT_EQ(events.size(), 3u);
     std::vector<std::string> keys;
-    for (auto it = events[0].begin(); it != events[0].end(); ++it) keys.push_back(it.key());
+    for (auto it = events[0].begin(); it != events[0].end(); ++it)
+        keys.push_back(it.key());
     EXPECT_EQ(events[0]["location_from"], "");
     EXPECT_EQ(events[0]["location_to"], "SCREEN_A");
     EXPECT_NEAR(events[0]["time_spent"].get<double>(), 0.5, 1e-4);
@@ -246,7 +250,8 @@ TEST_F(BaseScreenTest, NavigationIsReportedWithWhereTheUserCameFrom) {
     EXPECT_EQ(events[2]["location_to"], "SCREEN_B");
     EXPECT_EQ(app->previousScreen, "SCREEN_B");
     EXPECT_GT(app->previousScreenTime, 0.5f);
-    for (const auto& e : events) EXPECT_EQ(e.size(), 4u);
+    for (const auto& e : events)
+        EXPECT_EQ(e.size(), 4u);
 }
 
 TEST_F(BaseScreenTest, AnUntrackedScreenReportsNothing) {

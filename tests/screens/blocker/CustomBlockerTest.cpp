@@ -28,7 +28,8 @@ protected:
             root->AddComponent<ui::Canvas>();
             root->AddComponent<TestScreen>();
             auto* probe = root->AddComponent<CloseProbe>();
-            engine::GameObject* bg = engine::GameObject::CreateWith<ui::RectTransform>("IMG_Blocker", root->transform());
+            engine::GameObject* bg =
+                engine::GameObject::CreateWith<ui::RectTransform>("IMG_Blocker", root->transform());
             auto* blocker = bg->AddComponent<CustomBlocker>();
             blocker->m_UseAutoClose = autoClose;
             blocker->m_OnCloseEvent.AddPersistentListener(engine::Delegate<>(probe, &CloseProbe::OnClosed));
@@ -36,9 +37,11 @@ protected:
         });
         MakeManager(false);
         std::vector<std::pair<EScreen, ScreenData>> entries;
-        for (EScreen id : engine::Enum<EScreen>::Values()) entries.emplace_back(id, manager->m_ScreenMap[id]);
+        for (EScreen id : engine::Enum<EScreen>::Values())
+            entries.emplace_back(id, manager->m_ScreenMap[id]);
         for (auto& [id, data] : entries) {
-            if (id == P) data = {engine::Resources::Load<engine::GameObject>("POPUP_Blocked"), EScreenLayers::Popup};
+            if (id == P)
+                data = {engine::Resources::Load<engine::GameObject>("POPUP_Blocked"), EScreenLayers::Popup};
         }
         manager->m_ScreenMap.Configure(entries);
         Frame();  // the registry runs its first tick
@@ -49,7 +52,8 @@ protected:
     }
     static void Click(CustomBlocker* blocker) {
         ui::PointerEventData data;
-        if (ui::EventTrigger* t = blocker->gameObject()->GetComponent<ui::EventTrigger>()) t->OnPointerClick(data);
+        if (ui::EventTrigger* t = blocker->gameObject()->GetComponent<ui::EventTrigger>())
+            t->OnPointerClick(data);
     }
 };
 

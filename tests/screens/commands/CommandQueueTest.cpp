@@ -20,7 +20,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             size_t before = Journal().size();
             Frame();
-            for (size_t j = before; j < Journal().size(); ++j) frames.emplace(Journal()[j], engine::Time::frameCount());
+            for (size_t j = before; j < Journal().size(); ++j)
+                frames.emplace(Journal()[j], engine::Time::frameCount());
         }
     }
 };

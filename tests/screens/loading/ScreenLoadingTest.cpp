@@ -19,8 +19,10 @@ protected:
         engine::GameObject* root = ui::TemplateBuilder::Screen("SCREEN_Loading", "Loading");
         root->SetActive(false);
         auto* s = root->AddComponent<ScreenLoading>();
-        if (withBar) s->m_ProgressBar = ui::TemplateBuilder::MakeSlider("PNL_Progress", root->transform(), {0, 0}, {800, 60});
-        if (withText) s->m_LoadingText = ui::TemplateBuilder::Label("TXT_Percent", root->transform(), "", {0, -100}, {300, 80});
+        if (withBar)
+            s->m_ProgressBar = ui::TemplateBuilder::MakeSlider("PNL_Progress", root->transform(), {0, 0}, {800, 60});
+        if (withText)
+            s->m_LoadingText = ui::TemplateBuilder::Label("TXT_Percent", root->transform(), "", {0, -100}, {300, 80});
         root->SetActive(true);
         return s;
     }

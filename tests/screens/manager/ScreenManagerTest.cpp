@@ -19,7 +19,8 @@ TEST_P(ScreenManagerTest, LayersAreBuiltUnderTheManager) {
     EXPECT_EQ(root->transform()->parent(), manager->transform());
     ASSERT_EQ(root->transform()->childCount(), 6);
     const char* names[] = {"0 - Back", "1 - Main", "2 - Loading", "3 - Popup", "4 - Overlay", "5 - Top"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(root->transform()->GetChild(i)->gameObject()->name, names[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(root->transform()->GetChild(i)->gameObject()->name, names[i]);
     ASSERT_NE(manager->FindLayer(EScreenLayers::Popup), nullptr);
     EXPECT_TRUE(manager->FindLayer(EScreenLayers::Popup)->LayerData().m_BlockInput);
     EXPECT_EQ(manager->FindLayer(EScreenLayers::Popup)->LayerId(), EScreenLayers::Popup);

@@ -47,7 +47,8 @@ public:
 
     void Awake() override {
         BaseScreen::Awake();
-        if (markAsPopup) isPopup = true;
+        if (markAsPopup)
+            isPopup = true;
     }
 
 protected:
@@ -90,7 +91,8 @@ public:
 
 protected:
     bool SetTrigger(const std::string& aTrigger) override {
-        if (hasController) Journal().push_back(GetComponent<BaseScreen>()->TemplateName() + ".trigger:" + aTrigger);
+        if (hasController)
+            Journal().push_back(GetComponent<BaseScreen>()->TemplateName() + ".trigger:" + aTrigger);
         return hasController;
     }
     void OnTransitionIn() override {
@@ -117,7 +119,8 @@ struct TemplateOptions {
 inline engine::GameObject* MakeTemplate(const std::string& path, TemplateOptions o) {
     engine::Resources::RegisterTemplate(path, [o] {
         engine::GameObject* root = engine::GameObject::CreateWith<ui::RectTransform>("root");
-        if (o.canvas) root->AddComponent<ui::Canvas>();
+        if (o.canvas)
+            root->AddComponent<ui::Canvas>();
         auto* s = root->AddComponent<TestScreen>();
         s->markAsPopup = o.popup;
         if (o.transition && o.animator) {
@@ -125,7 +128,8 @@ inline engine::GameObject* MakeTemplate(const std::string& path, TemplateOptions
         } else if (o.transition) {
             root->AddComponent<TestTransition>();
         }
-        if (o.camera) engine::GameObject::Create("CAM", root->transform())->AddComponent<graphics::Camera>();
+        if (o.camera)
+            engine::GameObject::Create("CAM", root->transform())->AddComponent<graphics::Camera>();
         if (o.nestedCanvas) {
             engine::GameObject::CreateWith<ui::RectTransform>("PNL_Nested", root->transform())
                 ->AddComponent<ui::Canvas>();
