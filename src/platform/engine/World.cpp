@@ -465,7 +465,7 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
             map.Add(sc->id(), cc->id());
             if (i == 0) {
                 std::unique_ptr<Transform> t(static_cast<Transform*>(cc.release()));
-                dst->ReplaceTransform(std::move(t), src->mCloners[0]);
+                dst->ReplaceTransform(std::move(t), src->mCloners[0], GameObject::LocalValues::Own);
             } else {
                 Component* raw = cc.get();
                 raw->mGameObject = dst;
@@ -493,12 +493,10 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
     // Place the copy, then run the lifecycle of everything in it that is active.
     Transform* rt = root->transform();
     if (parent) {
-        if (worldPositionStays) {
-            rt->SetLocalPosition(srcRoot->transform()->position());
-            rt->SetLocalRotation(srcRoot->transform()->rotation());
-            rt->SetLocalScale(srcRoot->transform()->lossyScale());
-        }
         parent->AttachChild(rt, parent->childCount());
+        if (worldPositionStays)
+            rt->KeepWorldValues(srcRoot->transform()->position(), srcRoot->transform()->rotation(),
+                                srcRoot->transform()->lossyScale());
         RefreshActive(root);
     } else {
         AddRoot(root, SceneForNewRoots());
