@@ -300,13 +300,15 @@ Scene* World::NewScene(const std::string& name) {
     return mScenes.back().get();
 }
 
-void World::UnloadScene(Scene* scene) {
+void World::UnloadScene(Scene* scene, const std::function<void(Scene*)>& unloaded) {
     for (GameObject* root : std::vector<GameObject*>(scene->mRoots))
         DestroyImmediate(root);
     scene->mLoaded = false;
-    auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (mActiveScene == scene)
         mActiveScene = nullptr;
+    if (unloaded)
+        CallHook([&] { unloaded(scene); });
+    auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (it != mScenes.end())
         mScenes.erase(it);
     if (!mActiveScene && !mScenes.empty())

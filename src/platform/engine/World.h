@@ -73,7 +73,9 @@ public:
     Scene* assetStore();
     Scene* dontDestroyOnLoadScene();
     Scene* NewScene(const std::string& name);
-    void UnloadScene(Scene* scene);
+    // Tears down the scene's objects, then tells `unloaded` (the scene still valid, no longer loaded), then
+    // frees the scene.
+    void UnloadScene(Scene* scene, const std::function<void(Scene*)>& unloaded = {});
     void SetBuildTarget(Scene* scene) { mBuildTarget = scene; }
     void QueueSceneOperation(std::function<void()> op) { mSceneOps.push_back(std::move(op)); }
 
