@@ -153,7 +153,7 @@ TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
     std::vector<std::string> texts;
     auto watch = [&] {
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&progress, &texts](float p) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&progress, &texts](float p) {
                 progress.push_back(p);
                 if (auto* loading = engine::GameObject::FindObjectOfType<ScreenLoading>()) {
                     texts.push_back(loading->m_LoadingText->text());
@@ -256,7 +256,7 @@ TEST_F(StartupTest, AKoreanLanguageAtTheEndAsksForTheAsianFont) {
     Launch([&switched] {
         // Another part (the options screen, say) changes the language while start-up runs.
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&switched](float) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&switched](float) {
                 if (!switched) {
                     switched = localization::LocalizationManager::SetCurrentLanguage("KOREAN");
                 }
