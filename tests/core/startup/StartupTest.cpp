@@ -55,8 +55,8 @@ protected:
             root->AddComponent<StartScreen>();
             return root;
         });
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         // The title scene's logo is an SVG with text. The font caches that decoding it fills are handed back at
         // exit only once text has been laid out, which a headless run without a renderer never does: lay out one
         // word, so that the leak checker of the sanitizer build sees them returned.
@@ -67,8 +67,8 @@ protected:
     }
     void TearDown() override {
         engine::DeviceClock::Set({});
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         localization::LocalizationManager::SetCurrentLanguage("English");
         EngineTest::TearDown();
     }
@@ -303,6 +303,14 @@ TEST_F(StartupTest, SessionsFollowStartFocusAndQuit) {
     EXPECT_EQ(td.GetGlobalSessionId(), second);
     engine::Application::NotifyQuit();
     EXPECT_TRUE(td.GetGlobalSessionId().empty());
+}
+
+TEST_F(StartupTest, AResetEmptiesTheDeviceServices) {
+    StartupServices::isPermissionGranted = [](const std::string&) { return true; };
+    StartupServices::startArSdk = [] {};
+    engine::World::Get().Reset();
+    EXPECT_FALSE(StartupServices::isPermissionGranted);
+    EXPECT_FALSE(StartupServices::startArSdk);
 }
 
 }  // namespace
