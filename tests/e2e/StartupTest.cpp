@@ -32,12 +32,16 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // Runs the app headless in `dir` with the script's text; returns its exit status and everything it printed.
+    // Runs the app headless in `dir` with the script's text (none: no script); returns its exit status and
+    // everything it printed.
     RunResult Run(const std::string& script, const std::string& extra = "") {
-        fs::path scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
+        std::string scriptArg;
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            scriptArg = "--script script.txt ";
+        }
         std::string cmd = "cd '" + dir.string() + "' && '" + std::string(QCM_BINARY_DIR) +
-                          "/comic-maker' --headless --data-dir data --script script.txt " + extra + " 2>&1";
+                          "/comic-maker' --headless --data-dir data " + scriptArg + extra + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -75,6 +79,23 @@ TEST_F(AppRun, DamagedDataStillReachesTheMainScene) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "data" / "qmccs.dat.bad"));
     EXPECT_GT(fs::file_size(dir / "data" / "qmccs.dat"), 100u) << "a fresh unlock-state file was written";
+}
+
+TEST_F(AppRun, QuittingWithTextOnScreenExitsCleanly) {
+    struct Case {
+        const char* name;
+        std::string script, extra;
+    };
+    const Case cases[] = {
+        {"after a time", "", "--quit-after 0.5"},
+        {"at the end of a script",
+         "wait 12\nexpect active SCREEN_Loading/PNL_Background/TXT_Percent\nscreenshot text.png\nwait 6\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.script, c.extra);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
 }
 
 TEST_F(AppRun, AFailedExpectationNamesTheStepAndFailsTheRun) {
