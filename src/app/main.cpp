@@ -38,6 +38,8 @@ int RunHeadless(const AppOptions& options) {
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
+        if (runner && engine::Application::quitRequested())
+            runner->AppQuit();
         if (runner && runner->finished())
             break;
     }
