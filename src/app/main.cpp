@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "platform/camera/Cameras.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage(), stdout);
         return 0;
     }
+    camera::Cameras::Configure(options.camera, error);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::error_code ec;
