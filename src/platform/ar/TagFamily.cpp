@@ -53,17 +53,17 @@ std::vector<uint8_t> TagFamily::Cells(int id) {
     return cells;
 }
 
-std::vector<uint8_t> TagFamily::GreyImage(int id, int pixelsPerCell) {
-    if (pixelsPerCell < 1)
-        throw std::invalid_argument("A marker needs at least one pixel per cell.");
-    const std::vector<uint8_t> cells = Cells(id);
+std::vector<uint8_t> TagFamily::GreyImage(int id, int side) {
     const int total = GridSize();
-    const int side = total * pixelsPerCell;
+    if (side < total || side > 16384)
+        throw std::invalid_argument("A marker picture is " + std::to_string(total) + " to 16384 pixels wide, not " +
+                                    std::to_string(side) + ".");
+    const std::vector<uint8_t> cells = Cells(id);
     std::vector<uint8_t> grey(static_cast<size_t>(side) * static_cast<size_t>(side));
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
             grey[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] =
-                cells[static_cast<size_t>((y / pixelsPerCell) * total + x / pixelsPerCell)] ? 255 : 0;
+                cells[static_cast<size_t>((y * total / side) * total + x * total / side)] ? 255 : 0;
     return grey;
 }
 

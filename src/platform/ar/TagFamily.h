@@ -19,8 +19,9 @@ public:
     // The marker's cells row by row from the top, 1 = white, 0 = black. Throws std::invalid_argument for an id
     // that is not a code of the family.
     static std::vector<uint8_t> Cells(int id);
-    // The marker as a grey picture (row by row from the top), `pixelsPerCell` pixels per cell.
-    static std::vector<uint8_t> GreyImage(int id, int pixelsPerCell);
+    // The marker as a `side` x `side` grey picture (row by row from the top, 255 = white); each cell covers
+    // side / GridSize() pixels, rounded. Throws std::invalid_argument for a side below GridSize().
+    static std::vector<uint8_t> GreyImage(int id, int side);
 };
 
 }  // namespace ar
