@@ -11,6 +11,7 @@
 #include "core/StartupServices.h"
 #include "core/UnlockStateFile.h"
 #include "events/EventManager.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
@@ -44,7 +45,7 @@ class StartupTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
         engine::DeviceClock::SetFixed(1600000000);  // 2020-09-13: the 2020-06-01 units are released
