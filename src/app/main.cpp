@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
     try {
+        const DataFolderLock lock(engine::Application::persistentDataPath());
         if (options.headless)
             return RunHeadless(options);
         window::WindowOptions w;
