@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -39,6 +40,8 @@ int RunHeadless(const AppOptions& options) {
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
+        if (runner && engine::Application::quitRequested())
+            runner->AppQuit();
         if (runner && runner->finished())
             break;
     }
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
     try {
+        const DataFolderLock lock(engine::Application::persistentDataPath());
         if (options.headless)
             return RunHeadless(options);
         window::WindowOptions w;
