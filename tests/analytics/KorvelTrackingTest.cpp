@@ -9,6 +9,7 @@
 
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "screens/support/ScreenTestKit.h"
@@ -26,7 +27,7 @@ class KorvelTrackingTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
     }
@@ -34,7 +35,7 @@ protected:
     void Configure() {
         engine::Files::WriteAtomic(
             dataDir / "analytics.json",
-            nlohmann::json{{"api_key", kKey}, {"encryption_key", kSecret}, {"endpoint", kEndpoint}}.dump());
+            nlohmann::json{{"api_key", kKey}, {"signing_key", kSecret}, {"endpoint", kEndpoint}}.dump());
         KorvelTracking::TD().SetTransport([this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
             std::lock_guard lock(mutex);
             bodies.push_back(r.body);

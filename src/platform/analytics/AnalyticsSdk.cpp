@@ -6,7 +6,7 @@
 #include "platform/analytics/AnalyticsConfig.h"
 #include "platform/analytics/AnalyticsPump.h"
 #include "platform/analytics/CurlTransport.h"
-#include "platform/analytics/Sha256.h"
+#include "platform/analytics/Hmac.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -73,7 +73,7 @@ AnalyticsSdk::AnalyticsSdk() {
 void AnalyticsSdk::Reset() {
     mUploader.reset();  // ends a running transfer and joins the worker
     mApiKey.clear();
-    mEncryptionKey.clear();
+    mSigningKey.clear();
     mEndpoint.clear();
     mDefaultDatabase.clear();
     mDefaultTable.clear();
@@ -102,10 +102,10 @@ void AnalyticsSdk::SetApiKey(std::string key) {
     }
 }
 
-void AnalyticsSdk::SetEncryptionKey(std::string key) {
-    mEncryptionKey = std::move(key);
-    if (!mEncryptionKey.empty() && !AnalyticsConfig::IsValidEncryptionKey(mEncryptionKey)) {
-        engine::Debug::LogWarning("The analytics encryption key is not of the expected form; uploads stay off.");
+void AnalyticsSdk::SetSigningKey(std::string key) {
+    mSigningKey = std::move(key);
+    if (!mSigningKey.empty() && !AnalyticsConfig::IsValidSigningKey(mSigningKey)) {
+        engine::Debug::LogWarning("The analytics signing key is not of the expected form; uploads stay off.");
     }
 }
 
@@ -117,7 +117,7 @@ void AnalyticsSdk::InitializeApiEndpoint(std::string url) {
 }
 
 bool AnalyticsSdk::uploadConfigured() const {
-    return AnalyticsConfig::IsValidApiKey(mApiKey) && AnalyticsConfig::IsValidEncryptionKey(mEncryptionKey) &&
+    return AnalyticsConfig::IsValidApiKey(mApiKey) && AnalyticsConfig::IsValidSigningKey(mSigningKey) &&
            AnalyticsConfig::IsValidEndpoint(mEndpoint);
 }
 
@@ -247,7 +247,7 @@ void AnalyticsSdk::StartUpload() {
     request.url = mEndpoint;
     request.headers = {{"Content-Type", "application/json"},
                        {"X-Api-Key", mApiKey},
-                       {"X-Signature", Sha256::Hex(Sha256::Hmac(mEncryptionKey, body))}};
+                       {"X-Signature", Hmac::Sha256Hex(mSigningKey, body)}};
     request.body = std::move(body);
     if (!mUploader) {
         Uploader::Transport t = mTransport ? mTransport : Uploader::Transport(&CurlTransport::Send);

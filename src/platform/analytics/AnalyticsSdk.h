@@ -29,7 +29,7 @@ public:
 
     // Settings.
     void SetApiKey(std::string key);
-    void SetEncryptionKey(std::string key);
+    void SetSigningKey(std::string key);
     void InitializeApiEndpoint(std::string url);
     void EnableLogging(bool enabled) { mLogging = enabled; }
     void SetDefaultDatabase(std::string database) { mDefaultDatabase = std::move(database); }
@@ -85,7 +85,7 @@ private:
     void EnsurePump();
     void Note(const std::string& message) const;
 
-    std::string mApiKey, mEncryptionKey, mEndpoint;
+    std::string mApiKey, mSigningKey, mEndpoint;
     std::string mDefaultDatabase, mDefaultTable;
     bool mLogging = false, mLifecycleEvents = false, mCustomEvents = true;
     bool mAppendInstallationId = false, mAppendDeviceModel = false, mAppendAppInfo = false, mAppendLocale = false;

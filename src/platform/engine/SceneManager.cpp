@@ -15,6 +15,11 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
     static std::map<std::string, SceneManager::Builder, std::less<>> builders;
     return builders;
 }
+// Listeners see the scene after its objects are gone and before it is freed.
+void TellUnloaded(Scene* scene) {
+    SceneManager::sceneUnloaded().Invoke(scene);
+}
+
 }  // namespace
 
 void SceneManager::RegisterScene(std::string name, Builder builder) {
@@ -41,10 +46,8 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadScen
             std::vector<Scene*> old;
             for (auto& s : w.scenes())
                 old.push_back(s.get());
-            for (Scene* s : old) {
-                w.UnloadScene(s);
-                sceneUnloaded().Invoke(s);
-            }
+            for (Scene* s : old)
+                w.UnloadScene(s, TellUnloaded);
         }
         Scene* scene = w.NewScene(name);
         w.SetBuildTarget(scene);
@@ -71,10 +74,8 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
     }
     auto op = std::make_shared<AsyncOperation>();
     World::Get().QueueSceneOperation([op, name] {
-        if (Scene* s = GetSceneByName(name)) {
-            World::Get().UnloadScene(s);
-            sceneUnloaded().Invoke(nullptr);
-        }
+        if (Scene* s = GetSceneByName(name))
+            World::Get().UnloadScene(s, TellUnloaded);
         op->Complete();
     });
     return op;

@@ -2,6 +2,7 @@
 // the same file back, and bad input fails with a message that says what and where.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +120,12 @@ TEST_F(ComicTool, BadInputFailsClearly) {
     ToolRun missing = Tool("dump " + (dir / "nothing.data").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("cannot open"), std::string::npos) << missing.output;
+
+    ASSERT_EQ(::mkfifo((dir / "pipe.data").c_str(), 0644), 0);
+    ToolRun pipe = Tool("dump " + (dir / "pipe.data").string());
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_NE(pipe.output.find("pipe.data is a named pipe (FIFO), not a regular file"), std::string::npos)
+        << pipe.output;
 
     std::ofstream(dir / "typo.json") << R"([{"unlock": 1, "nmae": "UnlockName0", "isunlocked": true}])";
     ToolRun typo = Tool("pack " + (dir / "typo.json").string() + " " + (dir / "out.dat").string());

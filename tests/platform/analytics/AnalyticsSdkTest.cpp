@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/analytics/AnalyticsSdk.h"
-#include "platform/analytics/Sha256.h"
+#include "platform/analytics/Hmac.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "support/EngineTest.h"
@@ -61,7 +61,7 @@ protected:
 
     void Configure() {
         sdk.SetApiKey(kKey);
-        sdk.SetEncryptionKey(kSecret);
+        sdk.SetSigningKey(kSecret);
         sdk.InitializeApiEndpoint(kEndpoint);
     }
     void TearDown() override {
@@ -154,7 +154,7 @@ TEST_F(AnalyticsSdkTest, AcceptedEventsLeaveTheQueueAndTheRequestIsSigned) {
             key = value;
     }
     EXPECT_EQ(key, kKey);
-    EXPECT_EQ(signature, analytics::Sha256::Hex(analytics::Sha256::Hmac(kSecret, r.body)));
+    EXPECT_EQ(signature, analytics::Hmac::Sha256Hex(kSecret, r.body));
     EXPECT_TRUE(QueueLines().empty());
 }
 
