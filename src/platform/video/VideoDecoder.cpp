@@ -86,7 +86,8 @@ bool VideoDecoder::hasSound() const {
     return mImpl->audio.open();
 }
 
-bool VideoDecoder::Open(const std::filesystem::path& file, std::string& error, int sampleRate, int channels) {
+bool VideoDecoder::Open(const std::filesystem::path& file, std::string& error, int sampleRate, int channels,
+                        bool pictures, bool sound) {
     QuietFfmpegLog();
     Impl& m = *mImpl;
     int rc = avformat_open_input(&m.format, file.c_str(), nullptr, nullptr);
@@ -99,7 +100,8 @@ bool VideoDecoder::Open(const std::filesystem::path& file, std::string& error, i
         error = FfmpegError("reading " + file.string(), rc);
         return false;
     }
-    if (!m.OpenStream(m.video, AVMEDIA_TYPE_VIDEO, error) || !m.OpenStream(m.audio, AVMEDIA_TYPE_AUDIO, error))
+    if (!m.OpenStream(m.video, AVMEDIA_TYPE_VIDEO, error) ||
+        (sound && !m.OpenStream(m.audio, AVMEDIA_TYPE_AUDIO, error)))
         return false;
     if (!m.video.open()) {
         error = file.string() + " has no pictures";
@@ -113,7 +115,12 @@ bool VideoDecoder::Open(const std::filesystem::path& file, std::string& error, i
         error = file.string() + " has pictures without a size";
         return false;
     }
-    mPicture = graphics::Surface(mWidth, mHeight);
+    if (pictures) {
+        mPicture = graphics::Surface(mWidth, mHeight);
+    } else {
+        avcodec_free_context(&m.video.codec);
+        m.video.index = -1;
+    }
     if (m.audio.open()) {
         AVChannelLayout out;
         av_channel_layout_default(&out, channels);

@@ -20,8 +20,10 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    // Opens the file; its sound (if any) is converted to `sampleRate` and `channels`. False with the reason.
-    bool Open(const std::filesystem::path& file, std::string& error, int sampleRate, int channels);
+    // Opens the file; its sound (if any) is converted to `sampleRate` and `channels`. Without `pictures` only the
+    // sound is decoded (and the other way round). False with the reason.
+    bool Open(const std::filesystem::path& file, std::string& error, int sampleRate, int channels, bool pictures = true,
+              bool sound = true);
     // The next picture or block of sound; End after the last, Error (see error()) when the file is damaged.
     Item Next();
 
