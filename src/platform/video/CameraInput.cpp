@@ -1,6 +1,8 @@
 #include "platform/video/CameraInput.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShadedImageCache.h"
 #include "platform/video/MP4Recorder.h"
 #include "platform/video/RecordingClock.h"
 
@@ -34,16 +36,24 @@ void CameraInput::Capture() {
     graphics::Camera* camera = mCamera;
     if (!camera || !mRecorder || !mClock || mRecorder->state() != MP4Recorder::State::Recording)
         return;
+    // The renderer drew the camera's target this frame only if it ran and the camera is on; otherwise (the
+    // headless host, or a host that skips drawing while recording) the input draws the camera itself.
+    const bool rendererRan = graphics::Renderer::frameCount() != mRendererFrames;
+    mRendererFrames = graphics::Renderer::frameCount();
     graphics::RenderTexture* source = camera->targetTexture;
-    if (!source || !camera->isActiveAndEnabled()) {
-        const RecorderSettings& s = mRecorder->settings();
-        if (!mTarget)
-            mTarget = engine::Object::New<graphics::RenderTexture>(s.evenWidth(), s.evenHeight());
+    if (!source || !rendererRan || !camera->isActiveAndEnabled()) {
+        if (!source) {
+            const RecorderSettings& s = mRecorder->settings();
+            if (!mTarget)
+                mTarget = engine::Object::New<graphics::RenderTexture>(s.evenWidth(), s.evenHeight());
+            source = mTarget;
+        }
         engine::Ref<graphics::RenderTexture> previous = camera->targetTexture;
-        camera->targetTexture = mTarget;
+        camera->targetTexture = source;
         camera->Render();
         camera->targetTexture = previous;
-        source = mTarget;
+        if (!rendererRan)
+            graphics::ShadedImageCache::EndFrame();
     }
     if (mRecorder->CommitFrame(source->surface(), mClock->time()))
         ++mFrames;

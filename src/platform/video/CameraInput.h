@@ -1,7 +1,8 @@
 #pragma once
 // Feeds a camera's picture to a recorder once a frame, at the end of the frame. A camera that renders into a
-// texture is read from it (the recorder scales it to the video size); any other camera is rendered into a
-// texture of the video size for the recorder alone. Lives on a hidden object of its own until disposed.
+// texture is read from it (the recorder scales it to the video size), and drawn into it first when the
+// renderer did not run this frame; any other camera is drawn into a texture of the video size for the
+// recorder alone. Lives on a hidden object of its own until disposed.
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
@@ -36,6 +37,7 @@ private:
     engine::Ref<graphics::Camera> mCamera;
     engine::Ref<graphics::RenderTexture> mTarget;
     int mFrames = 0;
+    int mRendererFrames = -1;  // the renderer's frame count at the last capture
 };
 
 }  // namespace video
