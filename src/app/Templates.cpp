@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "app/AppContent.h"
+#include "comic/ComicManager.h"
 #include "sound/SoundManager.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
@@ -26,6 +27,7 @@ EScreenLayers ScreenDefaultLayer(EScreen aScreenId) {
 }
 
 void RegisterAppTemplates() {
-    // The managers that start-up creates by template path ("SoundManager"; "ComicManager" once it exists).
+    // The managers that start-up creates by template path, and the comic views the comic manager builds.
     SoundManager::RegisterTemplate();
+    ComicManager::RegisterTemplate();
 }

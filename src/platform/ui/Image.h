@@ -38,7 +38,7 @@ public:
 
     void OnDraw(graphics::Painter& painter) override;
     // Clips to the image's shape (a Mask on this object uses it).
-    void PushClip(graphics::Painter& painter) const;
+    virtual void PushClip(graphics::Painter& painter) const;
     void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
