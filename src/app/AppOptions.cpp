@@ -67,7 +67,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
 }
 
 const char* AppUsage() {
-    return "usage: comic-maker [--data-dir DIR] [--camera synthetic|file:PATH|/dev/videoN] [--fullscreen] [--size "
+    return "usage: comic-maker [--data-dir DIR] [--camera synthetic|file:PATH|/dev/videoN|none] [--fullscreen] [--size "
            "WxH]\n"
            "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n";
 }

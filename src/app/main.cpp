@@ -10,6 +10,7 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "platform/devices/Permissions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     }
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
+    // Without a camera the camera permission is refused; the camera sources answer the question otherwise.
+    if (options.camera == "none")
+        devices::Permissions::SetCameraQuery([] { return false; });
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
