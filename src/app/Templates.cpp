@@ -2,6 +2,7 @@
 
 #include "app/AppContent.h"
 #include "comic/ComicManager.h"
+#include "menus/MenuTemplates.h"
 #include "sound/SoundManager.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
@@ -30,4 +31,5 @@ void RegisterAppTemplates() {
     // The managers that start-up creates by template path, and the comic views the comic manager builds.
     SoundManager::RegisterTemplate();
     ComicManager::RegisterTemplate();
+    RegisterMenuTemplates();
 }
