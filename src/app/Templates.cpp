@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "app/AppContent.h"
+#include "camera/CameraTemplates.h"
 #include "sound/SoundManager.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
@@ -28,4 +29,5 @@ EScreenLayers ScreenDefaultLayer(EScreen aScreenId) {
 void RegisterAppTemplates() {
     // The managers that start-up creates by template path ("SoundManager"; "ComicManager" once it exists).
     SoundManager::RegisterTemplate();
+    CameraTemplates::Register();
 }
