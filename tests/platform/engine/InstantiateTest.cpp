@@ -40,7 +40,7 @@ TEST_F(InstantiateTest, CopyRemapsReferencesInsideAndKeepsOnesOutside) {
     p->outside = world;
     p->onPoke.AddPersistentListener(Delegate<>(p, &Pointer::Poked, "Poked"));
     int runtimeCalls = 0;
-    p->onPoke.AddListener([&] { ++runtimeCalls; });
+    p->onPoke.AddListenerUntargeted([&] { ++runtimeCalls; });
 
     GameObject* copy = Object::Instantiate(root);
     ASSERT_NE(copy, root);
