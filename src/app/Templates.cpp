@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "app/AppContent.h"
+#include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
 #include "menus/MenuTemplates.h"
 #include "sound/SoundManager.h"
@@ -32,4 +33,5 @@ void RegisterAppTemplates() {
     SoundManager::RegisterTemplate();
     ComicManager::RegisterTemplate();
     RegisterMenuTemplates();
+    CameraTemplates::Register();
 }
