@@ -2,6 +2,7 @@
 
 #include "app/AppContent.h"
 #include "sound/SoundManager.h"
+#include "unlocks/UnlockTemplates.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
     const std::string name = engine::Enum<EScreen>::Name(aScreenId);
@@ -28,4 +29,5 @@ EScreenLayers ScreenDefaultLayer(EScreen aScreenId) {
 void RegisterAppTemplates() {
     // The managers that start-up creates by template path ("SoundManager"; "ComicManager" once it exists).
     SoundManager::RegisterTemplate();
+    UnlockTemplates::Register();
 }
