@@ -90,13 +90,12 @@ void PopupScanReward::OnInit(const std::any& aParameter) {
         SetActive(m_FTUE.get(), false);
         for (SmartButton* card : {m_StoryReward.get(), m_SoundReward.get(), m_StickerReward.get()})
             SetActive(card, false);
-        // From the gallery both buttons only close the popup.
-        for (SmartButton* b : {m_CloseButton.get(), m_LockedOkayButton.get()}) {
-            if (!b)
-                continue;
-            b->onClick.RemoveAllListeners();
-            b->onClick.AddListener(engine::Delegate<>(this, &PopupScanReward::HideSelf, "HideSelf"));
-        }
+        // From the gallery both buttons only close the popup (their click sound stays).
+        if (m_CloseButton)
+            m_CloseButton->onClick.RemoveListener(engine::Delegate<>(this, &PopupScanReward::OnClose, "OnClose"));
+        for (SmartButton* b : {m_CloseButton.get(), m_LockedOkayButton.get()})
+            if (b)
+                b->onClick.AddListener(engine::Delegate<>(this, &PopupScanReward::HideSelf, "HideSelf"));
         SetActive(unlockText.get(), false);
         const bool open = unit && unit->unlocked;
         SetActive(m_CloseButton.get(), open);

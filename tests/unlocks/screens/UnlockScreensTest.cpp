@@ -249,6 +249,11 @@ TEST_F(UnlockScreensTest, GalleryShowsReleasedToysInThreeStates) {
     ASSERT_NE(Reward(), nullptr);
     EXPECT_TRUE(Active(Reward()->m_CloseButton));
     EXPECT_FALSE(Active(Reward()->locked.get()));
+    Tap(Reward()->m_CloseButton.get());
+    host.RunSeconds(1);
+    EXPECT_FALSE(screens->HaveScreen(EScreen::Popup_ScanReward));
+    EXPECT_TRUE(screens->HaveScreen(EScreen::Screen_UnlockGallery)) << "closing only hides the popup";
+    EXPECT_FALSE(screens->HaveScreen(EScreen::Screen_MainMenu));
 }
 
 TEST_F(UnlockScreensTest, AToyWithoutAStoryShowsItsPictureInTheStoryCard) {
@@ -263,6 +268,7 @@ TEST_F(UnlockScreensTest, AToyWithoutAStoryShowsItsPictureInTheStoryCard) {
 
 TEST_F(UnlockScreensTest, RenderingRewardOpensTheRewardAndItsCloseGoesHome) {
     Unlockable* unit = &Unit(EUnlocks::UnlockName5);
+    Show(EScreen::Screen_UnlockGallery);  // any screen but the scan: the reward's close goes home
     Show(EScreen::Popup_GrindAvailable, unit);
     Tap(screens->GetScreen<PopupGrindAvailable>(EScreen::Popup_GrindAvailable)->okay.get());
     host.RunSeconds(1);
@@ -276,6 +282,7 @@ TEST_F(UnlockScreensTest, RenderingRewardOpensTheRewardAndItsCloseGoesHome) {
     host.RunSeconds(1);
     EXPECT_FALSE(screens->HaveScreen(EScreen::Popup_ScanReward));
     EXPECT_TRUE(screens->HaveScreen(EScreen::Screen_MainMenu));
+    EXPECT_FALSE(screens->HaveScreen(EScreen::Screen_UnlockGallery));
 }
 
 TEST_F(UnlockScreensTest, LockedItemInvitesToScanTheToy) {
@@ -292,6 +299,7 @@ TEST_F(UnlockScreensTest, LockedItemInvitesToScanTheToy) {
 
 TEST_F(UnlockScreensTest, SevenRenderingsLeaveThreeToGo) {
     engine::PlayerPrefs::SetInt("RenderCount", 7);
+    Show(EScreen::Screen_UnlockGallery);
     Show(EScreen::Popup_GrindUnlock);
     auto* popup = screens->GetScreen<PopupGrindUnlock>(EScreen::Popup_GrindUnlock);
     ASSERT_NE(popup, nullptr);
@@ -300,6 +308,7 @@ TEST_F(UnlockScreensTest, SevenRenderingsLeaveThreeToGo) {
     host.RunSeconds(1);
     EXPECT_FALSE(screens->HaveScreen(EScreen::Popup_GrindUnlock));
     EXPECT_TRUE(screens->HaveScreen(EScreen::Screen_MainMenu));
+    EXPECT_FALSE(screens->HaveScreen(EScreen::Screen_UnlockGallery));
 }
 
 TEST(PopupGrindUnlock, RemainingRenderingsAndPlaceholders) {
