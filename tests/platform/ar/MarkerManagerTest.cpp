@@ -48,7 +48,7 @@ protected:
         ar::ArSdk::Start({dataDir, "Toys", source, {}});
         markers = ar::ArSdk::GetMarkerManager();
         ASSERT_NE(markers, nullptr);
-        markers->RegisterDetectionCallback(ar::MarkerManager::DetectionCallback::Lambda(
+        markers->RegisterDetectionCallback(ar::MarkerManager::DetectionCallback::Untargeted(
             [this](const ar::MarkerTarget& t) { reported.push_back(static_cast<int>(t.instanceId.NumericValue)); }));
     }
 
