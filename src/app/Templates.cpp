@@ -5,6 +5,7 @@
 #include "comic/ComicManager.h"
 #include "menus/MenuTemplates.h"
 #include "sound/SoundManager.h"
+#include "unlocks/UnlockTemplates.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
     const std::string name = engine::Enum<EScreen>::Name(aScreenId);
@@ -34,4 +35,5 @@ void RegisterAppTemplates() {
     ComicManager::RegisterTemplate();
     RegisterMenuTemplates();
     CameraTemplates::Register();
+    UnlockTemplates::Register();
 }
