@@ -4,11 +4,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "screens/ScreenManager.h"
 
 using engine::GameObject;
 using engine::Input;
@@ -81,6 +83,22 @@ Input::Frame TouchFrame(std::vector<Touch> touches) {
     return f;
 }
 
+// Depth-first, parents before children: the first active object of that name.
+GameObject* FindActiveNamed(engine::Transform* t, const std::string& name) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy())
+        return nullptr;
+    if (go->name == name)
+        return go;
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (GameObject* found = FindActiveNamed(t->GetChild(i), name))
+            return found;
+    }
+    return nullptr;
+}
+
+constexpr double kDefaultScreenWait = 10.0;
+
 Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
     Touch t;
     t.fingerId = id;
@@ -93,7 +111,8 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait", "tap", "press", "drag", "pinch", "key", "type", "expect", "screenshot"};
+    static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch",
+                                  "key",  "type", "expect", "screenshot", "quit"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -149,6 +168,60 @@ GameObject* ScriptRunner::FindByPath(const std::string& path) {
     return nullptr;
 }
 
+GameObject* ScriptRunner::FindInShownScreens(const std::string& name) {
+    if (!ScreenManager::IsInstantiated())
+        return nullptr;
+    const size_t slash = name.find('/');
+    const std::string first = name.substr(0, slash);
+    const std::string below = slash == std::string::npos ? "" : name.substr(slash + 1);
+    static const EScreenLayers topFirst[] = {EScreenLayers::Top,     EScreenLayers::Overlay, EScreenLayers::Popup,
+                                             EScreenLayers::Loading, EScreenLayers::Main,    EScreenLayers::Back};
+    ScreenManager* manager = ScreenManager::Instance();
+    for (EScreenLayers layer : topFirst) {
+        for (BaseScreen* screen : manager->GetAllScreenFromLayer(layer)) {
+            GameObject* go = screen ? FindActiveNamed(screen->transform(), first) : nullptr;
+            if (!go)
+                continue;
+            if (below.empty())
+                return go;
+            engine::Transform* child = go->transform()->Find(below);
+            if (child && child->gameObject()->activeInHierarchy())
+                return child->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* ScriptRunner::FindTarget(const std::string& target) {
+    if (target.rfind("**/", 0) == 0)
+        return FindInShownScreens(target.substr(3));
+    return FindByPath(target);
+}
+
+bool ScriptRunner::IsScreenShown(const std::string& screenName) {
+    auto id = engine::Enum<EScreen>::Parse(screenName);
+    if (!id || !ScreenManager::IsInstantiated())
+        return false;
+    BaseScreen* screen = ScreenManager::Instance()->GetScreen(*id);
+    // A screen waiting for its in-animation is placed and initialised but still transparent.
+    const ui::CanvasGroup* group = screen ? screen->CanvasGroup() : nullptr;
+    return screen && screen->IsInitialized() && !screen->IsTransitionning() &&
+           screen->gameObject()->activeInHierarchy() && (!group || group->alpha >= 0.999f);
+}
+
+void ScriptRunner::AppQuit() {
+    if (finished())
+        return;
+    mPendingFrames.clear();
+    if (mNext < mSteps.size()) {
+        mFailed = true;
+        mFailure = "line " + std::to_string(mSteps[mNext].line) + " (" + mSteps[mNext].text +
+                   "): the app quit before this step";
+        return;
+    }
+    mDone = true;
+}
+
 bool ScriptRunner::Fail(const std::string& reason) {
     const Step& s = mSteps[mNext - 1];
     mFailed = true;
@@ -159,7 +232,7 @@ bool ScriptRunner::Fail(const std::string& reason) {
 std::optional<Vector2> ScriptRunner::PointOf(const std::string& target) {
     if (auto p = ParsePoint(target))
         return p;
-    GameObject* go = FindByPath(target);
+    GameObject* go = FindTarget(target);
     if (!go) {
         Fail("no object at '" + target + "'");
         return std::nullopt;
@@ -186,6 +259,15 @@ bool ScriptRunner::StartStep(const Step& step) {
         if (kind == "wait") {
             if (!need(2))
                 return false;
+            if (w[1] == "screen") {
+                if (!need(3))
+                    return false;
+                if (!engine::Enum<EScreen>::Parse(w[2]))
+                    return Fail("there is no screen '" + w[2] + "'");
+                mWaitScreen = w[2];
+                mWaitUntil = engine::Time::timeAsDouble() + (w.size() > 3 ? std::stod(w[3]) : kDefaultScreenWait);
+                return true;
+            }
             if (w[1].back() == 's') {
                 mWaitUntil = engine::Time::timeAsDouble() + std::stod(w[1].substr(0, w[1].size() - 1)) - 1e-6;
             } else {
@@ -288,8 +370,13 @@ bool ScriptRunner::StartStep(const Step& step) {
         if (kind == "expect") {
             if (!need(3))
                 return false;
-            GameObject* go = FindByPath(w[2]);
             const std::string& what = w[1];
+            if (what == "screen") {
+                if (!engine::Enum<EScreen>::Parse(w[2]))
+                    return Fail("there is no screen '" + w[2] + "'");
+                return IsScreenShown(w[2]) ? true : Fail("'" + w[2] + "' is not shown");
+            }
+            GameObject* go = FindTarget(w[2]);
             if (what == "missing")
                 return go ? Fail("'" + w[2] + "' exists") : true;
             if (!go)
@@ -304,7 +391,12 @@ bool ScriptRunner::StartStep(const Step& step) {
                     return Fail("'" + w[2] + "' shows no text");
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
-            return Fail("expect what? (active, inactive, missing, text)");
+            return Fail("expect what? (active, inactive, missing, text, screen)");
+        }
+        if (kind == "quit") {
+            engine::Application::Quit();
+            mDone = true;
+            return true;
         }
         if (kind == "screenshot") {
             if (!need(2))
@@ -334,6 +426,23 @@ void ScriptRunner::BeforeFrame() {
         if (mWaitFrames > 0) {
             --mWaitFrames;
             return;
+        }
+        if (!mWaitScreen.empty()) {
+            const bool settled = ScreenManager::IsInstantiated() && !ScreenManager::Instance()->InTransition() &&
+                                 ScreenManager::Instance()->CommandControl().QueuedCount() == 0 &&
+                                 !ScreenManager::Instance()->CommandControl().CurrentCommand();
+            if (IsScreenShown(mWaitScreen) && settled) {
+                mWaitScreen.clear();
+                mWaitUntil = -1;
+            } else if (engine::Time::timeAsDouble() < mWaitUntil) {
+                return;
+            } else {
+                const std::string screen = mWaitScreen;
+                mWaitScreen.clear();
+                mWaitUntil = -1;
+                Fail("'" + screen + "' was not shown in time");
+                return;
+            }
         }
         if (mWaitUntil >= 0) {
             if (engine::Time::timeAsDouble() < mWaitUntil)

@@ -9,10 +9,17 @@
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
+//     expect screen Screen_X       the screen is shown
+//     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
+//                                  of game time (default 10)
 //     screenshot FILE.png
+//     quit                         ends the run through the app's own quit path
 //
 // Blank lines and lines starting with # are skipped. Paths start at a root object ("Canvas/PNL_Main/BTN_Play");
-// inactive objects are found too. Points are screen pixels with the origin at the bottom left.
+// inactive objects are found too. A path "**/NAME" (or "**/NAME/CHILD") is the first active object of that name
+// among the shown screens, top layer first. Points are screen pixels with the origin at the bottom left.
+//
+// When the app quits by itself (a tap on a quit button), the run ends well if that happened during the last step.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -48,12 +55,21 @@ public:
     // Sets the input for the coming frame and advances the script; call before every frame.
     void BeforeFrame();
     bool finished() const { return mDone || mFailed; }
+    // The app is quitting: the run has ended, and failed when steps were still to come.
+    void AppQuit();
     bool failed() const { return mFailed; }
     // "line 12 (tap Canvas/BTN_Play): no object at that path".
     const std::string& failure() const { return mFailure; }
 
     // A root-first path lookup over the loaded scenes that finds inactive objects too.
     static engine::GameObject* FindByPath(const std::string& path);
+    // The first active object named `name` (a name, or a name with a child path below it) in the screens the
+    // screen manager shows, top layer first and the top screen of a layer first.
+    static engine::GameObject* FindInShownScreens(const std::string& name);
+    // Finds a script target: "**/NAME" among the shown screens, anything else by path.
+    static engine::GameObject* FindTarget(const std::string& target);
+    // True when the screen is shown: placed, initialised, fully visible and not in a transition.
+    static bool IsScreenShown(const std::string& screenName);
 
 private:
     bool Fail(const std::string& reason);
@@ -71,4 +87,5 @@ private:
     std::vector<engine::Input::Frame> mPendingFrames;
     int mWaitFrames = 0;
     double mWaitUntil = -1;
+    std::string mWaitScreen;  // "wait screen": the screen awaited until mWaitUntil
 };

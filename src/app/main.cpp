@@ -10,6 +10,8 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "core/DataFolderLock.h"
+#include "platform/camera/Cameras.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -40,6 +42,8 @@ int RunHeadless(const AppOptions& options) {
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
+        if (runner && engine::Application::quitRequested())
+            runner->AppQuit();
         if (runner && runner->finished())
             break;
     }
@@ -88,13 +92,17 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage(), stdout);
         return 0;
     }
+    camera::Cameras::Configure(options.camera, error);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
     int status = 1;
+    // The lock is held until the world is torn down, since teardown may still write files.
+    std::optional<DataFolderLock> lock;
     try {
+        lock.emplace(engine::Application::persistentDataPath());
         status = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "comic-maker: %s\n", e.what());

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
+#include "screens/support/ScreenTestKit.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -86,6 +88,106 @@ TEST_F(ScriptRunnerTest, FailedExpectationsNameTheLine) {
         EXPECT_NE(r.failure().find(c.failure), std::string::npos) << r.failure();
     }
     EXPECT_FALSE(Run("expect inactive Root/Hidden\nexpect missing Root/Gone\nwait 0.5s\n").failed());
+}
+
+// Screens for the screen-aware steps: the manager of the screen tests with a menu (A) on the main layer and a
+// popup (P) above it, each given a few named children.
+class ScreenScriptTest : public screentest::ScreenFixture {
+protected:
+    ScriptRunner Run(const std::string& script, int frames = 400) {
+        ScriptRunner::Hooks hooks{[](GameObject*) { return std::optional<Vector2>(Vector2{1, 1}); }, {}, {}};
+        ScriptRunner runner(ScriptRunner::Parse(script), hooks);
+        host.SetBeforeFrame([&runner] { runner.BeforeFrame(); });
+        host.RunUntil([&runner] { return runner.finished(); }, frames);
+        host.SetBeforeFrame({});
+        return runner;
+    }
+    GameObject* Child(EScreen screen, const std::string& path, bool active = true) {
+        engine::Transform* parent = Screen(screen)->transform();
+        GameObject* go = nullptr;
+        for (size_t start = 0; start <= path.size();) {
+            size_t slash = std::min(path.find('/', start), path.size());
+            go = GameObject::Create(path.substr(start, slash - start), parent);
+            parent = go->transform();
+            start = slash + 1;
+        }
+        go->SetActive(active);
+        return go;
+    }
+};
+
+TEST_F(ScreenScriptTest, AnyDepthTargetsPickTheFirstActiveObjectTopLayerFirst) {
+    MakeManager(false);
+    ShowAndSettle(screentest::A);
+    ShowAndSettle(screentest::P, EScreenHistory::None);
+    GameObject* menuSame = Child(screentest::A, "PNL_Deep/BTN_Same");
+    GameObject* popupSame = Child(screentest::P, "BTN_Same");
+    GameObject* menuHidden = Child(screentest::A, "BTN_Hidden");
+    Child(screentest::P, "BTN_Hidden", false);
+    GameObject* nested = Child(screentest::A, "PNL_Group/BTN_Child");
+    Child(screentest::P, "PNL_Group");  // the popup's group has no such child: the menu's is found
+    struct Case {
+        const char* target;
+        GameObject* expected;
+    } cases[] = {
+        {"**/BTN_Same", popupSame},         {"**/BTN_Hidden", menuHidden}, {"**/PNL_Group/BTN_Child", nested},
+        {"**/PNL_Deep/BTN_Same", menuSame}, {"**/BTN_Nowhere", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScriptRunner::FindTarget(c.target), c.expected) << c.target;
+    manager->Hide(screentest::P);
+    Settle();
+    EXPECT_EQ(ScriptRunner::FindTarget("**/BTN_Same"), menuSame) << "a hidden popup is no longer searched";
+}
+
+TEST_F(ScreenScriptTest, ScreenStepsWaitForTheScreenAndFailAfterTheirTime) {
+    MakeManager(true);
+    ShowAndSettle(screentest::A);
+    // B is asked for half a second into the run; the wait covers it, the expectation before it does not.
+    host.SetBeforeFrame({});
+    ScriptRunner early = Run("expect screen Screen_Options\n");
+    EXPECT_NE(early.failure().find("'Screen_Options' is not shown"), std::string::npos) << early.failure();
+
+    manager->Invoke("ShowB", 0.5f, [this] { manager->Show(screentest::B); });
+    ScriptRunner shown = Run("wait screen Screen_Options 3\nexpect screen Screen_Options\n");
+    EXPECT_FALSE(shown.failed()) << shown.failure();
+
+    const double start = Time::timeAsDouble();
+    ScriptRunner late = Run("wait screen Screen_SelectStory 1.5\nwait 1\n");
+    EXPECT_NE(late.failure().find("line 1 (wait screen Screen_SelectStory 1.5): 'Screen_SelectStory' was not shown"),
+              std::string::npos)
+        << late.failure();
+    EXPECT_NEAR(Time::timeAsDouble() - start, 1.5, 0.25);
+
+    ScriptRunner unknown = Run("expect screen Screen_Nowhere\n");
+    EXPECT_NE(unknown.failure().find("there is no screen 'Screen_Nowhere'"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheRunThroughTheAppsQuitPath) {
+    ScriptRunner r = Run("wait 1\nquit\n");
+    EXPECT_TRUE(r.finished());
+    EXPECT_FALSE(r.failed()) << r.failure();
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(ScriptRunnerTest, TheAppQuittingByItselfEndsWellOnlyDuringTheLastStep) {
+    struct Case {
+        const char* script;
+        bool fails;
+    } cases[] = {{"wait 1\ntap 5,5\n", false}, {"tap 5,5\nexpect active Root\n", true}};
+    for (const auto& c : cases) {
+        ScriptRunner runner(ScriptRunner::Parse(c.script), hooks);
+        for (int i = 0; i < 3; ++i)
+            runner.BeforeFrame();  // in the middle of the tap
+        runner.AppQuit();
+        EXPECT_TRUE(runner.finished()) << c.script;
+        EXPECT_EQ(runner.failed(), c.fails) << c.script << runner.failure();
+        if (c.fails) {
+            EXPECT_NE(runner.failure().find("line 2 (expect active Root): the app quit before this step"),
+                      std::string::npos)
+                << runner.failure();
+        }
+    }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ public:
 
     void OnDraw(graphics::Painter& painter) override;
     // Clips to the image's shape (a Mask on this object uses it).
-    void PushClip(graphics::Painter& painter) const;
+    virtual void PushClip(graphics::Painter& painter) const;
 
 private:
     graphics::SpriteDraw DrawMode() const;

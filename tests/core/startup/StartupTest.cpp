@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "core/StartupServices.h"
 #include "core/UnlockStateFile.h"
 #include "events/EventManager.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
@@ -43,7 +45,7 @@ class StartupTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
         engine::DeviceClock::SetFixed(1600000000);  // 2020-09-13: the 2020-06-01 units are released
@@ -122,8 +124,8 @@ TEST_F(StartupTest, AFirstRunWritesTheUnlockStateAndCopiesTheMarkerDatabase) {
         EXPECT_EQ(*copied, *original) << file;
     }
 
-    // The main menu has no screen yet: a clear error, and start-up went on regardless.
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Screen_MainMenu"));
+    // Start-up ends on the main menu.
+    EXPECT_TRUE(ScreenManager::Instance()->HaveScreen(EScreen::Screen_MainMenu));
     EXPECT_TRUE(UnlockManager::Instance()->unlockMap);
     EXPECT_TRUE((*UnlockManager::Instance()->unlockMap)[EUnlocks::UnlockNameTest].unlocked);
 }
@@ -200,6 +202,52 @@ TEST_F(StartupTest, ADamagedUnlockStateFileIsSetAsideAndStartupCompletes) {
             << engine::Enum<EUnlocks>::Name(key);
     }
 }
+
+TEST_F(StartupTest, ANamedPipeInPlaceOfTheUnlockStateFileIsSetAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(DataFile().c_str(), 0644), 0);
+    engine::Debug::Capture log;
+    QuillmoorComicMakerApp* app = Launch();
+    ASSERT_TRUE(app->startupDone());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "named pipe"));
+    EXPECT_TRUE(fs::is_fifo(dataDir / "qmccs.dat.bad"));
+    EXPECT_EQ(UnlockStateFile::Read(DataFile()).size(), 41u);
+}
+
+// A damaged unlock-state file whose usual set-aside name is held by folders.
+struct TakenNames {
+    const char* name;
+    int taken;           // names "qmccs.dat.bad", "qmccs.dat.bad.1" ... held by folders
+    const char* keptAs;  // where the damaged file goes; nullptr: it stays in place
+};
+
+class UnlockSetAsideTest : public StartupTest, public ::testing::WithParamInterface<TakenNames> {};
+
+TEST_P(UnlockSetAsideTest, ADamagedFileIsNeverOverwrittenUnlessItWasSetAside) {
+    const TakenNames& c = GetParam();
+    const std::string garbage = "damaged unlock state";
+    engine::Files::WriteAtomic(DataFile(), garbage);
+    for (int i = 0; i < c.taken; ++i)
+        fs::create_directory(dataDir / (i == 0 ? std::string("qmccs.dat.bad") : "qmccs.dat.bad." + std::to_string(i)));
+    engine::Debug::Capture log;
+    QuillmoorComicMakerApp* app = Launch();
+    ASSERT_TRUE(app->startupDone());
+    if (c.keptAs) {
+        EXPECT_EQ(*engine::Files::ReadText(dataDir / c.keptAs), garbage);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("kept as ") + c.keptAs));
+        EXPECT_EQ(UnlockStateFile::Read(DataFile()).size(), 41u);
+    } else {
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "nor set aside"));
+        EXPECT_FALSE(log.Contains("kept as"));
+        // Nothing writes over it, not even a later change of the unlock state.
+        app->SaveDataFile();
+        EXPECT_EQ(*engine::Files::ReadText(DataFile()), garbage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnlockSetAsideTest,
+                         ::testing::Values(TakenNames{"UsualNameIsAFolder", 1, "qmccs.dat.bad.1"},
+                                           TakenNames{"EveryNameIsTaken", 100, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, AFileWithTheWrongRootTypeIsSetAsideToo) {
     serialization::GraphBuilder b;

@@ -5,6 +5,7 @@
 
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
@@ -20,7 +21,7 @@ class BaseScreenTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
     }
