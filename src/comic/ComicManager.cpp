@@ -31,6 +31,7 @@
 #include "presentation/ComicPanel.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ComicViewTemplates.h"
+#include "presentation/PanelNumber.h"
 #include "presentation/SpeechElement.h"
 #include "presentation/StickerElement.h"
 #include "sound/SoundManager.h"
@@ -617,6 +618,9 @@ engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
         if (name == "IMG_FrameEffect" || name == "IMG_Frame")
             image->SetEnabled(false);
     }
+    // The number badges go with their numbers.
+    for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
+        badge->gameObject()->SetActive(false);
     return copy;
 }
 

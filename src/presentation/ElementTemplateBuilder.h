@@ -9,8 +9,8 @@ public:
     static constexpr float STICKER_SIZE = 400;
     static constexpr float BUBBLE_WIDTH = 560;
     static constexpr float BUBBLE_HEIGHT = 448;
-    static constexpr float BUBBLE_FONT_SIZE = 64;
-    static constexpr float BUBBLE_MIN_FONT_SIZE = 30;
+    static constexpr float BUBBLE_FONT_SIZE = 80;
+    static constexpr float BUBBLE_MIN_FONT_SIZE = 32;
     static constexpr float PAGE_SPACING = 60;
 
     // Registers every template below under its path (ComicTemplatePaths).

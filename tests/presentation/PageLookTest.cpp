@@ -1,10 +1,10 @@
 // Pages drawn off screen look like comic pages: framed panels with photos, stickers and readable bubbles.
 #include <gtest/gtest.h>
 
+#include "comic/ComicViewFixture.h"
 #include "platform/graphics/Texture2D.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
-#include "presentation/ComicViewFixture.h"
 #include "presentation/PageRenderer.h"
 
 namespace {
