@@ -5,7 +5,11 @@
 #include "comic/ComicViewFixture.h"
 #include "comic/ContentCatalogues.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/Screen.h"
+#include "platform/graphics/ShadedImageCache.h"
 #include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/TemplateBuilder.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ElementTemplateBuilder.h"
 #include "presentation/SelectionElement.h"
@@ -228,6 +232,30 @@ TEST_F(ComicPanelTest, ShadowBandsMoveTheirInnerEdges) {
     EXPECT_NEAR(shadow->Top(), 0.8f, 0.02f);
     host.RunSeconds(1.0f);
     EXPECT_NEAR(shadow->Top(), 0.9f, 0.021f) << "ends near the destination, without a final exact step";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComicPanelTest, RefreshingTheFilterEveryFrameNeverShadesThePhotoAgain) {
+    graphics::Screen::SetResolution(640, 480);
+    engine::GameObject* screen = ui::TemplateBuilder::Screen("SCREEN_Test");
+    manager->comicObject->transform()->SetParent(screen->transform(), false);
+    manager->comicObject->transform()->SetLocalScale({0.3f, 0.3f, 1});
+    DecorateAllPanels(0, 0);
+    for (ComicPanel* panel : manager->comicObject->GetComponentsInChildren<ComicPanel>())
+        panel->render = true;
+    host.SetRenderer([] { graphics::Renderer::RenderFrame(); });
+    Frame(2);
+    const int shaded = graphics::ShadedImageCache::shadeCount();
+    Frame(5);
+    EXPECT_EQ(graphics::ShadedImageCache::shadeCount(), shaded);
+
+    // A real change is shaded once.
+    PanelView(0)->SetFilter(EFilter::Sunset);
+    Frame(3);
+    EXPECT_EQ(graphics::ShadedImageCache::shadeCount(), shaded + 1);
 }
 
 }  // namespace
