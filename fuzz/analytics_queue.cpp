@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    analytics::EventQueue queue(file, 64);
+    analytics::EventQueue queue(file, analytics::EventQueue::Limits{.maxEvents = 64});
     queue.Open();
     std::vector<uint64_t> ids;
     for (const auto& e : queue.Peek(8))

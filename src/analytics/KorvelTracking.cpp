@@ -33,7 +33,7 @@ void KorvelTracking::OnRuntimeInitialization() {
     td.SetApiKey(config.apiKey);
     td.EnableLogging(true);
     td.SetDefaultDatabase(DATABASE);
-    td.SetEncryptionKey(config.encryptionKey);
+    td.SetSigningKey(config.signingKey);
     td.InitializeApiEndpoint(config.endpoint);
     engine::Debug::Log("This is using InitializeApiEndpoint");
     td.SetDefaultTable(TABLE);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/camera/Cameras.h"
+
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -25,7 +27,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
                 return false;
             o.dataDir = v;
         } else if (a == "--camera") {
-            if (!value(o.camera))
+            if (!value(o.camera) || !camera::Cameras::IsValidSelection(o.camera, error))
                 return false;
         } else if (a == "--script") {
             if (!value(v))
@@ -67,7 +69,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
 }
 
 const char* AppUsage() {
-    return "usage: comic-maker [--data-dir DIR] [--camera synthetic|file:PATH|/dev/videoN|none] [--fullscreen] [--size "
-           "WxH]\n"
+    return "usage: comic-maker [--data-dir DIR] [--camera auto|none|synthetic|file:PATH|/dev/videoN]\n"
+           "                   [--fullscreen] [--size WxH]\n"
            "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n";
 }

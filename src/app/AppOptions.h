@@ -9,7 +9,7 @@ struct AppOptions {
     bool headless = false;
     bool fullscreen = false;
     std::filesystem::path dataDir;     // --data-dir DIR (else QCM_DATA_DIR or the XDG data folder)
-    std::string camera = "synthetic";  // --camera synthetic|file:PATH|/dev/videoN|none
+    std::string camera = "auto";       // --camera auto|none|synthetic|file:PATH|/dev/videoN
     std::filesystem::path script;      // --script FILE (headless)
     std::filesystem::path screenshot;  // --screenshot PATH: the last frame as PNG (headless)
     double quitAfter = 0;              // --quit-after S: seconds of game time (headless)

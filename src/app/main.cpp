@@ -10,12 +10,16 @@
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "core/DataFolderLock.h"
+#include "platform/camera/Cameras.h"
 #include "platform/devices/Permissions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/FontResources.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
 
@@ -59,6 +63,23 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
+// Tears the app down in order before the process ends: every scene and object (their OnDisable and OnDestroy
+// run), then the caches of the modules, then the fonts, which the text layouts of the objects referenced.
+void TearDown() {
+    engine::World::Get().Reset();
+    graphics::FontResources::Release();
+}
+
+int Run(const AppOptions& options) {
+    if (options.headless)
+        return RunHeadless(options);
+    window::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    return window::WindowHost::RunApp(w, StartApp);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,24 +93,23 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage(), stdout);
         return 0;
     }
+    camera::Cameras::Configure(options.camera, error);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
-    // Without a camera the camera permission is refused; the camera sources answer the question otherwise.
-    if (options.camera == "none")
-        devices::Permissions::SetCameraQuery([] { return false; });
+    // The camera permission is granted while the chosen camera opens (never with --camera none).
+    devices::Permissions::SetCameraQuery([] { return camera::Cameras::CanOpen(); });
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
+    int status = 1;
+    // The lock is held until the world is torn down, since teardown may still write files.
+    std::optional<DataFolderLock> lock;
     try {
-        if (options.headless)
-            return RunHeadless(options);
-        window::WindowOptions w;
-        w.width = options.width;
-        w.height = options.height;
-        w.fullscreen = options.fullscreen;
-        return window::WindowHost::RunApp(w, StartApp);
+        lock.emplace(engine::Application::persistentDataPath());
+        status = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "comic-maker: %s\n", e.what());
-        return 1;
     }
+    TearDown();
+    return status;
 }

@@ -110,7 +110,7 @@ CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const Catalo
                      "gradientOffset", "gradientPower", "vignettePower", "vignetteStregth", "overlayTemplate"});
         PanelFilter f;
         f.Name = e.String("Name", f.Name);
-        f.UI_Thumbnail = e.String("UI_Thumbnail", f.UI_Thumbnail);
+        f.UI_Thumbnail = e.ResourcePath("UI_Thumbnail", f.UI_Thumbnail);
         f.enabled = e.Bool("enabled", f.enabled);
         f.colorAdd = e.Color("colorAdd", f.colorAdd);
         f.colorMultiply = e.Color("colorMultiply", f.colorMultiply);
@@ -119,7 +119,7 @@ CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const Catalo
         f.gradientPower = e.Float("gradientPower", f.gradientPower);
         f.vignettePower = e.Float("vignettePower", f.vignettePower);
         f.vignetteStregth = e.Float("vignetteStregth", f.vignetteStregth);
-        f.overlayTemplate = e.String("overlayTemplate", f.overlayTemplate);
+        f.overlayTemplate = e.ResourcePath("overlayTemplate", f.overlayTemplate);
         if (!(f.gradientOffset >= 0 && f.gradientOffset < 1))
             e.Fail("gradientOffset", "is outside 0..1",
                    "Use a value from 0 (gradient starts at the bottom) to below 1.");
@@ -137,7 +137,7 @@ CatalogueLists<EComicMusic, ComicMusic> ContentCatalogues::ReadMusic(const Catal
     return ToLists(file.ReadEnumCatalogue<EComicMusic, ComicMusic>("music", "music", [](const CatalogueEntry& e) {
         e.AllowOnly({"music", "soundFile", "name", "localizationName"});
         ComicMusic m;
-        m.soundFile = e.String("soundFile", m.soundFile);
+        m.soundFile = e.ResourcePath("soundFile", m.soundFile);
         m.name = e.String("name", m.name);
         m.localizationName = e.String("localizationName", m.localizationName);
         return m;
@@ -150,7 +150,7 @@ CatalogueLists<EPanelSound, PanelSound> ContentCatalogues::ReadPanelSounds(const
         PanelSound s;
         s.name = e.String("name", s.name);
         s.displayName = e.String("displayName", s.displayName);
-        s.clipString = e.String("clipString", s.clipString);
+        s.clipString = e.ResourcePath("clipString", s.clipString);
         s.unlock = e.Enum<EUnlocks>("unlock", s.unlock, true);
         return s;
     }));
@@ -161,7 +161,7 @@ CatalogueLists<EPremadeStory, PremadeStoryData> ContentCatalogues::ReadStories(c
         file.ReadEnumCatalogue<EPremadeStory, PremadeStoryData>("stories", "story", [](const CatalogueEntry& e) {
             e.AllowOnly({"story", "templateLink", "localizationName", "colorSet", "analyticsStoryId"});
             PremadeStoryData d;
-            d.templateLink = e.RequiredString("templateLink");
+            d.templateLink = e.RequiredResourcePath("templateLink");
             d.localizationName = e.RequiredString("localizationName");
             d.colorSet = e.RequiredEnum<EColors>("colorSet");
             d.analyticsStoryId = e.RequiredInt("analyticsStoryId");
@@ -177,8 +177,8 @@ CatalogueLists<EChromaBackgrounds, ChromaBackground> ContentCatalogues::ReadChro
         "backgrounds", "background", [](const CatalogueEntry& e) {
             e.AllowOnly({"background", "backgroundLocation", "name", "image", "look"});
             ChromaBackground b;
-            b.backgroundLocation = e.RequiredString("backgroundLocation");
-            b.image = e.RequiredString("image");
+            b.backgroundLocation = e.RequiredResourcePath("backgroundLocation");
+            b.image = e.RequiredResourcePath("image");
             return b;
         }));
 }
@@ -203,8 +203,8 @@ StickerLibrary ContentCatalogues::ReadStickers(const CatalogueFile& file) {
                              engine::Enum<EStickerList>::Name(expected[i]) + "; keep the list in EStickerList order."
                        : std::string("The list has more entries than EStickerList has kinds."));
         s.m_Name = e.RequiredString("name");
-        s.m_StickerImage = e.RequiredString("image");
-        s.m_Thumbnail = e.String("thumbnail", s.m_StickerImage);
+        s.m_StickerImage = e.RequiredResourcePath("image");
+        s.m_Thumbnail = e.ResourcePath("thumbnail", s.m_StickerImage);
         s.m_ShowInUI = e.Bool("showInUI", true);
         library.list.push_back(std::move(s));
     }

@@ -160,12 +160,19 @@ void QuillmoorComicMakerApp::LoadDataFile() {
         records = UnlockStateFile::Read(path);
     } catch (const std::exception& e) {
         // A file we cannot use must not stop the app: keep it for a person to look at, and start from what the
-        // registry holds now.
-        engine::Debug::LogError(std::string("The unlock-state file cannot be read (") + e.what() + "); it is kept as " +
-                                DATA_FILE + ".bad and a fresh one is written.");
-        if (std::filesystem::exists(path, ec))
-            engine::Files::SetAside(path);
-        SaveDataFile();
+        // registry holds now. A file that cannot be moved aside is never overwritten.
+        const std::string why = std::string("The unlock-state file cannot be read (") + e.what() + ")";
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            engine::Debug::LogError(why + "; a fresh one is written.");
+            SaveDataFile();
+        } else if (auto kept = engine::Files::SetAside(path)) {
+            engine::Debug::LogError(why + "; it is kept as " + kept->filename().string() +
+                                    " and a fresh one is written.");
+            SaveDataFile();
+        } else {
+            mKeepDataFile = true;
+            engine::Debug::LogError(why + " nor set aside; it is left as it is and unlocks are kept in memory only.");
+        }
         return;
     }
     UnlockManager* unlocks = UnlockManager::Instance();
@@ -181,6 +188,8 @@ void QuillmoorComicMakerApp::LoadDataFile() {
 }
 
 void QuillmoorComicMakerApp::SaveDataFile() {
+    if (mKeepDataFile)
+        return;
     UnlockManager* unlocks = UnlockManager::Instance();
     if (!unlocks || !unlocks->unlockMap) {
         engine::Debug::LogError("The unlock-state file cannot be written: the unlock registry has no units.");

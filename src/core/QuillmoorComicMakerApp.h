@@ -55,4 +55,6 @@ private:
     void FinishStartup();
 
     bool mStartupDone = false;
+    // The unlock-state file on disk could not be read nor set aside: it is kept as it is and never overwritten.
+    bool mKeepDataFile = false;
 };

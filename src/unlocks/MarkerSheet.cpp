@@ -1,13 +1,12 @@
 #include "unlocks/MarkerSheet.h"
 
-#include <apriltag/apriltag.h>
-#include <apriltag/tag36h11.h>
 #include <cairo-pdf.h>
 
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ar/TagFamily.h"
 #include "platform/engine/Debug.h"
 #include "unlocks/UnlockCatalogue.h"
 
@@ -15,40 +14,15 @@ namespace {
 
 constexpr double MM = 72.0 / 25.4;
 
-struct Family {
-    apriltag_family_t* family = tag36h11_create();
-    ~Family() { tag36h11_destroy(family); }
-};
-
-apriltag_family_t* Tag36h11() {
-    static Family f;
-    return f.family;
-}
-
 // Draws the code's cells (its white quiet border included) into the square at (x, y) of side `size`.
 void DrawTag(cairo_t* cr, int id, double x, double y, double size) {
-    apriltag_family_t* fam = Tag36h11();
-    if (id < 0 || static_cast<uint32_t>(id) >= fam->ncodes)
-        throw std::invalid_argument("The marker id " + std::to_string(id) + " is not a tag36h11 code (0 to " +
-                                    std::to_string(fam->ncodes - 1) + "). Fix the emblemIndex in unlockables.json.");
-    // The code's cells, laid out as the family defines them: a white quiet ring, the black border, and a white
-    // cell for every set data bit.
-    const int total = fam->total_width;
-    std::vector<unsigned char> cells(static_cast<size_t>(total * total), 0);
-    const int whiteWidth = fam->width_at_border + (fam->reversed_border ? 0 : 2);
-    const int whiteStart = (total - whiteWidth) / 2;
-    for (int i = 0; i < whiteWidth; ++i) {
-        cells[static_cast<size_t>(whiteStart * total + whiteStart + i)] = 1;
-        cells[static_cast<size_t>((whiteStart + whiteWidth - 1) * total + whiteStart + i)] = 1;
-        cells[static_cast<size_t>((whiteStart + i) * total + whiteStart)] = 1;
-        cells[static_cast<size_t>((whiteStart + i) * total + whiteStart + whiteWidth - 1)] = 1;
+    std::vector<uint8_t> cells;
+    try {
+        cells = ar::TagFamily::Cells(id);
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string(e.what()) + " Fix the emblemIndex in unlockables.json.");
     }
-    const int borderStart = (total - fam->width_at_border) / 2;
-    const uint64_t code = fam->codes[id];
-    for (uint32_t i = 0; i < fam->nbits; ++i)
-        if (code & (uint64_t{1} << (fam->nbits - i - 1)))
-            cells[static_cast<size_t>((static_cast<int>(fam->bit_y[i]) + borderStart) * total +
-                                      static_cast<int>(fam->bit_x[i]) + borderStart)] = 1;
+    const int total = ar::TagFamily::GridSize();
     const double cell = size / total;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, x, y, size, size);

@@ -9,6 +9,7 @@
 
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "screens/support/ScreenTestKit.h"
@@ -26,7 +27,7 @@ class KorvelTrackingTest : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
     }
@@ -34,14 +35,16 @@ protected:
     void Configure() {
         engine::Files::WriteAtomic(
             dataDir / "analytics.json",
-            nlohmann::json{{"api_key", kKey}, {"encryption_key", kSecret}, {"endpoint", kEndpoint}}.dump());
-        KorvelTracking::TD().SetTransport([this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
-            std::lock_guard lock(mutex);
-            bodies.push_back(r.body);
-            analytics::UploadResponse ok;
-            ok.status = 200;
-            return ok;
-        });
+            nlohmann::json{{"api_key", kKey}, {"signing_key", kSecret}, {"endpoint", kEndpoint}}.dump());
+        KorvelTracking::TD().SetTransport(
+            [this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
+                std::lock_guard lock(mutex);
+                bodies.push_back(r.body);
+                analytics::UploadResponse ok;
+                ok.status = 200;
+                return ok;
+            },
+            analytics::Uploader::Mode::Stepped);
     }
     std::vector<nlohmann::json> Queue() { return ReadQueueFile(KorvelTracking::TD().queueFile()); }
     QuillmoorComicMakerApp* MakeAppRoot() {
@@ -153,13 +156,10 @@ TEST_F(KorvelTrackingTest, NavigationKeysAreWrittenInTheirOrder) {
 TEST_F(KorvelTrackingTest, WithKeysEveryEventAsksForAnUpload) {
     Configure();
     KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "save_to_camera"}, {"download_size_mb", 1.5}});
-    ASSERT_TRUE(host.RunUntil(
-        [this] {
-            std::lock_guard lock(mutex);
-            return !bodies.empty() && KorvelTracking::TD().queuedCount() == 0;
-        },
-        100000));
-    std::lock_guard lock(mutex);
+    ASSERT_TRUE(KorvelTracking::TD().StepUpload());
+    Frame();
+    EXPECT_EQ(KorvelTracking::TD().queuedCount(), 0u);
+    ASSERT_EQ(bodies.size(), 1u);
     auto body = nlohmann::json::parse(bodies[0]);
     EXPECT_EQ(body["events"][0]["properties"]["event_name"], "save_to_camera");
 }

@@ -6,7 +6,7 @@
 #include "platform/analytics/AnalyticsConfig.h"
 #include "platform/analytics/AnalyticsPump.h"
 #include "platform/analytics/CurlTransport.h"
-#include "platform/analytics/Sha256.h"
+#include "platform/analytics/Hmac.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -73,7 +73,7 @@ AnalyticsSdk::AnalyticsSdk() {
 void AnalyticsSdk::Reset() {
     mUploader.reset();  // ends a running transfer and joins the worker
     mApiKey.clear();
-    mEncryptionKey.clear();
+    mSigningKey.clear();
     mEndpoint.clear();
     mDefaultDatabase.clear();
     mDefaultTable.clear();
@@ -86,6 +86,7 @@ void AnalyticsSdk::Reset() {
     mFolder.clear();
     mQueue.reset();
     mTransport = {};
+    mTransportMode = Uploader::Mode::Thread;
     mClock = {};
     mDevice.reset();
     mInstallationId.clear();
@@ -102,10 +103,10 @@ void AnalyticsSdk::SetApiKey(std::string key) {
     }
 }
 
-void AnalyticsSdk::SetEncryptionKey(std::string key) {
-    mEncryptionKey = std::move(key);
-    if (!mEncryptionKey.empty() && !AnalyticsConfig::IsValidEncryptionKey(mEncryptionKey)) {
-        engine::Debug::LogWarning("The analytics encryption key is not of the expected form; uploads stay off.");
+void AnalyticsSdk::SetSigningKey(std::string key) {
+    mSigningKey = std::move(key);
+    if (!mSigningKey.empty() && !AnalyticsConfig::IsValidSigningKey(mSigningKey)) {
+        engine::Debug::LogWarning("The analytics signing key is not of the expected form; uploads stay off.");
     }
 }
 
@@ -117,7 +118,7 @@ void AnalyticsSdk::InitializeApiEndpoint(std::string url) {
 }
 
 bool AnalyticsSdk::uploadConfigured() const {
-    return AnalyticsConfig::IsValidApiKey(mApiKey) && AnalyticsConfig::IsValidEncryptionKey(mEncryptionKey) &&
+    return AnalyticsConfig::IsValidApiKey(mApiKey) && AnalyticsConfig::IsValidSigningKey(mSigningKey) &&
            AnalyticsConfig::IsValidEndpoint(mEndpoint);
 }
 
@@ -143,9 +144,10 @@ size_t AnalyticsSdk::queuedCount() {
     return Queue().size();
 }
 
-void AnalyticsSdk::SetTransport(Uploader::Transport transport) {
+void AnalyticsSdk::SetTransport(Uploader::Transport transport, Uploader::Mode mode) {
     mUploader.reset();
     mTransport = std::move(transport);
+    mTransportMode = mode;
 }
 
 void AnalyticsSdk::Note(const std::string& message) const {
@@ -247,11 +249,11 @@ void AnalyticsSdk::StartUpload() {
     request.url = mEndpoint;
     request.headers = {{"Content-Type", "application/json"},
                        {"X-Api-Key", mApiKey},
-                       {"X-Signature", Sha256::Hex(Sha256::Hmac(mEncryptionKey, body))}};
+                       {"X-Signature", Hmac::Sha256Hex(mSigningKey, body)}};
     request.body = std::move(body);
     if (!mUploader) {
         Uploader::Transport t = mTransport ? mTransport : Uploader::Transport(&CurlTransport::Send);
-        mUploader = std::make_unique<Uploader>(std::move(t));
+        mUploader = std::make_unique<Uploader>(std::move(t), mTransport ? mTransportMode : Uploader::Mode::Thread);
     }
     mUploader->Submit(std::move(request), std::move(ids));
     EnsurePump();

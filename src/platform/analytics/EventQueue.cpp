@@ -1,6 +1,5 @@
 #include "platform/analytics/EventQueue.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,57 +12,160 @@
 
 namespace analytics {
 
-EventQueue::EventQueue(std::filesystem::path file, size_t maxEvents) : mFile(std::move(file)), mMaxEvents(maxEvents) {}
+// Splits a file into lines while holding at most `cap` bytes of any one line: the rest of a longer line is
+// skipped as it is read, so one giant line costs no more memory than a small one.
+class EventQueue::LineReader {
+public:
+    LineReader(int fd, size_t cap) : mFd(fd), mCap(cap), mChunk(64u << 10) {}
+
+    // The next line (without its newline); `cut` tells that it was longer than the cap. False at the end or on a
+    // read error (`failed()`).
+    bool Next(std::string& line, bool& cut) {
+        line.clear();
+        cut = false;
+        bool any = false;
+        for (;;) {
+            if (mPos == mHave) {
+                if (!Fill())
+                    return any;
+            }
+            const char* begin = mChunk.data() + mPos;
+            const char* end = mChunk.data() + mHave;
+            const char* nl = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+            const char* stop = nl ? nl : end;
+            any = true;
+            size_t room = mCap - std::min(mCap, line.size());
+            size_t take = std::min(room, static_cast<size_t>(stop - begin));
+            line.append(begin, take);
+            if (take < static_cast<size_t>(stop - begin))
+                cut = true;
+            mPos = static_cast<size_t>(stop - mChunk.data()) + (nl ? 1 : 0);
+            if (nl)
+                return true;
+        }
+    }
+    bool failed() const { return mFailed; }
+
+private:
+    bool Fill() {
+        for (;;) {
+            ssize_t n = ::read(mFd, mChunk.data(), mChunk.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                mFailed = true;
+            mPos = 0;
+            mHave = n > 0 ? static_cast<size_t>(n) : 0;
+            return n > 0;
+        }
+    }
+
+    int mFd;
+    size_t mCap;
+    std::vector<char> mChunk;
+    size_t mPos = 0, mHave = 0;
+    bool mFailed = false;
+};
+
+EventQueue::EventQueue(std::filesystem::path file, Limits limits) : mFile(std::move(file)), mLimits(limits) {}
+
+std::filesystem::path EventQueue::badFile() const {
+    std::filesystem::path bad = mFile;
+    bad += ".bad";
+    return bad;
+}
 
 size_t EventQueue::Open() {
     mOpened = true;
     mEvents.clear();
-    auto text = engine::Files::ReadText(mFile, 256ull << 20);
-    if (!text) {
-        std::error_code ec;
-        if (std::filesystem::exists(mFile, ec)) {
-            // Unreadable or absurdly large: keep it for a person to look at and start a new queue.
-            engine::Debug::LogWarning("The analytics queue cannot be read; it is kept as " + mFile.filename().string() +
-                                      ".bad and a new one is started.");
-            engine::Files::SetAside(mFile);
+    mBytes = 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(mFile, ec)))
+        return 0;
+    std::string why;
+    engine::Files::ReadableFile in = engine::Files::OpenForReading(mFile, why);
+    if (!in) {
+        // Not a file we can read: keep it for a person to look at and start a new queue.
+        if (auto kept = engine::Files::SetAside(mFile)) {
+            engine::Debug::LogWarning("The analytics queue cannot be read (" + why + "); it is kept as " +
+                                      kept->filename().string() + " and a new one is started.");
+        } else {
+            engine::Debug::LogWarning("The analytics queue cannot be read (" + why +
+                                      ") nor set aside; events are not stored in this run.");
         }
         return 0;
     }
-    size_t damaged = 0;
-    size_t pos = 0;
-    while (pos < text->size()) {
-        size_t nl = text->find('\n', pos);
-        std::string line = text->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? text->size() : nl + 1;
-        if (line.empty())
+
+    LineReader lines(in.fd, mLimits.maxEventBytes);
+    std::string line, badLines;
+    bool cut = false;
+    size_t damaged = 0, dropped = 0;
+    while (lines.Next(line, cut)) {
+        if (line.empty() && !cut)
             continue;
-        try {
-            auto j = nlohmann::ordered_json::parse(line);
-            if (!j.is_object() || !j.contains("id") || !j["id"].is_number_unsigned())
-                throw std::runtime_error("no id");
-            uint64_t id = j["id"].get<uint64_t>();
-            mNextId = std::max(mNextId, id + 1);
-            mEvents.push_back({id, std::move(line)});
-        } catch (const std::exception&) {
+        bool good = false;
+        if (!cut) {
+            try {
+                auto j = nlohmann::ordered_json::parse(line);
+                if (j.is_object() && j.contains("id") && j["id"].is_number_unsigned()) {
+                    uint64_t id = j["id"].get<uint64_t>();
+                    mNextId = std::max(mNextId, id + 1);
+                    Keep(id, std::move(line));
+                    dropped += Trim();
+                    good = true;
+                }
+            } catch (const std::exception&) {
+            }
+        }
+        if (!good) {
             ++damaged;
+            // The set-aside copy is bounded like the queue: what fits is kept, cut lines by their head.
+            if (badLines.size() + line.size() < mLimits.maxFileBytes)
+                badLines.append(line).append("\n");
         }
     }
+    if (lines.failed())
+        engine::Debug::LogWarning("The analytics queue could not be read to its end; the events read so far are kept.");
     if (damaged > 0) {
-        engine::Debug::LogWarning("The analytics queue held " + std::to_string(damaged) +
-                                  " damaged line(s); they were dropped.");
-        Rewrite();
+        std::string error;
+        if (engine::Files::Append(badFile(), badLines, error)) {
+            engine::Debug::LogWarning("The analytics queue held " + std::to_string(damaged) +
+                                      " damaged or oversized line(s); they were set aside in " +
+                                      badFile().filename().string() + ".");
+        } else {
+            engine::Debug::LogWarning("The analytics queue held " + std::to_string(damaged) +
+                                      " damaged or oversized line(s); they could not be set aside (" + error +
+                                      ") and were dropped.");
+        }
     }
-    if (mEvents.size() > mMaxEvents) {
-        mEvents.erase(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(mEvents.size() - mMaxEvents));
-        Rewrite();
+    if (dropped > 0) {
+        engine::Debug::LogWarning("The analytics queue was over its limit; the " + std::to_string(dropped) +
+                                  " oldest event(s) were dropped.");
     }
+    if (damaged > 0 || dropped > 0)
+        Rewrite();
     return damaged;
+}
+
+void EventQueue::Keep(uint64_t id, std::string line) {
+    mBytes += line.size() + 1;
+    mEvents.push_back({id, std::move(line)});
+}
+
+size_t EventQueue::Trim() {
+    size_t dropped = 0;
+    while (!mEvents.empty() && (mEvents.size() > mLimits.maxEvents || mBytes > mLimits.maxFileBytes)) {
+        mBytes -= mEvents.front().json.size() + 1;
+        mEvents.pop_front();
+        ++dropped;
+    }
+    return dropped;
 }
 
 uint64_t EventQueue::Append(nlohmann::ordered_json record) {
     if (!mOpened)
         Open();
-    const uint64_t id = mNextId++;
+    const uint64_t id = mNextId;
     // The id goes first, so that a person reading the file sees it at once.
     nlohmann::ordered_json stored;
     stored["id"] = id;
@@ -72,40 +174,24 @@ uint64_t EventQueue::Append(nlohmann::ordered_json record) {
             stored[key] = std::move(value);
     }
     std::string line = stored.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (line.size() > mLimits.maxEventBytes) {
+        engine::Debug::LogWarning("An analytics event of " + std::to_string(line.size()) + " bytes is over the " +
+                                  std::to_string(mLimits.maxEventBytes) + "-byte limit; it is not queued.");
+        return 0;
+    }
+    ++mNextId;
 
     std::error_code ec;
     std::filesystem::create_directories(mFile.parent_path(), ec);
-    int fd = ::open(mFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::Debug::LogError("Cannot append to " + mFile.string() + ": " + std::strerror(errno));
-        return 0;
-    }
-    std::string out = line + "\n";
-    size_t done = 0;
-    bool ok = true;
-    while (done < out.size()) {
-        ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (ok)
-        ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (!ok) {
-        engine::Debug::LogError("Cannot append to " + mFile.string() + ": " + std::strerror(errno));
+    std::string error;
+    if (!engine::Files::Append(mFile, line + "\n", error)) {
+        engine::Debug::LogError("The analytics event cannot be queued: " + error);
         // The line may be half written: rewrite the file from what is known to be good.
         Rewrite();
         return 0;
     }
-    mEvents.push_back({id, std::move(line)});
-    if (mEvents.size() > mMaxEvents) {
-        const size_t drop = mEvents.size() - mMaxEvents;
-        mEvents.erase(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(drop));
+    Keep(id, std::move(line));
+    if (size_t drop = Trim()) {
         engine::Debug::LogWarning("The analytics queue is full; the " + std::to_string(drop) +
                                   " oldest event(s) were dropped.");
         Rewrite();
@@ -124,12 +210,17 @@ void EventQueue::Remove(const std::vector<uint64_t>& ids) {
     std::unordered_set<uint64_t> drop(ids.begin(), ids.end());
     size_t before = mEvents.size();
     std::erase_if(mEvents, [&drop](const QueuedEvent& e) { return drop.count(e.id) != 0; });
-    if (mEvents.size() != before)
-        Rewrite();
+    if (mEvents.size() == before)
+        return;
+    mBytes = 0;
+    for (const QueuedEvent& e : mEvents)
+        mBytes += e.json.size() + 1;
+    Rewrite();
 }
 
 bool EventQueue::Rewrite() {
     std::string text;
+    text.reserve(static_cast<size_t>(mBytes));
     for (const QueuedEvent& e : mEvents) {
         text += e.json;
         text += '\n';

@@ -1,8 +1,11 @@
 #pragma once
 // The durable queue of analytics events waiting for upload: one JSON object per line in a file of the data
 // folder. New events are appended (and flushed to disk) one line at a time; accepted events are removed by
-// rewriting the file atomically. A damaged line (a crash in the middle of an append) is skipped and dropped.
+// rewriting the file atomically. The queue is bounded: an event larger than `maxEventBytes` is refused, and past
+// `maxEvents` or `maxFileBytes` the oldest events are dropped (with a count in the log). A line that cannot be
+// read (a crash in the middle of an append, a hand edit) is set aside in "<queue>.bad" for a person to look at.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,9 +20,17 @@ struct QueuedEvent {
 
 class EventQueue {
 public:
-    explicit EventQueue(std::filesystem::path file, size_t maxEvents = 10000);
+    struct Limits {
+        size_t maxEvents = 10000;
+        size_t maxEventBytes = 64u << 10;  // one stored line, without its newline
+        uint64_t maxFileBytes = 8u << 20;  // the whole file
+    };
 
-    // Reads what an earlier run left. Returns the number of damaged lines dropped.
+    explicit EventQueue(std::filesystem::path file, Limits limits);
+    explicit EventQueue(std::filesystem::path file) : EventQueue(std::move(file), Limits{}) {}
+
+    // Reads what an earlier run left, in memory bounded by the limits whatever the file holds. Returns the number
+    // of lines that could not be read (they are appended to the ".bad" file, cut to `maxEventBytes`).
     size_t Open();
     // Gives the record the next id (field "id"), appends it and returns the id; 0 when it could not be stored.
     uint64_t Append(nlohmann::ordered_json record);
@@ -31,12 +42,20 @@ public:
     size_t size() const { return mEvents.size(); }
     bool empty() const { return mEvents.empty(); }
     const std::filesystem::path& file() const { return mFile; }
+    std::filesystem::path badFile() const;
 
 private:
+    class LineReader;
+
     bool Rewrite();
+    // Drops the oldest events until both limits hold again; returns how many went.
+    size_t Trim();
+    void Keep(uint64_t id, std::string line);
+
     std::filesystem::path mFile;
-    size_t mMaxEvents;
-    std::vector<QueuedEvent> mEvents;
+    Limits mLimits;
+    std::deque<QueuedEvent> mEvents;
+    uint64_t mBytes = 0;  // of the stored lines, newlines included
     uint64_t mNextId = 1;
     bool mOpened = false;
 };

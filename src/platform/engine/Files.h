@@ -10,16 +10,49 @@
 
 namespace engine::Files {
 
-// Writes the bytes to a temporary file beside `path`, flushes it to disk and renames it over `path`, so that a
-// crash leaves either the old file or the new one, never half of one. Returns false (and logs why) on failure.
+// Writes the bytes to a fresh temporary file beside `path` (created exclusively, under a random name), flushes it
+// to disk, renames it over `path` and flushes the folder, so that a crash leaves either the old file or the new
+// one, never half of one. Returns false (and logs why) on failure.
 bool WriteAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 bool WriteAtomic(const std::filesystem::path& path, std::string_view text);
 
-// The whole file, or nothing when it cannot be read. `maxBytes` guards against absurd files.
-std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path, uint64_t maxBytes = 1ull << 31);
-std::optional<std::string> ReadText(const std::filesystem::path& path, uint64_t maxBytes = 1ull << 31);
+// An existing regular file opened for reading; closes itself.
+struct ReadableFile {
+    int fd = -1;
+    uint64_t size = 0;
 
-// Moves a damaged file out of the way as "<name>.bad" (replacing an older one) so it can be looked at later.
-bool SetAside(const std::filesystem::path& path);
+    ReadableFile() = default;
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&& other) noexcept;
+    ~ReadableFile();
+    explicit operator bool() const { return fd >= 0; }
+};
+
+// Opens a file for reading without ever blocking: a FIFO, device, socket or folder in its place is refused. On
+// failure the handle is empty and `error` says why in a sentence that names the file.
+ReadableFile OpenForReading(const std::filesystem::path& path, std::string& error);
+
+// The whole file, or nothing when it cannot be read (see OpenForReading) or holds more than `maxBytes`. `error`,
+// when given, receives the reason.
+std::optional<std::vector<uint8_t>> ReadAll(const std::filesystem::path& path, uint64_t maxBytes = 1ull << 31,
+                                            std::string* error = nullptr);
+std::optional<std::string> ReadText(const std::filesystem::path& path, uint64_t maxBytes = 1ull << 31,
+                                    std::string* error = nullptr);
+
+// Appends the bytes to a regular file (created when missing) and flushes them to disk. A link, FIFO or anything
+// else in its place is refused. False with the reason in `error` on failure.
+bool Append(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Moves a damaged file out of the way as "<name>.bad" (or "<name>.bad.1", ".bad.2" ... when that name is taken)
+// so it can be looked at later; nothing already there is replaced. Returns where the file went, or nothing (and
+// logs why) when it could not be moved, in which case it is still where it was.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
+
+// Removes the temporary files that WriteAtomic left behind when a run ended in the middle of a write, in `folder`
+// and the folders inside it. Only call it while holding the folder's lock. Returns how many were removed.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// Whether a file name is one of WriteAtomic's temporary files.
+bool IsTemporaryName(std::string_view fileName);
 
 }  // namespace engine::Files

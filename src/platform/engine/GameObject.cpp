@@ -53,15 +53,17 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Com
     return raw;
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, ComponentCloner cloner) {
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement, ComponentCloner cloner, LocalValues values) {
     Transform* old = mTransform;
     Transform* t = replacement.get();
     t->mGameObject = this;
-    // The new transform takes the old one's place in the tree and its local values.
+    // The new transform takes the old one's place in the tree (and, unless it has its own, its local values).
     if (old) {
-        t->mLocalPosition = old->mLocalPosition;
-        t->mLocalEuler = old->mLocalEuler;
-        t->mLocalScale = old->mLocalScale;
+        if (values == LocalValues::FromReplaced) {
+            t->mLocalPosition = old->mLocalPosition;
+            t->mLocalEuler = old->mLocalEuler;
+            t->mLocalScale = old->mLocalScale;
+        }
         t->mParent = old->mParent;
         t->mChildren = std::move(old->mChildren);
         old->mChildren.clear();

@@ -72,7 +72,11 @@ private:
 
     using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
     Component* AttachComponent(std::unique_ptr<Component> component, ComponentCloner cloner);
-    void ReplaceTransform(std::unique_ptr<Transform> replacement, ComponentCloner cloner);
+    // Whether a replacement transform takes the local values of the one it replaces (a transform type swapped
+    // on a fresh object) or keeps its own (a copy made by Instantiate).
+    enum class LocalValues { FromReplaced, Own };
+    void ReplaceTransform(std::unique_ptr<Transform> replacement, ComponentCloner cloner,
+                          LocalValues values = LocalValues::FromReplaced);
     template <class T>
     static std::unique_ptr<Component> CloneAs(const Component& c) {
         return std::make_unique<T>(static_cast<const T&>(c));

@@ -13,6 +13,7 @@ struct State {
     bool buttonsDown[3] = {false, false, false};
     bool buttonsUp[3] = {false, false, false};
     Vector2 screen{1280, 960};
+    float dpi = 96.0f;
 };
 State& S() {
     static State s;
@@ -60,6 +61,9 @@ bool Input::GetKey(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
     return Has(S().frame.keysUp, key);
 }
+Vector2 Input::mouseScrollDelta() {
+    return S().frame.mouseScrollDelta;
+}
 const std::string& Input::inputString() {
     return S().frame.text;
 }
@@ -82,6 +86,13 @@ void Input::SetFrame(Frame frame) {
 
 void Input::SetScreenSize(Vector2 size) {
     S().screen = size;
+}
+float Input::screenDpi() {
+    return S().dpi;
+}
+void Input::SetScreenDpi(float dpi) {
+    if (dpi > 0)
+        S().dpi = dpi;
 }
 void Input::Reset() {
     S() = State{};

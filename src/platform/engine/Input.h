@@ -16,7 +16,24 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None, Escape, Return, Backspace, Delete, Left, Right, Up, Down, Tab, Space, Home, End, F12 };
+enum class KeyCode {
+    None,
+    Escape,
+    Return,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Tab,
+    Space,
+    Home,
+    End,
+    F12,
+    LeftShift,
+    RightShift
+};
 
 class Input {
 public:
@@ -27,6 +44,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // Mouse wheel travel this frame in notches: y > 0 away from the user, x > 0 to the right.
+    static Vector2 mouseScrollDelta();
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -34,12 +53,15 @@ public:
     static const std::string& inputString();
     static const std::string& compositionString();
     static Vector2 screenSize();
+    // Pixels per inch of the screen the app is shown on (96 until a host knows better).
+    static float screenDpi();
 
     // Host side: the state for the next frame.
     struct Frame {
         std::vector<Touch> touches;
         Vector2 mousePosition;
         bool mouseButtons[3] = {false, false, false};
+        Vector2 mouseScrollDelta;
         std::vector<KeyCode> keysDown;
         std::vector<KeyCode> keysHeld;
         std::vector<KeyCode> keysUp;
@@ -48,6 +70,7 @@ public:
     };
     static void SetFrame(Frame frame);
     static void SetScreenSize(Vector2 size);
+    static void SetScreenDpi(float dpi);
     static void Reset();
 };
 

@@ -16,6 +16,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+struct TaskPromiseBase;
+}
 
 struct ObjectId {
     uint32_t index = 0;
@@ -75,12 +78,14 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    friend struct detail::TaskPromiseBase;
     static void Adopt(std::unique_ptr<Object> owned);
     static Object* InstantiateUntyped(Object* original, Transform* parent, bool worldPositionStays);
 
     ObjectId mId;
     bool mAlive = true;
     bool mDestroyQueued = false;
+    mutable bool mBindsTasks = false;  // a member coroutine of this object runs: tasks end when it goes
 };
 
 template <class T>

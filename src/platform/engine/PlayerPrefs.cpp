@@ -22,6 +22,7 @@ struct Store {
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
     bool loaded = false;
+    bool keepFile = false;  // the file on disk could not be read nor set aside: it is never overwritten
 };
 
 Store& S() {
@@ -123,6 +124,8 @@ bool ParseLine(std::string_view line, std::string& key, Value& value) {
 }
 
 void Write(Store& s) {
+    if (s.keepFile)
+        return;
     std::string text;
     for (const auto& [key, value] : s.values) {
         if (auto* i = std::get_if<int>(&value)) {
@@ -149,12 +152,17 @@ Store& Loaded() {
     std::error_code ec;
     if (!std::filesystem::exists(s.file, ec))
         return s;
-    auto text = Files::ReadText(s.file, 16u << 20);
+    std::string why;
+    auto text = Files::ReadText(s.file, 16u << 20, &why);
     if (!text) {
-        Debug::LogWarning("The settings file " + s.file.string() +
-                          " cannot be read; it is set aside and the "
-                          "app starts with default settings");
-        Files::SetAside(s.file);
+        if (auto kept = Files::SetAside(s.file)) {
+            Debug::LogWarning("The settings file cannot be read (" + why + "); it is kept as " +
+                              kept->filename().string() + " and the app starts with default settings");
+        } else {
+            s.keepFile = true;
+            Debug::LogWarning("The settings file cannot be read (" + why +
+                              ") nor set aside; it is left as it is and settings are kept in memory only");
+        }
         return s;
     }
     size_t bad = 0, start = 0;
@@ -175,14 +183,22 @@ Store& Loaded() {
         }
     }
     if (bad > 0) {
-        Debug::LogWarning("The settings file " + s.file.string() + " has " + std::to_string(bad) +
-                          " damaged line(s); it is kept as " + s.file.filename().string() + ".bad and the " +
-                          std::to_string(s.values.size()) + " readable setting(s) are kept");
+        const std::string damaged =
+            "The settings file " + s.file.string() + " has " + std::to_string(bad) + " damaged line(s)";
+        const std::string readable = std::to_string(s.values.size()) + " readable setting(s) are kept";
         std::error_code copyError;
         std::filesystem::path aside = s.file;
         aside += ".bad";
         std::filesystem::copy_file(s.file, aside, std::filesystem::copy_options::overwrite_existing, copyError);
-        Write(s);
+        // The damaged lines are only dropped from the file once a copy of them is kept.
+        if (copyError) {
+            s.keepFile = true;
+            Debug::LogWarning(damaged + "; no copy can be kept (" + copyError.message() +
+                              "), so the file is left as it is and the " + readable + " in memory");
+        } else {
+            Debug::LogWarning(damaged + "; it is kept as " + aside.filename().string() + " and the " + readable);
+            Write(s);
+        }
     }
     return s;
 }

@@ -33,9 +33,9 @@ struct State {
 State& S() {
     static State s;
     static bool hooked = (World::AddResetHook([] {
-                              // Objects are gone after a reset; builders and loaders stay registered.
-                              for (auto& [path, entry] : S().templates)
-                                  entry.root = nullptr;
+                              // Objects and template builders are gone after a reset; loaders (the file
+                              // formats the modules read) stay registered.
+                              S().templates.clear();
                               S().assets.clear();
                               S().cache.clear();
                           }),

@@ -13,8 +13,29 @@ namespace engine {
 namespace {
 std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
     static std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    static bool hooked = (World::AddResetHook([] { builders.clear(); }), true);
+    (void)hooked;
     return builders;
 }
+
+// A scene event whose listeners a reset removes.
+Event<Scene*>& SceneEvent(Event<Scene*>& e) {
+    static bool hooked =
+        (World::AddResetHook([] {
+             for (Event<Scene*>* each : {&SceneManager::sceneLoaded(), &SceneManager::sceneUnloaded()}) {
+                 each->RemoveAllListeners();
+                 each->RemoveAllPersistentListeners();
+             }
+         }),
+         true);
+    (void)hooked;
+    return e;
+}
+// Listeners see the scene after its objects are gone and before it is freed.
+void TellUnloaded(Scene* scene) {
+    SceneManager::sceneUnloaded().Invoke(scene);
+}
+
 }  // namespace
 
 void SceneManager::RegisterScene(std::string name, Builder builder) {
@@ -41,10 +62,8 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadScen
             std::vector<Scene*> old;
             for (auto& s : w.scenes())
                 old.push_back(s.get());
-            for (Scene* s : old) {
-                w.UnloadScene(s);
-                sceneUnloaded().Invoke(s);
-            }
+            for (Scene* s : old)
+                w.UnloadScene(s, TellUnloaded);
         }
         Scene* scene = w.NewScene(name);
         w.SetBuildTarget(scene);
@@ -71,10 +90,8 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
     }
     auto op = std::make_shared<AsyncOperation>();
     World::Get().QueueSceneOperation([op, name] {
-        if (Scene* s = GetSceneByName(name)) {
-            World::Get().UnloadScene(s);
-            sceneUnloaded().Invoke(nullptr);
-        }
+        if (Scene* s = GetSceneByName(name))
+            World::Get().UnloadScene(s, TellUnloaded);
         op->Complete();
     });
     return op;
@@ -112,12 +129,12 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 Event<Scene*>& SceneManager::sceneLoaded() {
     static Event<Scene*> e;
-    return e;
+    return SceneEvent(e);
 }
 
 Event<Scene*>& SceneManager::sceneUnloaded() {
     static Event<Scene*> e;
-    return e;
+    return SceneEvent(e);
 }
 
 }  // namespace engine

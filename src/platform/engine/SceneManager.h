@@ -33,7 +33,8 @@ public:
     static int sceneCount();
     static Scene* GetSceneAt(int index);
 
-    // Told after a scene has been built, and after one has been unloaded.
+    // Told after a scene has been built, and after one has been unloaded (its objects gone, the scene itself
+    // still valid until the listeners return).
     static Event<Scene*>& sceneLoaded();
     static Event<Scene*>& sceneUnloaded();
 };

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
-    World::Get().Wait(h, ready, phase);
+void WaitAwaiter::Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* promise) {
+    World::Get().Wait(h, promise, ready, phase);
 }
 
 WaitAwaiter NextFrame() {

@@ -3,11 +3,16 @@
 // `co_await` NextFrame(), Seconds(s), EndOfFrame(), Until(pred), another Task, a Coroutine or an
 // AsyncOperation. A task is started with Behaviour::StartCoroutine (which owns it) or awaited by another task.
 // Awaiting a task runs it at once until its first wait; its result (or exception) comes back to the awaiter.
+// A member coroutine of an engine object (`Task<> Loop()` on a behaviour) belongs to that object: wherever it
+// was started, it ends when the object is torn down, and so does every task awaiting it.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
+
+#include "platform/engine/Object.h"
 
 namespace engine {
 
@@ -19,6 +24,34 @@ namespace detail {
 struct TaskPromiseBase {
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
+    ObjectId boundTo;                    // the object a member coroutine belongs to; none for free functions
+    TaskPromiseBase* awaiter = nullptr;  // the promise of the task that awaits this one
+
+    TaskPromiseBase() = default;
+    // C++ hands a coroutine's parameters to its promise, the implicit object of a member coroutine first.
+    template <class Self, class... Args>
+    requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    explicit TaskPromiseBase(Self& self, Args&&...) : boundTo(BindTasks(self)) {}
+
+    // False when this task or one awaiting it belongs to an object that has been torn down.
+    bool ChainAlive() const {
+        for (const TaskPromiseBase* p = this; p; p = p->awaiter) {
+            if (p->boundTo && !Object::Find(p->boundTo))
+                return false;
+        }
+        return true;
+    }
+    static ObjectId BindTasks(const Object& self) {
+        self.mBindsTasks = true;
+        return self.id();
+    }
+    bool BoundInChain(ObjectId id) const {
+        for (const TaskPromiseBase* p = this; p; p = p->awaiter) {
+            if (p->boundTo == id)
+                return true;
+        }
+        return false;
+    }
 
     std::suspend_always initial_suspend() noexcept { return {}; }
 
@@ -35,8 +68,19 @@ struct TaskPromiseBase {
     void unhandled_exception() { exception = std::current_exception(); }
 };
 
+// The task promise of a coroutine handle, or nullptr for other coroutines.
+template <class P>
+TaskPromiseBase* PromiseOf(std::coroutine_handle<P> h) {
+    if constexpr (std::is_base_of_v<TaskPromiseBase, P>) {
+        return &h.promise();
+    } else {
+        return nullptr;
+    }
+}
+
 template <class T>
 struct TaskPromise : TaskPromiseBase {
+    using TaskPromiseBase::TaskPromiseBase;
     std::optional<T> value;
     Task<T> get_return_object();
     template <class U>
@@ -47,6 +91,7 @@ struct TaskPromise : TaskPromiseBase {
 
 template <>
 struct TaskPromise<void> : TaskPromiseBase {
+    using TaskPromiseBase::TaskPromiseBase;
     Task<void> get_return_object();
     void return_void() {}
 };
@@ -79,8 +124,10 @@ public:
 
     // Awaiting a task starts it and resumes the awaiter when it finishes.
     bool await_ready() const noexcept { return !mHandle || mHandle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiter) noexcept {
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiter) noexcept {
         mHandle.promise().continuation = awaiter;
+        mHandle.promise().awaiter = detail::PromiseOf(awaiter);
         return mHandle;
     }
     T await_resume() {
@@ -125,7 +172,11 @@ struct WaitAwaiter {
     bool checkNow = false;  // Until: no wait at all when the condition already holds
 
     bool await_ready() const { return checkNow && ready && ready(); }
-    void await_suspend(std::coroutine_handle<> h);
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        Suspend(h, detail::PromiseOf(h));
+    }
+    void Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* promise);
     void await_resume() const noexcept {}
 };
 

@@ -64,14 +64,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         w.AddRoot(go, scene ? scene : w.SceneForNewRoots());
         OnParentChanged();
     }
-    if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        Vector3 ps = mParent ? mParent->lossyScale() : Vector3::one();
-        auto safe = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-        mLocalScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
-    }
+    if (worldPositionStays)
+        KeepWorldValues(worldPos, worldRot, worldScale);
     w.RefreshActive(go);
+}
+
+void Transform::KeepWorldValues(Vector3 worldPosition, float worldRotation, Vector3 worldScale) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    Vector3 ps = mParent ? mParent->lossyScale() : Vector3::one();
+    auto safe = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+    mLocalScale = {safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)};
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -69,6 +69,8 @@ private:
     friend class GameObject;
     friend class World;
     void AttachChild(Transform* child, int index);
+    // Sets the local values that give these world values under the current parent.
+    void KeepWorldValues(Vector3 worldPosition, float worldRotation, Vector3 worldScale);
     void DetachChild(Transform* child);
 
     Transform* mParent = nullptr;

@@ -64,6 +64,7 @@ struct World::Impl {
     struct PendingWait {
         uint64_t record;
         std::coroutine_handle<> handle;
+        detail::TaskPromiseBase* promise;  // the innermost task of the record's chain
         std::function<bool()> ready;
         WaitPhase phase;
         int frame;
@@ -186,6 +187,8 @@ void World::Destroy(Object* obj, float delay) {
 
 void World::Retire(Object* obj) {
     obj->mAlive = false;
+    if (obj->mBindsTasks)
+        EndTasksBoundTo(obj->id());
     auto& slot = mImpl->slots[obj->id().index];
     if (slot.ptr == obj && slot.owned)
         mImpl->graveyard.push_back(std::move(slot.owned));
@@ -297,13 +300,15 @@ Scene* World::NewScene(const std::string& name) {
     return mScenes.back().get();
 }
 
-void World::UnloadScene(Scene* scene) {
+void World::UnloadScene(Scene* scene, const std::function<void(Scene*)>& unloaded) {
     for (GameObject* root : std::vector<GameObject*>(scene->mRoots))
         DestroyImmediate(root);
     scene->mLoaded = false;
-    auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (mActiveScene == scene)
         mActiveScene = nullptr;
+    if (unloaded)
+        CallHook([&] { unloaded(scene); });
+    auto it = std::find_if(mScenes.begin(), mScenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (it != mScenes.end())
         mScenes.erase(it);
     if (!mActiveScene && !mScenes.empty())
@@ -465,7 +470,7 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
             map.Add(sc->id(), cc->id());
             if (i == 0) {
                 std::unique_ptr<Transform> t(static_cast<Transform*>(cc.release()));
-                dst->ReplaceTransform(std::move(t), src->mCloners[0]);
+                dst->ReplaceTransform(std::move(t), src->mCloners[0], GameObject::LocalValues::Own);
             } else {
                 Component* raw = cc.get();
                 raw->mGameObject = dst;
@@ -493,12 +498,10 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
     // Place the copy, then run the lifecycle of everything in it that is active.
     Transform* rt = root->transform();
     if (parent) {
-        if (worldPositionStays) {
-            rt->SetLocalPosition(srcRoot->transform()->position());
-            rt->SetLocalRotation(srcRoot->transform()->rotation());
-            rt->SetLocalScale(srcRoot->transform()->lossyScale());
-        }
         parent->AttachChild(rt, parent->childCount());
+        if (worldPositionStays)
+            rt->KeepWorldValues(srcRoot->transform()->position(), srcRoot->transform()->rotation(),
+                                srcRoot->transform()->lossyScale());
         RefreshActive(root);
     } else {
         AddRoot(root, SceneForNewRoots());
@@ -585,14 +588,24 @@ bool World::IsRunning(Coroutine c) const {
     return it != mImpl->records.end() && !it->second->stopRequested;
 }
 
-void World::Wait(std::coroutine_handle<> h, std::function<bool()> ready, WaitPhase phase) {
+void World::EndTasksBoundTo(ObjectId id) {
+    auto& im = *mImpl;
+    for (const auto& w : im.waits) {
+        // The waits of an ended task stay queued until they fall due; their promises are gone.
+        if (w.promise && im.records.count(w.record) && w.promise->BoundInChain(id))
+            StopCoroutine(Coroutine(w.record));
+    }
+}
+
+void World::Wait(std::coroutine_handle<> h, detail::TaskPromiseBase* promise, std::function<bool()> ready,
+                 WaitPhase phase) {
     auto& im = *mImpl;
     if (im.currentRecord == 0) {
         throw std::logic_error(
             "A frame task waited outside StartCoroutine; start it with StartCoroutine or "
             "await it from another task");
     }
-    im.waits.push_back({im.currentRecord, h, std::move(ready), phase, mClock.frameCount});
+    im.waits.push_back({im.currentRecord, h, promise, std::move(ready), phase, mClock.frameCount});
 }
 
 void World::Invoke(Behaviour* owner, std::string name, float delay, float repeat, std::function<void()> fn) {
@@ -679,6 +692,10 @@ void World::Step(float deltaTime, const std::function<void()>& render) {
             if (it == im.records.end())
                 continue;
             auto* r = it->second.get();
+            if (w.promise && !w.promise->ChainAlive()) {
+                im.records.erase(it);
+                continue;
+            }
             if (r->hasOwner) {
                 auto* owner = dynamic_cast<Behaviour*>(Find(r->owner));
                 if (!owner || !owner->gameObject()->activeInHierarchy()) {

@@ -73,7 +73,9 @@ public:
     Scene* assetStore();
     Scene* dontDestroyOnLoadScene();
     Scene* NewScene(const std::string& name);
-    void UnloadScene(Scene* scene);
+    // Tears down the scene's objects, then tells `unloaded` (the scene still valid, no longer loaded), then
+    // frees the scene.
+    void UnloadScene(Scene* scene, const std::function<void(Scene*)>& unloaded = {});
     void SetBuildTarget(Scene* scene) { mBuildTarget = scene; }
     void QueueSceneOperation(std::function<void()> op) { mSceneOps.push_back(std::move(op)); }
 
@@ -82,7 +84,11 @@ public:
     void StopCoroutine(Coroutine c);
     void StopCoroutinesOf(const Behaviour* owner);
     bool IsRunning(Coroutine c) const;
-    void Wait(std::coroutine_handle<> h, std::function<bool()> ready, WaitPhase phase);
+    // Ends every task whose chain holds a member coroutine of the object `id` (it is being torn down).
+    void EndTasksBoundTo(ObjectId id);
+    // Suspends the running task until `ready` (or the next frame); `promise` is the task that waits, if any.
+    void Wait(std::coroutine_handle<> h, detail::TaskPromiseBase* promise, std::function<bool()> ready,
+              WaitPhase phase);
     void Invoke(Behaviour* owner, std::string name, float delay, float repeat, std::function<void()> fn);
     void CancelInvoke(const Behaviour* owner, const std::string* name);
     bool IsInvoking(const Behaviour* owner, const std::string* name) const;

@@ -1,13 +1,13 @@
 #include "platform/serialization/Reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_map>
+
+#include "platform/engine/Files.h"
 
 namespace serialization {
 
@@ -670,18 +670,12 @@ Graph Reader::Read(std::span<const uint8_t> data) {
 }
 
 Graph Reader::ReadFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FormatError("cannot open " + path.string() + ": " + std::strerror(errno), 0);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw FormatError(path.string() + " is not a readable file", 0);
+    std::string error;
+    engine::Files::ReadableFile file = engine::Files::OpenForReading(path, error);
+    if (!file)
+        throw FormatError(error, 0);
     try {
-        Input in(fd, static_cast<uint64_t>(st.st_size));
+        Input in(file.fd, file.size);
         return Parser(in).Run();
     } catch (const FormatError& e) {
         throw FormatError(path.string() + ": " + e.detail(), e.offset());

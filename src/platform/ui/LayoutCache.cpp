@@ -25,16 +25,27 @@ bool IsLive(engine::Component* c) {
     return b ? b->isActiveAndEnabled() : c->gameObject()->activeInHierarchy();
 }
 
+uint64_t& PassNumber() {
+    static uint64_t number = 0;
+    return number;
+}
+
 }  // namespace
 
 LayoutCache::Scope::Scope() : mOwner(!Active()) {
-    if (mOwner)
+    if (mOwner) {
         Active() = std::make_unique<std::unordered_map<const engine::GameObject*, Entry>>();
+        ++PassNumber();
+    }
 }
 
 LayoutCache::Scope::~Scope() {
     if (mOwner)
         Active().reset();
+}
+
+uint64_t LayoutCache::pass() {
+    return Active() ? PassNumber() : 0;
 }
 
 void LayoutCache::Fill(const engine::GameObject* go, Entry& entry) {

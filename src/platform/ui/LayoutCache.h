@@ -2,6 +2,7 @@
 // The layout components of each object, looked up once per layout rebuild instead of at every size query
 // (type lookups dominate a rebuild otherwise). Every lookup happens inside a Scope; the outermost one owns
 // the cache, so a query made outside a rebuild looks afresh.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
 
     // The entry for `go`, cached for the life of the outermost scope. Throws std::logic_error without a scope.
     static const Entry& Get(const engine::GameObject* go);
+    // A number that identifies the current outermost scope (a layout pass); 0 outside any scope.
+    static uint64_t pass();
 
 private:
     static void Fill(const engine::GameObject* go, Entry& entry);

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/LayoutCache.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 
@@ -18,7 +19,19 @@ RectTransform* LayoutGroup::rectTransform() const {
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-    mRectChildren.clear();
+    GatherChildren();
+}
+
+const std::vector<RectTransform*>& LayoutGroup::rectChildren() const {
+    const uint64_t pass = LayoutCache::pass();
+    if (pass == 0 || mRectChildren.pass != pass)
+        GatherChildren();
+    return mRectChildren.list;
+}
+
+void LayoutGroup::GatherChildren() const {
+    mRectChildren.list.clear();
+    mRectChildren.pass = LayoutCache::pass();
     RectTransform* self = rectTransform();
     if (!self)
         return;
@@ -28,7 +41,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
             continue;
         if (LayoutUtility::IgnoresLayout(rc))
             continue;
-        mRectChildren.push_back(rc);
+        mRectChildren.list.push_back(rc);
     }
 }
 

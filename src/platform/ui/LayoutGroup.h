@@ -33,7 +33,8 @@ public:
 
 protected:
     RectTransform* rectTransform() const;
-    const std::vector<RectTransform*>& rectChildren() const { return mRectChildren; }
+    // The children laid out in the current pass, gathered afresh in each pass before their first use.
+    const std::vector<RectTransform*>& rectChildren() const;
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     float GetTotalMinSize(int axis) const { return mTotalMin[axis]; }
     float GetTotalPreferredSize(int axis) const { return mTotalPreferred[axis]; }
@@ -46,8 +47,20 @@ protected:
     static void SetChildAlongAxis(RectTransform* rect, int axis, float pos);
 
 private:
-    // Raw pointers live only for one layout pass, filled at its start.
-    std::vector<RectTransform*> mRectChildren;
+    // Raw pointers that live for one layout pass only: never kept into the next pass, never copied.
+    struct PassChildren {
+        std::vector<RectTransform*> list;
+        uint64_t pass = 0;  // the layout pass that gathered them; 0: none
+        PassChildren() = default;
+        PassChildren(const PassChildren&) {}
+        PassChildren& operator=(const PassChildren&) {
+            list.clear();
+            pass = 0;
+            return *this;
+        }
+    };
+    void GatherChildren() const;
+    mutable PassChildren mRectChildren;
     float mTotalMin[2] = {0, 0};
     float mTotalPreferred[2] = {0, 0};
     float mTotalFlexible[2] = {0, 0};

@@ -64,6 +64,10 @@ engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
             return KeyCode::End;
         case SDLK_F12:
             return KeyCode::F12;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
         default:
             return KeyCode::None;
     }
@@ -139,6 +143,13 @@ bool InputPump::Handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                return true;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            mWheel += engine::Vector2{e.wheel.preciseX, e.wheel.preciseY} * flip;
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -201,6 +212,8 @@ engine::Input::Frame InputPump::TakeFrame() {
     engine::Input::Frame f;
     f.touches = mTouches.TakeFrame();
     f.mousePosition = mMouse;
+    f.mouseScrollDelta = mWheel;
+    mWheel = {};
     for (int b = 0; b < 3; ++b) {
         f.mouseButtons[b] = mButtons[b];
         if (mReleasePending[b])

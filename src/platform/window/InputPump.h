@@ -2,7 +2,7 @@
 // Translates SDL events into the engine's input frames: real multi-touch, the left mouse button as finger 0
 // (holding Ctrl adds a second finger mirrored around the press point, for pinching and twisting with a
 // mouse), keys (Escape is the device back key), typed text and input-method composition. Positions become
-// screen pixels with the origin at the bottom-left.
+// screen pixels with the origin at the bottom-left. Mouse wheel notches add up over the frame.
 #include <SDL.h>
 
 #include <map>
@@ -36,6 +36,7 @@ private:
     engine::Vector2 mWindow{1280, 960};
     engine::Vector2 mMouse;
     engine::Vector2 mPressPoint;
+    engine::Vector2 mWheel;
     bool mLeftDown = false;
     bool mButtons[3] = {false, false, false};
     bool mPressedThisFrame[3] = {false, false, false};

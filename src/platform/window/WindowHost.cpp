@@ -47,6 +47,10 @@ struct WindowHost::Impl {
             graphics::Screen::SetResolution(pw, ph);
         }
         input.SetSizes({float(pw), float(ph)}, {float(ww), float(wh)});
+        // The display's density in window points, turned into frame pixels (they differ on high-DPI screens).
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+            engine::Input::SetScreenDpi(ww > 0 ? ddpi * float(pw) / float(ww) : ddpi);
     }
 
     void Present() {

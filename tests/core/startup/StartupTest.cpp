@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "core/StartupServices.h"
 #include "core/UnlockStateFile.h"
 #include "events/EventManager.h"
+#include "platform/analytics/AnalyticsConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
@@ -43,7 +45,7 @@ class StartupTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* n : {"QCM_ANALYTICS_API_KEY", "QCM_ANALYTICS_ENCRYPTION_KEY", "QCM_ANALYTICS_ENDPOINT"}) {
+        for (const char* n : analytics::AnalyticsConfig::kEnvironment) {
             ::unsetenv(n);
         }
         engine::DeviceClock::SetFixed(1600000000);  // 2020-09-13: the 2020-06-01 units are released
@@ -55,8 +57,8 @@ protected:
             root->AddComponent<StartScreen>();
             return root;
         });
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         // The title scene's logo is an SVG with text. The font caches that decoding it fills are handed back at
         // exit only once text has been laid out, which a headless run without a renderer never does: lay out one
         // word, so that the leak checker of the sanitizer build sees them returned.
@@ -67,8 +69,8 @@ protected:
     }
     void TearDown() override {
         engine::DeviceClock::Set({});
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         localization::LocalizationManager::SetCurrentLanguage("English");
         EngineTest::TearDown();
     }
@@ -153,7 +155,7 @@ TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
     std::vector<std::string> texts;
     auto watch = [&] {
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&progress, &texts](float p) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&progress, &texts](float p) {
                 progress.push_back(p);
                 if (auto* loading = engine::GameObject::FindObjectOfType<ScreenLoading>()) {
                     texts.push_back(loading->m_LoadingText->text());
@@ -200,6 +202,52 @@ TEST_F(StartupTest, ADamagedUnlockStateFileIsSetAsideAndStartupCompletes) {
             << engine::Enum<EUnlocks>::Name(key);
     }
 }
+
+TEST_F(StartupTest, ANamedPipeInPlaceOfTheUnlockStateFileIsSetAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(DataFile().c_str(), 0644), 0);
+    engine::Debug::Capture log;
+    QuillmoorComicMakerApp* app = Launch();
+    ASSERT_TRUE(app->startupDone());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "named pipe"));
+    EXPECT_TRUE(fs::is_fifo(dataDir / "qmccs.dat.bad"));
+    EXPECT_EQ(UnlockStateFile::Read(DataFile()).size(), 41u);
+}
+
+// A damaged unlock-state file whose usual set-aside name is held by folders.
+struct TakenNames {
+    const char* name;
+    int taken;           // names "qmccs.dat.bad", "qmccs.dat.bad.1" ... held by folders
+    const char* keptAs;  // where the damaged file goes; nullptr: it stays in place
+};
+
+class UnlockSetAsideTest : public StartupTest, public ::testing::WithParamInterface<TakenNames> {};
+
+TEST_P(UnlockSetAsideTest, ADamagedFileIsNeverOverwrittenUnlessItWasSetAside) {
+    const TakenNames& c = GetParam();
+    const std::string garbage = "damaged unlock state";
+    engine::Files::WriteAtomic(DataFile(), garbage);
+    for (int i = 0; i < c.taken; ++i)
+        fs::create_directory(dataDir / (i == 0 ? std::string("qmccs.dat.bad") : "qmccs.dat.bad." + std::to_string(i)));
+    engine::Debug::Capture log;
+    QuillmoorComicMakerApp* app = Launch();
+    ASSERT_TRUE(app->startupDone());
+    if (c.keptAs) {
+        EXPECT_EQ(*engine::Files::ReadText(dataDir / c.keptAs), garbage);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("kept as ") + c.keptAs));
+        EXPECT_EQ(UnlockStateFile::Read(DataFile()).size(), 41u);
+    } else {
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "nor set aside"));
+        EXPECT_FALSE(log.Contains("kept as"));
+        // Nothing writes over it, not even a later change of the unlock state.
+        app->SaveDataFile();
+        EXPECT_EQ(*engine::Files::ReadText(DataFile()), garbage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnlockSetAsideTest,
+                         ::testing::Values(TakenNames{"UsualNameIsAFolder", 1, "qmccs.dat.bad.1"},
+                                           TakenNames{"EveryNameIsTaken", 100, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, AFileWithTheWrongRootTypeIsSetAsideToo) {
     serialization::GraphBuilder b;
@@ -256,7 +304,7 @@ TEST_F(StartupTest, AKoreanLanguageAtTheEndAsksForTheAsianFont) {
     Launch([&switched] {
         // Another part (the options screen, say) changes the language while start-up runs.
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&switched](float) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&switched](float) {
                 if (!switched) {
                     switched = localization::LocalizationManager::SetCurrentLanguage("KOREAN");
                 }
@@ -303,6 +351,14 @@ TEST_F(StartupTest, SessionsFollowStartFocusAndQuit) {
     EXPECT_EQ(td.GetGlobalSessionId(), second);
     engine::Application::NotifyQuit();
     EXPECT_TRUE(td.GetGlobalSessionId().empty());
+}
+
+TEST_F(StartupTest, AResetEmptiesTheDeviceServices) {
+    StartupServices::isPermissionGranted = [](const std::string&) { return true; };
+    StartupServices::startArSdk = [] {};
+    engine::World::Get().Reset();
+    EXPECT_FALSE(StartupServices::isPermissionGranted);
+    EXPECT_FALSE(StartupServices::startArSdk);
 }
 
 }  // namespace

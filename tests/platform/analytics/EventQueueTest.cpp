@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -49,23 +50,67 @@ TEST_F(EventQueueTest, RemovedEventsAreGoneFromTheFile) {
     EXPECT_EQ(again.Peek(5)[0].id, 2u);
 }
 
-TEST_F(EventQueueTest, ADamagedLineIsDroppedAndTheRestKept) {
+TEST_F(EventQueueTest, DamagedAndOversizedLinesAreSetAsideAndTheRestKept) {
     std::filesystem::create_directories(file().parent_path());
+    const std::string giant = "{\"id\":4,\"n\":\"" + std::string(300, 'g') + "\"}";
     engine::Files::WriteAtomic(file(),
-                               std::string("{\"id\":1,\"n\":1}\n{\"id\":2,\"n\n{\"id\":3,\"n\":3}\n\x01garbage"));
+                               "{\"id\":1,\"n\":1}\n{\"id\":2,\"n\n" + giant + "\n{\"id\":3,\"n\":3}\n\x01garbage");
     engine::Debug::Capture log;
-    EventQueue q(file());
-    EXPECT_EQ(q.Open(), 2u);
+    EventQueue q(file(), EventQueue::Limits{.maxEventBytes = 100});
+    EXPECT_EQ(q.Open(), 3u);
     EXPECT_EQ(q.size(), 2u);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "damaged"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "3 damaged or oversized line(s)"));
+    // The unreadable lines are kept for a person to look at, a giant one by its first bytes only.
+    EXPECT_EQ(*engine::Files::ReadText(q.badFile()), "{\"id\":2,\"n\n" + giant.substr(0, 100) + "\n\x01garbage\n");
     EventQueue again(file());
     EXPECT_EQ(again.Open(), 0u);
     EXPECT_EQ(again.size(), 2u);
+    EXPECT_EQ(again.Append(Ev(5)), 4u) << "ids go on after the highest one kept";
+}
+
+TEST_F(EventQueueTest, AQueueOverItsSizeKeepsTheNewestEvents) {
+    {
+        EventQueue q(file());
+        for (int i = 1; i <= 20; ++i)
+            q.Append(Ev(i));
+    }
+    engine::Debug::Capture log;
+    // The newest lines are 17 bytes with their newline ({"id":20,"n":20}): 100 bytes hold five.
+    EventQueue q(file(), EventQueue::Limits{.maxFileBytes = 100});
+    EXPECT_EQ(q.Open(), 0u);
+    ASSERT_EQ(q.size(), 5u);
+    EXPECT_EQ(q.Peek(1)[0].id, 16u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "the 15 oldest event(s) were dropped"));
+    EXPECT_LE(std::filesystem::file_size(file()), 100u);
+    // Appending past the limit drops the oldest again.
+    q.Append(Ev(21));
+    EXPECT_EQ(q.Peek(1)[0].id, 17u);
+    EXPECT_LE(std::filesystem::file_size(file()), 100u);
+}
+
+TEST_F(EventQueueTest, AnEventOverTheSizeLimitIsRefused) {
+    EventQueue q(file(), EventQueue::Limits{.maxEventBytes = 64});
+    engine::Debug::Capture log;
+    EXPECT_EQ(q.Append(nlohmann::ordered_json{{"text", std::string(100, 'x')}}), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "over the 64-byte limit"));
+    EXPECT_EQ(q.Append(Ev(1)), 1u);
+    EXPECT_EQ(q.size(), 1u);
+}
+
+TEST_F(EventQueueTest, ANamedPipeInPlaceOfTheQueueIsSetAsideWithoutWaiting) {
+    std::filesystem::create_directories(file().parent_path());
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "named pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(q.badFile()));
+    EXPECT_EQ(q.Append(Ev(1)), 1u);
 }
 
 TEST_F(EventQueueTest, AFullQueueDropsTheOldest) {
     engine::Debug::Capture log;
-    EventQueue q(file(), 3);
+    EventQueue q(file(), EventQueue::Limits{.maxEvents = 3});
     q.Open();
     for (int i = 1; i <= 5; ++i)
         q.Append(Ev(i));

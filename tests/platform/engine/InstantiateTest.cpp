@@ -40,7 +40,7 @@ TEST_F(InstantiateTest, CopyRemapsReferencesInsideAndKeepsOnesOutside) {
     p->outside = world;
     p->onPoke.AddPersistentListener(Delegate<>(p, &Pointer::Poked, "Poked"));
     int runtimeCalls = 0;
-    p->onPoke.AddListener([&] { ++runtimeCalls; });
+    p->onPoke.AddListenerUntargeted([&] { ++runtimeCalls; });
 
     GameObject* copy = Object::Instantiate(root);
     ASSERT_NE(copy, root);
@@ -82,6 +82,51 @@ TEST_F(InstantiateTest, TemplatesStayInactiveAndCopiesComeAlive) {
     Debug::Capture capture;
     EXPECT_EQ(Resources::Load<GameObject>("Things/Missing"), nullptr);
     EXPECT_TRUE(capture.Contains(LogType::Error, "Things/Missing"));
+}
+
+// Every node of `copy` has the local values of the matching node of `original`, depth first.
+void ExpectSameTransforms(const Transform* original, const Transform* copy) {
+    SCOPED_TRACE(original->gameObject()->name);
+    EXPECT_EQ(copy->localPosition(), original->localPosition());
+    EXPECT_EQ(copy->localEulerAngles(), original->localEulerAngles());
+    EXPECT_EQ(copy->localScale(), original->localScale());
+    ASSERT_EQ(copy->childCount(), original->childCount());
+    for (int i = 0; i < original->childCount(); ++i)
+        ExpectSameTransforms(original->GetChild(i), copy->GetChild(i));
+}
+
+TEST_F(InstantiateTest, CopiesOfNestedTreesKeepEveryTransformValue) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", child->transform());
+    struct Values {
+        GameObject* go;
+        Vector3 position, euler, scale;
+    };
+    const Values values[] = {
+        {root, {5, -7, 2}, {0, 0, 30}, {2, 3, 1}},
+        {child, {-11, 13, -1}, {10, 20, -45}, {0.5f, 0.25f, 4}},
+        {leaf, {17, 19, 3}, {0, 0, 90}, {-1, 1, 1}},
+    };
+    for (const Values& v : values) {
+        v.go->transform()->SetLocalPosition(v.position);
+        v.go->transform()->SetLocalEulerAngles(v.euler);
+        v.go->transform()->SetLocalScale(v.scale);
+    }
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetLocalScale({3, 3, 3});
+
+    for (Transform* parent : {static_cast<Transform*>(nullptr), holder->transform()}) {
+        SCOPED_TRACE(parent ? "under a parent" : "as a root");
+        ExpectSameTransforms(root->transform(), Object::Instantiate(root, parent)->transform());
+        ExpectSameTransforms(child->transform(), Object::Instantiate(child, parent)->transform());
+    }
+    GameObject* kept = Object::Instantiate(child, holder->transform(), true);
+    const Vector3 want = child->transform()->position(), got = kept->transform()->position();
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << "the world position stays";
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(kept->transform()->rotation(), child->transform()->rotation(), 1e-3f);
+    EXPECT_NEAR(kept->transform()->lossyScale().x, child->transform()->lossyScale().x, 1e-4f);
 }
 
 }  // namespace

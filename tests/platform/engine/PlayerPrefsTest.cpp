@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/engine/Debug.h"
@@ -48,6 +50,16 @@ TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndReadableKeysAreKept) {
     auto text = Files::ReadText(dataDir / "settings.txt");
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "s\tAlso\tfine\ni\tGood\t5\n");
+}
+
+TEST_F(PlayerPrefsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dataDir / "settings.txt").c_str(), 0644), 0);
+    Debug::Capture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("Good", 3), 3);
+    EXPECT_TRUE(capture.Contains(LogType::Warning, "named pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dataDir / "settings.txt.bad"));
+    PlayerPrefs::SetInt("Good", 4);
+    EXPECT_EQ(*Files::ReadText(dataDir / "settings.txt"), "i\tGood\t4\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -57,6 +60,25 @@ TEST_F(SceneTest, SingleLoadKeepsOnlyObjectsMarkedToSurvive) {
     EXPECT_EQ(GameObject::Find("FirstRoot"), nullptr);
     EXPECT_EQ(GameObject::Find("Keeper"), keeper);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+TEST_F(SceneTest, UnloadedListenersGetTheSceneBeforeItIsFreed) {
+    std::vector<std::string> told;
+    auto listener = SceneManager::sceneUnloaded().AddListenerUntargeted([&told](Scene* s) {
+        ASSERT_NE(s, nullptr);
+        told.push_back(s->name() + (s->isLoaded() ? " loaded" : " unloaded") + " roots " +
+                       std::to_string(s->rootCount()));
+    });
+    SceneManager::LoadSceneAsync("First");
+    Frame();
+    SceneManager::LoadSceneAsync("Second");  // single: unloads First
+    Frame();
+    SceneManager::LoadSceneAsync("First", LoadSceneMode::Additive);
+    Frame();
+    SceneManager::UnloadSceneAsync("Second");
+    Frame();
+    SceneManager::sceneUnloaded().RemoveListener(listener);
+    EXPECT_EQ(told, (std::vector<std::string>{"First unloaded roots 0", "Second unloaded roots 0"}));
 }
 
 TEST_F(SceneTest, UnknownScenesAreClearErrors) {

@@ -95,6 +95,59 @@ TEST_F(TaskTest, TasksEndWithTheirOwnerOrItsActivity) {
     EXPECT_FALSE(c.IsRunning());
 }
 
+// A behaviour whose own member coroutines are started on another behaviour.
+class Looper : public Behaviour {
+public:
+    int ticks = 0;
+    bool ready = false;
+    Task<> Loop() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    Task<> WaitUntilReady() {
+        co_await Until([this] { return ready; });
+        ++ticks;
+    }
+};
+
+Task<> AwaitOther(Looper* other, int& after) {
+    co_await other->WaitUntilReady();
+    ++after;
+}
+
+TEST_F(TaskTest, MemberCoroutineStartedElsewhereEndsWithItsObject) {
+    struct Case {
+        const char* name;
+        bool immediate;
+    };
+    for (const Case& c : {Case{"destroyed at the end of the frame", false}, Case{"destroyed at once", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* looper = GameObject::Create("Looper")->AddComponent<Looper>();
+        Coroutine loop = runner->StartCoroutine(looper->Loop());
+        Coroutine waiting = runner->StartCoroutine(looper->WaitUntilReady());
+        int after = 0;
+        Coroutine nested = runner->StartCoroutine(AwaitOther(looper, after));
+        Frame();
+        EXPECT_EQ(looper->ticks, 2);
+        EXPECT_TRUE(loop.IsRunning() && waiting.IsRunning() && nested.IsRunning());
+
+        if (c.immediate) {
+            Object::DestroyImmediate(looper->gameObject());
+        } else {
+            Object::Destroy(looper->gameObject());
+            Frame();
+        }
+        EXPECT_FALSE(loop.IsRunning()) << "the task ends when the object its coroutine belongs to is torn down";
+        EXPECT_FALSE(waiting.IsRunning());
+        EXPECT_FALSE(nested.IsRunning()) << "so does a task awaiting one";
+        Frame(3);  // the looper's memory is gone: nothing may resume into it
+        EXPECT_EQ(after, 0);
+    }
+    EXPECT_TRUE(runner->isActiveAndEnabled());
+}
+
 Task<> Throws() {
     co_await NextFrame();
     throw std::runtime_error("task failed");

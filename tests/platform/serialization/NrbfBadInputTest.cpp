@@ -1,6 +1,8 @@
 // Truncated, corrupt and hostile streams: each throws FormatError naming what is wrong and where, and none
 // crashes, reads past its input or allocates what the stream cannot describe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "NrbfTestBytes.h"
 #include "platform/serialization/Decoder.h"
@@ -265,6 +267,16 @@ TEST(NrbfBadInput, MissingOrUnreadableFile) {
         EXPECT_NE(std::string(e.what()).find("cannot open /nonexistent/dir/comic.data"), std::string::npos);
     }
     EXPECT_THROW(Reader::ReadFile(QCM_TEST_DATA_DIR), FormatError);
+    // A named pipe is refused at once instead of waiting for a writer.
+    const auto fifo = std::filesystem::temp_directory_path() / ("qcm-nrbf-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    try {
+        Reader::ReadFile(fifo);
+        ADD_FAILURE();
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

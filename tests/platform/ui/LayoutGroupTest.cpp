@@ -88,6 +88,36 @@ TEST_F(LayoutGroupTest, VerticalGroupWithContentSizeFitterGrowsWithItsItems) {
     EXPECT_FLOAT_EQ(parent->rect().height, 5 + 5 * 50 + 4 * 10 + 5);
 }
 
+TEST_F(LayoutGroupTest, NestedGroupNeverLaysOutChildrenOfAnEarlierFrame) {
+    // A fitter lays out its child group before the group gathers its children, so the group must not use the
+    // children of an earlier pass: a grandchild destroyed since then is freed memory.
+    parent->gameObject()->AddComponent<ui::ContentSizeFitter>()->m_HorizontalFit =
+        ui::ContentSizeFitter::FitMode::PreferredSize;
+    ui::RectTransform* row = MakeRect("PNL_Row", parent, {0, 0}, {300, 100});
+    auto* group = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+    group->m_ChildForceExpandWidth = false;
+    ui::RectTransform* items[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        items[i] = MakeRect("IMG_Item" + std::to_string(i), row, {0, 0}, {10, 10});
+        items[i]->gameObject()->AddComponent<ui::LayoutElement>()->m_PreferredWidth = 50;
+    }
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(items[2]->anchoredPosition().x, 125);
+
+    engine::Object::Destroy(items[1]->gameObject());
+    Frame(2);  // torn down, then freed
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(items[2]->anchoredPosition().x, 75);
+
+    // A copy of the row lays out its own children, not the original's.
+    auto* copy = engine::Object::Instantiate(row->gameObject(), parent);
+    auto* copied = static_cast<ui::RectTransform*>(copy->transform()->GetChild(1));
+    engine::Object::Destroy(row->gameObject());
+    Frame(2);
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(copied->anchoredPosition().x, 75);
+}
+
 TEST_F(LayoutGroupTest, GridFillsRowsFromTheStartCorner) {
     auto* grid = parent->gameObject()->AddComponent<ui::GridLayoutGroup>();
     grid->m_CellSize = {100, 100};

@@ -170,4 +170,53 @@ TEST_F(RectTransformTest, EnvelopeFollowsTheParentAndSurvivesBadRatios) {
     EXPECT_TRUE(std::isfinite(rt->rect().height));
 }
 
+// Every rect of `copy` has the layout and local values of the matching rect of `original`, depth first.
+void ExpectSameRects(const engine::Transform* original, const engine::Transform* copy) {
+    SCOPED_TRACE(original->gameObject()->name);
+    const auto* a = dynamic_cast<const ui::RectTransform*>(original);
+    const auto* b = dynamic_cast<const ui::RectTransform*>(copy);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr) << "a copied rect transform is a rect transform";
+    EXPECT_EQ(b->anchorMin(), a->anchorMin());
+    EXPECT_EQ(b->anchorMax(), a->anchorMax());
+    EXPECT_EQ(b->pivot(), a->pivot());
+    EXPECT_EQ(b->sizeDelta(), a->sizeDelta());
+    EXPECT_EQ(b->anchoredPosition(), a->anchoredPosition());
+    EXPECT_EQ(b->rect().width, a->rect().width);
+    EXPECT_EQ(b->rect().height, a->rect().height);
+    EXPECT_EQ(b->localPosition(), a->localPosition());
+    EXPECT_EQ(b->localEulerAngles(), a->localEulerAngles());
+    EXPECT_EQ(b->localScale(), a->localScale());
+    ASSERT_EQ(b->childCount(), a->childCount());
+    for (int i = 0; i < a->childCount(); ++i)
+        ExpectSameRects(a->GetChild(i), b->GetChild(i));
+}
+
+TEST_F(RectTransformTest, CopiesOfNestedRectTreesKeepEveryField) {
+    ui::RectTransform* outer = MakeRect("PNL_Outer", parent, {12, -8}, {200, 120}, {0, 1});
+    ui::RectTransform* middle = MakeRect("PNL_Middle", outer, {0, 0}, {-20, -10});
+    middle->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+    ui::RectTransform* leaf = MakeRect("IMG_Leaf", middle, {5, 6}, {30, 40}, {1, 0});
+    struct Values {
+        ui::RectTransform* rt;
+        Vector2 pivot;
+        float rotation;
+        engine::Vector3 scale;
+    };
+    const Values values[] = {
+        {outer, {0, 1}, 15, {2, 2, 1}},
+        {middle, {0.25f, 0.75f}, -30, {0.5f, 1.5f, 1}},
+        {leaf, {1, 0}, 90, {-1, 2, 3}},
+    };
+    for (const Values& v : values) {
+        v.rt->SetPivot(v.pivot);
+        v.rt->SetLocalRotation(v.rotation);
+        v.rt->SetLocalScale(v.scale);
+    }
+    for (ui::RectTransform* original : {outer, middle}) {
+        auto* copy = engine::Object::Instantiate(original->gameObject(), original->parent());
+        ExpectSameRects(original, copy->transform());
+    }
+}
+
 }  // namespace

@@ -155,3 +155,29 @@ TEST_F(InputPumpTest, RealTouchesKeysAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event Wheel(float x, float y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+TEST_F(InputPumpTest, WheelNotchesAddUpOverAFrameAndShiftIsAKey) {
+    pump.Handle(Key(true, SDLK_LSHIFT));
+    pump.Handle(Wheel(0, 1));
+    pump.Handle(Wheel(0.5f, 1));
+    pump.Handle(Wheel(0, 1, true));
+    auto f = pump.TakeFrame();
+    EXPECT_EQ(f.mouseScrollDelta, Vector2(0.5f, 1)) << "a flipped wheel reports the user's direction";
+    EXPECT_EQ(f.keysDown, std::vector<KeyCode>{KeyCode::LeftShift});
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.mouseScrollDelta, Vector2(0, 0));
+    EXPECT_EQ(f.keysHeld, std::vector<KeyCode>{KeyCode::LeftShift});
+}
+
+}  // namespace

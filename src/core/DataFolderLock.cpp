@@ -1,0 +1,44 @@
+#include "core/DataFolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kFileName;
+    mFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (mFd < 0 || ::fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = mFd < 0 ? std::strerror(errno) : "it is not a regular file";
+        if (mFd >= 0)
+            ::close(mFd);
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + " (" + file.string() + ": " + why +
+                                 ")");
+    }
+    if (::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(mFd);
+        if (error == EWOULDBLOCK) {
+            throw std::runtime_error("another copy of the app is already using the data folder " + folder.string() +
+                                     "; close it first, or give this one another folder with --data-dir");
+        }
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " + std::strerror(error));
+    }
+    if (size_t removed = engine::Files::RemoveStaleTemporaries(folder)) {
+        engine::Debug::Log("Removed " + std::to_string(removed) +
+                           " temporary file(s) left by an earlier run that ended in the middle of a write.");
+    }
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (mFd >= 0)
+        ::close(mFd);
+}

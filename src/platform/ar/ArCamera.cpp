@@ -1,0 +1,125 @@
+#include "platform/ar/ArCamera.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ar/MarkerManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ReferenceMap.h"
+#include "platform/engine/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Painter.h"
+#include "platform/graphics/RenderPipeline.h"
+
+namespace ar {
+
+ArCamera::ArCamera(const ArCamera& other)
+    : engine::Behaviour(other),
+      mSource(other.mSource),
+      mFocusMode(other.mFocusMode),
+      mBackgroundVisible(other.mBackgroundVisible) {}
+
+void ArCamera::SetFrameSource(std::shared_ptr<IFrameSource> source) {
+    mSource = std::move(source);
+    mLastSequence = 0;
+    mLastFrame.reset();
+    if (mSource && mSource->FocusControl())
+        mSource->FocusControl()->SetFocusMode(mFocusMode);
+}
+
+bool ArCamera::SetFocusMode(FocusMode mode) {
+    mFocusMode = mode;
+    IFocusControl* focus = mSource ? mSource->FocusControl() : nullptr;
+    if (!focus || !focus->SupportsFocusMode(mode))
+        return false;
+    return focus->SetFocusMode(mode);
+}
+
+void ArCamera::SetBackgroundVisible(bool visible) {
+    mBackgroundVisible = visible;
+    if (auto* camera = GetComponent<graphics::Camera>())
+        camera->SetEnabled(visible);
+    if (visible && mLastFrame)
+        UploadBackground(*mLastFrame);
+}
+
+void ArCamera::Update() {
+    if (!mSource)
+        return;
+    std::shared_ptr<const CameraFrame> frame = mSource->LatestFrame();
+    if (!frame || !frame->Valid() || frame->sequence == mLastSequence)
+        return;
+    mLastSequence = frame->sequence;
+    mLastFrame = frame;
+    if (auto* markers = GetComponent<MarkerManager>(); markers && markers->isActiveAndEnabled())
+        markers->Submit(frame, engine::Time::timeAsDouble());
+    if (mBackgroundVisible)
+        UploadBackground(*frame);
+}
+
+void ArCamera::UploadBackground(const CameraFrame& frame) {
+    if (frame.sequence == mUploadedSequence && mTexture)
+        return;
+    if (!mTexture) {
+        mTexture = engine::Object::New<graphics::Texture2D>(frame.width, frame.height);
+        mTexture->name = "ARCameraPicture";
+    } else if (mTexture->width() != frame.width || mTexture->height() != frame.height) {
+        mTexture->Reinitialize(frame.width, frame.height);
+    }
+    // Camera rows come from the top; texture rows are stored from the bottom.
+    engine::Color32* out = mTexture->mutableData();
+    const size_t row = static_cast<size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(out + static_cast<size_t>(frame.height - 1 - y) * static_cast<size_t>(frame.width),
+                    frame.rgba.data() + static_cast<size_t>(y) * row, row);
+    mTexture->Apply();
+    mUploadedSequence = frame.sequence;
+}
+
+void ArCamera::DrawBackground(graphics::Camera& camera, graphics::Painter& painter) {
+    if (camera.gameObject() != gameObject() || !mBackgroundVisible || !mTexture)
+        return;
+    const float w = static_cast<float>(painter.targetWidth()), h = static_cast<float>(painter.targetHeight());
+    const float tw = static_cast<float>(mTexture->width()), th = static_cast<float>(mTexture->height());
+    // Cover the target: crop the picture's longer side, keep its aspect.
+    engine::Rect uv{0, 0, 1, 1};
+    if (tw / th > w / h) {
+        uv.width = (w / h) / (tw / th);
+        uv.x = (1 - uv.width) / 2;
+    } else {
+        uv.height = (tw / th) / (w / h);
+        uv.y = (1 - uv.height) / 2;
+    }
+    painter.SetView(engine::Matrix2D::Identity());
+    painter.SetTransform(engine::Matrix2D::Identity());
+    painter.DrawTexture(mTexture.get(), engine::Rect{0, 0, w, h}, uv);
+}
+
+void ArCamera::OnEnable() {
+    if (mPass < 0)
+        mPass = graphics::RenderPipeline::AddPass(
+            [ref = engine::Ref<ArCamera>(this)](graphics::Camera& camera, graphics::Painter& painter) {
+                if (ArCamera* self = ref.get())
+                    self->DrawBackground(camera, painter);
+            },
+            -100);
+}
+
+void ArCamera::OnDisable() {
+    if (mPass >= 0)
+        graphics::RenderPipeline::RemovePass(mPass);
+    mPass = -1;
+}
+
+void ArCamera::OnDestroy() {
+    if (mTexture)
+        engine::Object::Destroy(mTexture.get());
+    mSource.reset();
+    mLastFrame.reset();
+}
+
+void ArCamera::RemapReferences(engine::ReferenceMap& map) {
+    map(mTexture);
+}
+
+}  // namespace ar

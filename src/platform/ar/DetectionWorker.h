@@ -1,0 +1,57 @@
+#pragma once
+// Runs marker detection on a thread of its own so that the interface never waits for it. Only the newest
+// picture counts: a picture handed in while the worker is busy replaces the one still waiting. Results are
+// collected by the main thread, which polls them once per engine frame.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/ar/CameraFrame.h"
+#include "platform/ar/TagDetection.h"
+#include "platform/ar/TagDetector.h"
+
+namespace ar {
+
+class DetectionWorker {
+public:
+    struct Result {
+        double time = 0;  // game time at which the picture was handed in
+        uint64_t sequence = 0;
+        std::vector<TagDetection> tags;
+    };
+
+    explicit DetectionWorker(TagDetector::Settings settings = {});
+    ~DetectionWorker();
+    DetectionWorker(const DetectionWorker&) = delete;
+    DetectionWorker& operator=(const DetectionWorker&) = delete;
+
+    // Hands in a picture taken at game time `time`; replaces a picture still waiting.
+    void Submit(std::shared_ptr<const CameraFrame> frame, double time);
+    // The results finished since the last call, oldest first.
+    std::vector<Result> TakeResults();
+    // Blocks until no picture is waiting or being processed (tools, tests and benchmarks).
+    void WaitIdle();
+    // Pictures dropped because a newer one replaced them before the worker got to them.
+    uint64_t droppedCount() const;
+
+private:
+    static constexpr size_t kMaxResults = 64;
+    void Run();
+
+    TagDetector::Settings mSettings;
+    mutable std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mIdle;
+    std::shared_ptr<const CameraFrame> mPending;
+    double mPendingTime = 0;
+    bool mBusy = false;
+    bool mStop = false;
+    uint64_t mDropped = 0;
+    std::vector<Result> mResults;
+    std::thread mThread;
+};
+
+}  // namespace ar
