@@ -12,7 +12,6 @@
 #include "app/ScriptRunner.h"
 #include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
-#include "platform/devices/Permissions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -96,8 +95,6 @@ int main(int argc, char** argv) {
     camera::Cameras::Configure(options.camera, error);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
-    // The camera permission is granted while the chosen camera opens (never with --camera none).
-    devices::Permissions::SetCameraQuery([] { return camera::Cameras::CanOpen(); });
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
