@@ -23,9 +23,9 @@ struct RunResult {
     std::string output;
 };
 
-// What the app logs today because the parts it hands over to are still to come (the comic manager). Each goes
-// from this list when it lands.
-inline const std::vector<std::string> kScreensStillMissing = {"no template is registered at 'ComicManager'"};
+// What the app logs today because the parts it hands over to are still to come. Each goes from this list when it
+// lands; the main menu and the comic manager have.
+inline const std::vector<std::string> kScreensStillMissing = {};
 
 inline std::vector<std::string> With(std::vector<std::string> errors, std::initializer_list<std::string> more) {
     errors.insert(errors.end(), more);

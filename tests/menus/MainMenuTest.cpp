@@ -1,17 +1,30 @@
 #include <gtest/gtest.h>
 
+#include "analytics/KorvelTracking.h"
 #include "menus/FTUEData.h"
 #include "menus/MenuTestKit.h"
 #include "menus/PopupQuitGame.h"
 #include "menus/ScreenMainMenu.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "support/QueueFile.h"
 
 namespace {
 
 using menutest::MenuFixture;
 
-class MainMenuTest : public MenuFixture {};
+class MainMenuTest : public MenuFixture {
+protected:
+    // The comic summaries sent so far.
+    static size_t Recaps() {
+        size_t n = 0;
+        for (const auto& event : ReadQueueFile(KorvelTracking::TD().queueFile())) {
+            if (event["properties"].value("event_name", "") == "comic_recap")
+                ++n;
+        }
+        return n;
+    }
+};
 
 TEST_F(MainMenuTest, FirstStartWithTheCameraShowsTheHomeHintOnceHalfASecondAfterTheMenu) {
     ASSERT_TRUE(manager->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister));
@@ -124,6 +137,27 @@ TEST_F(MainMenuTest, TheMenuShowsOnlyTheHintsNotYetSeen) {
         auto* menu = Get<ScreenMainMenu>(EScreen::Screen_MainMenu);
         EXPECT_EQ(menu->m_FTUEScanButton->activeSelf(), !c.scanned);
         EXPECT_EQ(menu->m_FTUEStoryButton->activeSelf(), !c.story);
+        ShowAndSettle(EScreen::Screen_Options, EScreenHistory::Register);
+    }
+}
+
+TEST_F(MainMenuTest, ComingBackFromEditingSavesOnlyWhenAskedAndAlwaysClosesTheComic) {
+    FTUEData::Set(FTUEData::FIRST_OPEN);
+    ComicManager* comics = ComicManager::Instance();
+    for (bool autoSave : {false, true}) {
+        comics->CreateBlankComic();
+        ASSERT_TRUE(comics->comicObject);
+        const int id = comics->currentComic()->coverData->id;
+        comics->autoSave = autoSave;
+        const size_t eventsBefore = Recaps();
+        ShowAndSettle(EScreen::Screen_MainMenu);
+        auto* menu = Get<ScreenMainMenu>(EScreen::Screen_MainMenu);
+        EXPECT_EQ(std::filesystem::exists(ComicManager::ComicPath(id)), autoSave);
+        EXPECT_EQ(menu->m_DraftSaved->GetBool("DraftSaved"), autoSave);
+        EXPECT_EQ(Recaps() - eventsBefore, autoSave ? 1u : 0u);
+        EXPECT_EQ(comics->currentComic(), nullptr) << "the comic is closed either way";
+        EXPECT_FALSE(comics->comicObject);
+        EXPECT_FALSE(comics->autoSave);
         ShowAndSettle(EScreen::Screen_Options, EScreenHistory::Register);
     }
 }
