@@ -162,4 +162,39 @@ TEST_F(MainMenuTest, ComingBackFromEditingSavesOnlyWhenAskedAndAlwaysClosesTheCo
     }
 }
 
+TEST_F(MainMenuTest, TouchAnywhereHintsGoAtTheFirstTouchSetTheirFlagAndReportTheWayOn) {
+    struct Case {
+        EScreen hint;
+        const char* flag;
+        const char* from;  // empty: the screen the user came from
+    } cases[] = {{EScreen::Popup_FTUEEditComic, FTUEData::HAS_EDITED_COMIC, "POPUP_FTUEEditComic"},
+                 {EScreen::Popup_FTUEEditPanel, FTUEData::HAS_EDITED_PANEL, ""},
+                 {EScreen::Popup_FTUEMyComic, FTUEData::HAS_SELECTED_MY_COMICS, "POPUP_FTUEMyComic"}};
+    FTUEData::Set(FTUEData::FIRST_OPEN);
+    ShowAndSettle(EScreen::Screen_MainMenu);
+    for (const Case& c : cases) {
+        ShowAndSettle(c.hint, EScreenHistory::None);
+        Frame(5);
+        ASSERT_TRUE(Shown(c.hint)) << "no touch yet";
+        const std::string cameFrom = app()->previousScreen;
+        engine::Input::Frame touch;
+        engine::Touch t;
+        t.position = {100, 100};
+        t.phase = engine::TouchPhase::Began;
+        touch.touches.push_back(t);
+        engine::Input::SetFrame(touch);
+        Frame();
+        engine::Input::SetFrame({});
+        Settle();
+        EXPECT_FALSE(Shown(c.hint));
+        EXPECT_EQ(FTUEData::Get(c.flag), 1);
+        const auto events = ReadQueueFile(KorvelTracking::TD().queueFile());
+        ASSERT_FALSE(events.empty());
+        const auto& last = events.back()["properties"];
+        EXPECT_EQ(last.value("event_name", ""), "navigation");
+        EXPECT_EQ(last.value("location_from", ""), *c.from ? std::string(c.from) : cameFrom);
+        EXPECT_FALSE(last.contains("location_to")) << "the screen it leads to is not shown";
+    }
+}
+
 }  // namespace

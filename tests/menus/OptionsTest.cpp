@@ -11,6 +11,8 @@
 #include "menus/ScreenEULA.h"
 #include "menus/ScreenMainMenu.h"
 #include "menus/ScreenOptions.h"
+#include "platform/devices/LocalPage.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -178,6 +180,20 @@ TEST_F(OptionsTest, LegalAndSupportPagesScrollInTheChildsLanguageAndCloseByTheir
     EXPECT_FALSE(Get<ScreenEULA>(EScreen::Screen_EULA)->m_IOSEULA->activeSelf());
     PressBackKey();
     EXPECT_TRUE(Shown(EScreen::Screen_Options));
+}
+
+TEST_F(OptionsTest, EveryPageTheAppShowsIsWrittenInEachOfItsLanguages) {
+    for (const char* page : {"licence", "privacy", "support", "camera-help"}) {
+        for (const char* code : {"en", "fr", "ko"}) {
+            const auto file =
+                engine::Application::streamingAssetsPath() / "pages" / (std::string(page) + "." + code + ".txt");
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            auto loaded = devices::LocalPage::Load(page, code);
+            ASSERT_TRUE(loaded) << file;
+            EXPECT_FALSE(loaded->title.empty()) << file;
+            EXPECT_GE(loaded->blocks.size(), 4u) << file;
+        }
+    }
 }
 
 }  // namespace
