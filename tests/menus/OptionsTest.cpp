@@ -7,6 +7,7 @@
 #include "menus/LocalizedText.h"
 #include "menus/MenuSettings.h"
 #include "menus/MenuTestKit.h"
+#include "menus/OpenHyperlink.h"
 #include "menus/PageView.h"
 #include "menus/ScreenEULA.h"
 #include "menus/ScreenMainMenu.h"
@@ -194,6 +195,23 @@ TEST_F(OptionsTest, EveryPageTheAppShowsIsWrittenInEachOfItsLanguages) {
             EXPECT_GE(loaded->blocks.size(), 4u) << file;
         }
     }
+}
+
+TEST_F(OptionsTest, RichTextLinksAreKnownByUniqueNames) {
+    auto make = [](std::vector<OpenHyperlink::LinkAndURL> links) {
+        engine::GameObject* go = engine::GameObject::CreateWith<ui::RectTransform>("TXT_Links");
+        go->SetActive(false);
+        go->AddComponent<ui::RichText>();
+        go->AddComponent<OpenHyperlink>()->links = std::move(links);
+        go->SetActive(true);
+        return go->GetComponent<OpenHyperlink>();
+    };
+    OpenHyperlink* links = make({{"privacy", "local:privacy"}, {"help", "local:support"}});
+    EXPECT_EQ(links->UrlOf("help"), "local:support");
+    EXPECT_EQ(links->UrlOf("nowhere"), "");
+    engine::Debug::Capture log;
+    make({{"help", "a"}, {"help", "b"}});
+    EXPECT_TRUE(log.Contains("listed twice")) << log.Text();
 }
 
 }  // namespace
