@@ -6,6 +6,7 @@
 #include "platform/ar/ArSdk.h"
 #include "platform/ar/CameraFeed.h"
 #include "platform/camera/Cameras.h"
+#include "platform/devices/Permissions.h"
 #include "platform/engine/Application.h"
 #include "platform/graphics/ImageDecoder.h"
 
@@ -20,18 +21,17 @@ void StartMarkerRecognition() {
     ar::ArSdk::Start(options);
 }
 
-// The desktop's permission rule: the camera is granted when the chosen camera opens; nothing else is asked.
-bool DesktopPermission(const std::string& permission) {
-    return permission != QuillmoorComicMakerApp::CAMERA_PERMISSION || camera::Cameras::CanOpen();
-}
-
 }  // namespace
 
 void RegisterAppContent() {
     graphics::ImageDecoder::RegisterLoaders();
     KorvelTracking::OnRuntimeInitialization();
+    // The desktop's permission rule: the camera is granted when the chosen camera opens.
+    devices::Permissions::SetCameraQuery([] { return camera::Cameras::CanOpen(); });
     if (!StartupServices::isPermissionGranted)
-        StartupServices::isPermissionGranted = DesktopPermission;
+        StartupServices::isPermissionGranted = [](const std::string& aPermission) {
+            return devices::Permissions::IsPermissionGranted(aPermission);
+        };
     if (!StartupServices::startArSdk)
         StartupServices::startArSdk = StartMarkerRecognition;
     RegisterAppTemplates();

@@ -81,16 +81,18 @@ Object* Resources::LoadFor(std::type_index type, std::string_view path, bool log
             return nullptr;
         }
         if (!it->second.root) {
+            // A builder may load other templates: each build returns to the target it started from.
             World& w = World::Get();
+            Scene* previous = w.buildTarget();
             w.SetBuildTarget(w.assetStore());
             GameObject* root = nullptr;
             try {
                 root = it->second.builder();
             } catch (...) {
-                w.SetBuildTarget(nullptr);
+                w.SetBuildTarget(previous);
                 throw;
             }
-            w.SetBuildTarget(nullptr);
+            w.SetBuildTarget(previous);
             if (root)
                 root->name =
                     std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
