@@ -2,6 +2,7 @@
 // 60 Hz frame. The "core%" counter is the share of one core that real-time mixing takes.
 // Also the cost of rendering the synthesized content on load: the longest music track and every effect.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +14,13 @@
 #include "platform/audio/Mixer.h"
 
 namespace {
+
+// Processor time of this thread, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 audio::ClipData Tone(double freq, int rate, int channels) {
     auto b = std::make_shared<audio::SampleBuffer>(static_cast<size_t>(rate) * 3, channels, rate);
@@ -34,13 +42,15 @@ void Mix(benchmark::State& state) {
         mixer.Play(ch);
     }
     std::vector<float> block(800 * 2);  // 1/60 s
+    const double start = ThreadSeconds();
     for (auto _ : state) {
         mixer.Mix(block);
         benchmark::DoNotOptimize(block.data());
     }
-    // Each iteration mixes 1/60 s of sound.
-    state.counters["core%"] =
-        benchmark::Counter(1.0 / 6000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Each iteration mixes 1/60 s of sound: the processor time it takes, as a percentage of that 1/60 s, is the
+    // share of one core that real-time mixing needs (a plain number, not a time).
+    const double perIteration = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+    state.counters["core%"] = benchmark::Counter(perIteration * 60.0 * 100.0);
 }
 
 void RenderFile(benchmark::State& state, const std::filesystem::path& file) {

@@ -10,6 +10,7 @@
 #include "comic/ComicFile.h"
 #include "comic/ComicSerializer.h"
 #include "platform/engine/Files.h"
+#include "platform/serialization/Reader.h"
 
 namespace {
 
@@ -96,6 +97,17 @@ void BM_LoadComic(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PlainBytes().size()));
 }
 
+// The MS-NRBF reader alone, without turning the graph into a comic.
+void BM_ReadGraph(benchmark::State& state) {
+    auto path = Dir() / "comic.data";
+    ComicFile::Write(path, Comic());
+    for (auto _ : state) {
+        auto graph = serialization::Reader::ReadFile(path);
+        benchmark::DoNotOptimize(graph.nodes.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PlainBytes().size()));
+}
+
 void BM_LoadPlainFile(benchmark::State& state) {
     auto path = Dir() / "plain.bin";
     engine::Files::WriteAtomic(path, PlainBytes());
@@ -123,6 +135,7 @@ BENCHMARK(BM_SaveComic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainFileUnsynced)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadComic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlainFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeInMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeInMemory)->Unit(benchmark::kMillisecond);

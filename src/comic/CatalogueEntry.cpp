@@ -52,6 +52,31 @@ std::string CatalogueEntry::RequiredString(std::string_view field) const {
     return String(field, {});
 }
 
+std::string CatalogueEntry::ResourcePath(std::string_view field, std::string aDefault) const {
+    if (!Has(field))
+        return aDefault;
+    std::string path = String(field, {});
+    const std::string fix = "Write a path inside the content folder, like \"stickers/star.svg\".";
+    if (!path.empty() && path[0] == '/')
+        Fail(field, "\"" + path + "\" is an absolute path", fix);
+    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
+        Fail(field, "\"" + path + "\" holds a backslash or a zero byte", fix);
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            Fail(field, "\"" + path + "\" leaves the content folder (\"..\")", fix);
+        start = end + 1;
+    }
+    return path;
+}
+
+std::string CatalogueEntry::RequiredResourcePath(std::string_view field) const {
+    Require(field);
+    return ResourcePath(field, {});
+}
+
 bool CatalogueEntry::Bool(std::string_view field, bool aDefault) const {
     if (!Has(field))
         return aDefault;

@@ -29,6 +29,10 @@ public:
 
     std::string String(std::string_view field, std::string aDefault) const;
     std::string RequiredString(std::string_view field) const;
+    // A path of a resource inside the content folder ("stickers/star.svg", "Sounds/Pop"): relative, without ".."
+    // and without backslashes, so content can never reach a file outside the folder.
+    std::string ResourcePath(std::string_view field, std::string aDefault) const;
+    std::string RequiredResourcePath(std::string_view field) const;
     bool Bool(std::string_view field, bool aDefault) const;
     int Int(std::string_view field, int aDefault) const;
     int RequiredInt(std::string_view field) const;

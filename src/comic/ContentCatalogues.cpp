@@ -35,17 +35,21 @@ engine::Vector2 PanelPoint(const CatalogueEntry& e, engine::Vector2 aDefault) {
 }  // namespace
 
 CatalogueLists<EComicLayouts, ComicLayout> ContentCatalogues::ReadLayouts(const CatalogueFile& file,
-                                                                          engine::Vector2* pageSize) {
-    auto size = file.json().find("pageSize");
-    if (size != file.json().end()) {
+                                                                          engine::Vector2* pageSize,
+                                                                          engine::Vector2* storyPageSize) {
+    auto readSize = [&](const char* field, engine::Vector2* out) {
+        auto size = file.json().find(field);
+        if (size == file.json().end())
+            return;
         if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number() ||
             (*size)[0].get<float>() <= 0 || (*size)[1].get<float>() <= 0)
-            throw std::runtime_error(file.fileName() +
-                                     ", field \"pageSize\": it is not a size. Write [width, height] "
-                                     "with positive numbers.");
-        if (pageSize)
-            *pageSize = {(*size)[0].get<float>(), (*size)[1].get<float>()};
-    }
+            throw std::runtime_error(file.fileName() + ", field \"" + field +
+                                     "\": it is not a size. Write [width, height] with positive numbers.");
+        if (out)
+            *out = {(*size)[0].get<float>(), (*size)[1].get<float>()};
+    };
+    readSize("pageSize", pageSize);
+    readSize("storyPageSize", storyPageSize);
     return ToLists(file.ReadEnumCatalogue<EComicLayouts, ComicLayout>("layouts", "layout", [](const CatalogueEntry& e) {
         e.AllowOnly({"layout", "name", "active", "pageTemplate", "UI_Small", "UI_NewLarge", "panelCount", "duration",
                      "panels"});
@@ -110,7 +114,7 @@ CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const Catalo
                      "gradientOffset", "gradientPower", "vignettePower", "vignetteStregth", "overlayTemplate"});
         PanelFilter f;
         f.Name = e.String("Name", f.Name);
-        f.UI_Thumbnail = e.String("UI_Thumbnail", f.UI_Thumbnail);
+        f.UI_Thumbnail = e.ResourcePath("UI_Thumbnail", f.UI_Thumbnail);
         f.enabled = e.Bool("enabled", f.enabled);
         f.colorAdd = e.Color("colorAdd", f.colorAdd);
         f.colorMultiply = e.Color("colorMultiply", f.colorMultiply);
@@ -119,7 +123,7 @@ CatalogueLists<EFilter, PanelFilter> ContentCatalogues::ReadFilters(const Catalo
         f.gradientPower = e.Float("gradientPower", f.gradientPower);
         f.vignettePower = e.Float("vignettePower", f.vignettePower);
         f.vignetteStregth = e.Float("vignetteStregth", f.vignetteStregth);
-        f.overlayTemplate = e.String("overlayTemplate", f.overlayTemplate);
+        f.overlayTemplate = e.ResourcePath("overlayTemplate", f.overlayTemplate);
         if (!(f.gradientOffset >= 0 && f.gradientOffset < 1))
             e.Fail("gradientOffset", "is outside 0..1",
                    "Use a value from 0 (gradient starts at the bottom) to below 1.");
@@ -137,7 +141,7 @@ CatalogueLists<EComicMusic, ComicMusic> ContentCatalogues::ReadMusic(const Catal
     return ToLists(file.ReadEnumCatalogue<EComicMusic, ComicMusic>("music", "music", [](const CatalogueEntry& e) {
         e.AllowOnly({"music", "soundFile", "name", "localizationName"});
         ComicMusic m;
-        m.soundFile = e.String("soundFile", m.soundFile);
+        m.soundFile = e.ResourcePath("soundFile", m.soundFile);
         m.name = e.String("name", m.name);
         m.localizationName = e.String("localizationName", m.localizationName);
         return m;
@@ -150,7 +154,7 @@ CatalogueLists<EPanelSound, PanelSound> ContentCatalogues::ReadPanelSounds(const
         PanelSound s;
         s.name = e.String("name", s.name);
         s.displayName = e.String("displayName", s.displayName);
-        s.clipString = e.String("clipString", s.clipString);
+        s.clipString = e.ResourcePath("clipString", s.clipString);
         s.unlock = e.Enum<EUnlocks>("unlock", s.unlock, true);
         return s;
     }));
@@ -161,7 +165,7 @@ CatalogueLists<EPremadeStory, PremadeStoryData> ContentCatalogues::ReadStories(c
         file.ReadEnumCatalogue<EPremadeStory, PremadeStoryData>("stories", "story", [](const CatalogueEntry& e) {
             e.AllowOnly({"story", "templateLink", "localizationName", "colorSet", "analyticsStoryId"});
             PremadeStoryData d;
-            d.templateLink = e.RequiredString("templateLink");
+            d.templateLink = e.RequiredResourcePath("templateLink");
             d.localizationName = e.RequiredString("localizationName");
             d.colorSet = e.RequiredEnum<EColors>("colorSet");
             d.analyticsStoryId = e.RequiredInt("analyticsStoryId");
@@ -177,8 +181,8 @@ CatalogueLists<EChromaBackgrounds, ChromaBackground> ContentCatalogues::ReadChro
         "backgrounds", "background", [](const CatalogueEntry& e) {
             e.AllowOnly({"background", "backgroundLocation", "name", "image", "look"});
             ChromaBackground b;
-            b.backgroundLocation = e.RequiredString("backgroundLocation");
-            b.image = e.RequiredString("image");
+            b.backgroundLocation = e.RequiredResourcePath("backgroundLocation");
+            b.image = e.RequiredResourcePath("image");
             return b;
         }));
 }
@@ -203,8 +207,8 @@ StickerLibrary ContentCatalogues::ReadStickers(const CatalogueFile& file) {
                              engine::Enum<EStickerList>::Name(expected[i]) + "; keep the list in EStickerList order."
                        : std::string("The list has more entries than EStickerList has kinds."));
         s.m_Name = e.RequiredString("name");
-        s.m_StickerImage = e.RequiredString("image");
-        s.m_Thumbnail = e.String("thumbnail", s.m_StickerImage);
+        s.m_StickerImage = e.RequiredResourcePath("image");
+        s.m_Thumbnail = e.ResourcePath("thumbnail", s.m_StickerImage);
         s.m_ShowInUI = e.Bool("showInUI", true);
         library.list.push_back(std::move(s));
     }
@@ -306,7 +310,7 @@ void ContentCatalogues::CheckStoryStarters() const {
 ContentCatalogues ContentCatalogues::Load(const std::filesystem::path& contentDir) {
     ContentCatalogues c;
     const auto dir = contentDir / "catalogues";
-    Fill(*c.layouts, ReadLayouts(CatalogueFile::Load(dir / "layouts.json"), &c.pageSize));
+    Fill(*c.layouts, ReadLayouts(CatalogueFile::Load(dir / "layouts.json"), &c.pageSize, &c.storyPageSize));
     Fill(*c.colors, ReadColors(CatalogueFile::Load(dir / "colors.json")));
     Fill(*c.filters, ReadFilters(CatalogueFile::Load(dir / "filters.json")));
     Fill(*c.music, ReadMusic(CatalogueFile::Load(dir / "music.json")));

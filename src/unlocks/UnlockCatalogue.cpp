@@ -23,11 +23,11 @@ CatalogueLists<EUnlocks, Unlockable> UnlockCatalogue::Read(const CatalogueFile& 
         u.sound = e.EnumList<EPanelSound>("sound");
         u.storyIndex = e.Enum<EPremadeStory>("storyIndex", u.storyIndex);
         u.unlockEpochTime = e.RequiredEnum<EEpochTime>("unlockEpochTime");
-        u.UI_StoryStarter = e.String("UI_StoryStarter", "");
-        u.UI_BlockIcon = e.String("UI_BlockIcon", "");
-        u.UI_Sticker = e.String("UI_Sticker", "");
-        u.UI_Sticker2 = e.String("UI_Sticker2", "");
-        u.UI_ToyUnlockable = e.String("UI_ToyUnlockable", "");
+        u.UI_StoryStarter = e.ResourcePath("UI_StoryStarter", "");
+        u.UI_BlockIcon = e.ResourcePath("UI_BlockIcon", "");
+        u.UI_Sticker = e.ResourcePath("UI_Sticker", "");
+        u.UI_Sticker2 = e.ResourcePath("UI_Sticker2", "");
+        u.UI_ToyUnlockable = e.ResourcePath("UI_ToyUnlockable", "");
         u.dateText = e.String("dateText", "");
         if (u.emblemIndex >= 0 && u.sound.size() < 3)
             e.Fail("sound", "lists fewer than three sounds", "Give every toy its three panel sounds.");

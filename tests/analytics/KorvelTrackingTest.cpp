@@ -36,13 +36,15 @@ protected:
         engine::Files::WriteAtomic(
             dataDir / "analytics.json",
             nlohmann::json{{"api_key", kKey}, {"signing_key", kSecret}, {"endpoint", kEndpoint}}.dump());
-        KorvelTracking::TD().SetTransport([this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
-            std::lock_guard lock(mutex);
-            bodies.push_back(r.body);
-            analytics::UploadResponse ok;
-            ok.status = 200;
-            return ok;
-        });
+        KorvelTracking::TD().SetTransport(
+            [this](const analytics::UploadRequest& r, const std::atomic<bool>&) {
+                std::lock_guard lock(mutex);
+                bodies.push_back(r.body);
+                analytics::UploadResponse ok;
+                ok.status = 200;
+                return ok;
+            },
+            analytics::Uploader::Mode::Stepped);
     }
     std::vector<nlohmann::json> Queue() { return ReadQueueFile(KorvelTracking::TD().queueFile()); }
     QuillmoorComicMakerApp* MakeAppRoot() {
@@ -154,13 +156,10 @@ TEST_F(KorvelTrackingTest, NavigationKeysAreWrittenInTheirOrder) {
 TEST_F(KorvelTrackingTest, WithKeysEveryEventAsksForAnUpload) {
     Configure();
     KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "save_to_camera"}, {"download_size_mb", 1.5}});
-    ASSERT_TRUE(host.RunUntil(
-        [this] {
-            std::lock_guard lock(mutex);
-            return !bodies.empty() && KorvelTracking::TD().queuedCount() == 0;
-        },
-        100000));
-    std::lock_guard lock(mutex);
+    ASSERT_TRUE(KorvelTracking::TD().StepUpload());
+    Frame();
+    EXPECT_EQ(KorvelTracking::TD().queuedCount(), 0u);
+    ASSERT_EQ(bodies.size(), 1u);
     auto body = nlohmann::json::parse(bodies[0]);
     EXPECT_EQ(body["events"][0]["properties"]["event_name"], "save_to_camera");
 }

@@ -48,15 +48,19 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // Runs the app headless in `dir` with the script's text; returns its exit status and everything it printed.
-    // Every error or exception the app logs must contain one of `expectedErrors`, else the test fails.
+    // Runs the app headless in `dir` with the script's text (none: no script); returns its exit status and
+    // everything it printed. Every error or exception the app logs must contain one of `expectedErrors`, else the
+    // test fails.
     RunResult Run(const std::string& script, const std::vector<std::string>& expectedErrors,
                   const std::string& extra = "") {
-        fs::path scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
+        std::string scriptArg;
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            scriptArg = "--script script.txt ";
+        }
         // `timeout` only ends a run that hangs (the faults this harness exists to catch); no test waits on it.
         std::string cmd = "cd '" + dir.string() + "' && timeout 300 '" + std::string(QCM_BINARY_DIR) +
-                          "/comic-maker' --headless --data-dir data --script script.txt " + extra + " 2>&1";
+                          "/comic-maker' --headless --data-dir data " + scriptArg + extra + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -151,6 +155,23 @@ TEST_F(AppRun, AnErrorTheTestDoesNotNameFailsTheRun) {
     EXPECT_NONFATAL_FAILURE(CheckErrors("warning: fine\nerror: something broke\n", {}), "something broke");
     EXPECT_NONFATAL_FAILURE(CheckErrors("exception: thrown\n", {"other"}), "does not expect");
     CheckErrors("error: the known one\nwarning: other\n", {"known one"});
+}
+
+TEST_F(AppRun, QuittingWithTextOnScreenExitsCleanly) {
+    struct Case {
+        const char* name;
+        std::string script, extra;
+    };
+    const Case cases[] = {
+        {"after a time", "", "--quit-after 0.5"},
+        {"at the end of a script",
+         "wait 12\nexpect active SCREEN_Loading/PNL_Background/TXT_Percent\nscreenshot text.png\nwait 6\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.script, kScreensStillMissing, c.extra);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
 }
 
 TEST_F(AppRun, AFailedExpectationNamesTheStepAndFailsTheRun) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "comic/EStickerList.h"
 #include "platform/engine/Enum.h"
 #include "platform/serialization/Decoder.h"
 
@@ -41,6 +42,28 @@ int32_t Int(const Json& j, const char* field, const std::string& where) {
         Fail(where + "." + field, "integer out of the 32-bit range");
     }
     return static_cast<int32_t>(x);
+}
+
+// A value of an enumeration, refused with the field's name unless E has a member of that value.
+template <class E>
+E EnumOf(int64_t v, const std::string& where) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() ||
+        !engine::Enum<E>::IsDefined(static_cast<E>(static_cast<int32_t>(v)))) {
+        Fail(where, std::to_string(v) + " is not a value of " + engine::Enum<E>::TypeName());
+    }
+    return static_cast<E>(static_cast<int32_t>(v));
+}
+
+template <class E>
+E EnumField(const Json& j, const char* field, const std::string& where) {
+    return EnumOf<E>(Int(j, field, where), where + "." + field);
+}
+
+int32_t Ranged(const Json& j, const char* field, const std::string& where, int32_t lo, int32_t hi) {
+    int32_t v = Int(j, field, where);
+    if (v < lo || v > hi)
+        Fail(where + "." + field, std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    return v;
 }
 
 float Float(const Json& j, const char* field, const std::string& where) {
@@ -116,7 +139,7 @@ std::shared_ptr<ComicFileData> Cover(const Json& j, const std::string& where) {
     c->storyName = Text(j["storyName"], where + ".storyName");
     c->fileName = Text(j["fileName"], where + ".fileName");
     c->storyStarter = Bool(j, "storyStarter", where);
-    c->storyStarterIndex = static_cast<EPremadeStory>(Int(j, "storyStarterIndex", where));
+    c->storyStarterIndex = EnumField<EPremadeStory>(j, "storyStarterIndex", where);
     c->isDraft = Bool(j, "isDraft", where);
     return c;
 }
@@ -222,8 +245,8 @@ std::shared_ptr<ComicData> ComicJson::ToComic(const Json& j) {
         Fields(pj, pw, {"pixels", "soundEffect", "filter", "removeable", "stickerList", "narrationList"});
         auto p = std::make_shared<ComicPanelData>();
         p->pixels = BytesOf(pj["pixels"], pw + ".pixels");
-        p->soundEffect = static_cast<EPanelSound>(Int(pj, "soundEffect", pw));
-        p->filter = static_cast<EFilter>(Int(pj, "filter", pw));
+        p->soundEffect = EnumField<EPanelSound>(pj, "soundEffect", pw);
+        p->filter = EnumField<EFilter>(pj, "filter", pw);
         p->removeable = Bool(pj, "removeable", pw);
         const Json& stickers = Array(pj, "stickerList", pw);
         for (size_t k = 0; k < stickers.size(); ++k) {
@@ -232,7 +255,8 @@ std::shared_ptr<ComicData> ComicJson::ToComic(const Json& j) {
             Fields(sj, sw, {"positionX", "positionY", "scaleX", "scaleY", "rotation", "sticker"});
             p->stickerList.push_back(std::make_shared<StickerData>(
                 StickerData{Float(sj, "positionX", sw), Float(sj, "positionY", sw), Float(sj, "scaleX", sw),
-                            Float(sj, "scaleY", sw), Float(sj, "rotation", sw), Int(sj, "sticker", sw)}));
+                            Float(sj, "scaleY", sw), Float(sj, "rotation", sw),
+                            engine::ToInt(EnumField<EStickerList>(sj, "sticker", sw))}));
         }
         p->stickerListShape = Appended(p->stickerList.size());
         const Json& narrations = Array(pj, "narrationList", pw);
@@ -243,19 +267,19 @@ std::shared_ptr<ComicData> ComicJson::ToComic(const Json& j) {
             p->narrationList.push_back(std::make_shared<NarrationData>(
                 NarrationData{Float(nj, "positionX", nw), Float(nj, "positionY", nw), Float(nj, "scaleX", nw),
                               Float(nj, "scaleY", nw), Float(nj, "rotation", nw), Text(nj["text"], nw + ".text"),
-                              Int(nj, "tail", nw), Int(nj, "type", nw)}));
+                              Ranged(nj, "tail", nw, 0, 3), Ranged(nj, "type", nw, 0, 2)}));
         }
         p->narrationListShape = Appended(p->narrationList.size());
         c->panelList.push_back(std::move(p));
     }
     c->panelListShape = Appended(c->panelList.size());
-    c->backgroundMusic = static_cast<EComicMusic>(Int(j, "backgroundMusic", where));
-    c->colorSet = static_cast<EColors>(Int(j, "colorSet", where));
+    c->backgroundMusic = EnumField<EComicMusic>(j, "backgroundMusic", where);
+    c->colorSet = EnumField<EColors>(j, "colorSet", where);
     const Json& layouts = Array(j, "layouts", where);
     for (size_t i = 0; i < layouts.size(); ++i) {
         if (!layouts[i].is_number_integer())
             Fail(At(where + ".layouts", i), "expected an integer");
-        c->layouts.push_back(static_cast<EComicLayouts>(layouts[i].get<int32_t>()));
+        c->layouts.push_back(EnumOf<EComicLayouts>(layouts[i].get<int64_t>(), At(where + ".layouts", i)));
     }
     c->layoutsShape = Appended(c->layouts.size());
     const Json& thumbnails = Array(j, "layoutThumbnails", where);
@@ -294,8 +318,8 @@ std::vector<SaveData> ComicJson::ToUnlockState(const Json& j) {
         Fields(j[i], w, {"unlock", "name", "isunlocked"});
         if (!j[i]["name"].is_string())
             Fail(w + ".name", "expected a string");
-        out.push_back({static_cast<EUnlocks>(Int(j[i], "unlock", w)), j[i]["name"].get<std::string>(),
-                       Bool(j[i], "isunlocked", w)});
+        out.push_back(
+            {EnumField<EUnlocks>(j[i], "unlock", w), j[i]["name"].get<std::string>(), Bool(j[i], "isunlocked", w)});
     }
     return out;
 }

@@ -86,6 +86,7 @@ void AnalyticsSdk::Reset() {
     mFolder.clear();
     mQueue.reset();
     mTransport = {};
+    mTransportMode = Uploader::Mode::Thread;
     mClock = {};
     mDevice.reset();
     mInstallationId.clear();
@@ -143,9 +144,10 @@ size_t AnalyticsSdk::queuedCount() {
     return Queue().size();
 }
 
-void AnalyticsSdk::SetTransport(Uploader::Transport transport) {
+void AnalyticsSdk::SetTransport(Uploader::Transport transport, Uploader::Mode mode) {
     mUploader.reset();
     mTransport = std::move(transport);
+    mTransportMode = mode;
 }
 
 void AnalyticsSdk::Note(const std::string& message) const {
@@ -251,7 +253,7 @@ void AnalyticsSdk::StartUpload() {
     request.body = std::move(body);
     if (!mUploader) {
         Uploader::Transport t = mTransport ? mTransport : Uploader::Transport(&CurlTransport::Send);
-        mUploader = std::make_unique<Uploader>(std::move(t));
+        mUploader = std::make_unique<Uploader>(std::move(t), mTransport ? mTransportMode : Uploader::Mode::Thread);
     }
     mUploader->Submit(std::move(request), std::move(ids));
     EnsurePump();

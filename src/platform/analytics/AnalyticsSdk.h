@@ -67,9 +67,12 @@ public:
     size_t queuedCount();
     bool uploadInFlight() const { return mUploader && mUploader->Busy(); }
 
-    // For tests and tools: replace how batches are sent (default: libcurl), and the wall clock of the event
-    // time stamps (milliseconds since 1970 UTC).
-    void SetTransport(Uploader::Transport transport);
+    // For tests and tools: replace how batches are sent (default: libcurl on a worker thread; in stepped mode
+    // a batch is sent only by StepUpload), and the wall clock of the event time stamps (milliseconds since 1970
+    // UTC).
+    void SetTransport(Uploader::Transport transport, Uploader::Mode mode = Uploader::Mode::Thread);
+    // Stepped mode: sends the submitted batch now, on this thread; its result is taken at the next Poll.
+    bool StepUpload() { return mUploader && mUploader->Step(); }
     void SetClock(std::function<int64_t()> unixMillis) { mClock = std::move(unixMillis); }
 
     // Back to a fresh, unconfigured SDK (the engine reset between tests calls it).
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<EventQueue> mQueue;
     std::unique_ptr<Uploader> mUploader;
     Uploader::Transport mTransport;
+    Uploader::Mode mTransportMode = Uploader::Mode::Thread;
     std::function<int64_t()> mClock;
     std::unique_ptr<DeviceInfo> mDevice;
     std::string mInstallationId;

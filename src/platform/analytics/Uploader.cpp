@@ -2,7 +2,7 @@
 
 namespace analytics {
 
-Uploader::Uploader(Transport transport) : mTransport(std::move(transport)) {}
+Uploader::Uploader(Transport transport, Mode mode) : mTransport(std::move(transport)), mMode(mode) {}
 
 Uploader::~Uploader() {
     {
@@ -23,7 +23,7 @@ bool Uploader::Submit(UploadRequest request, std::vector<uint64_t> ids) {
         mPendingIds = std::move(ids);
     }
     mBusy = true;
-    if (!mThread.joinable())
+    if (mMode == Mode::Thread && !mThread.joinable())
         mThread = std::thread([this] { Run(); });
     mWake.notify_all();
     return true;
@@ -39,29 +39,48 @@ std::optional<UploadResult> Uploader::TakeResult() {
     return out;
 }
 
+bool Uploader::Step() {
+    std::unique_lock lock(mMutex);
+    return mMode == Mode::Stepped && Transfer(lock);
+}
+
+void Uploader::WaitForResult() {
+    if (mMode == Mode::Stepped) {
+        Step();
+        return;
+    }
+    std::unique_lock lock(mMutex);
+    mDone.wait(lock, [this] { return mResult.has_value() || (!mPending && !mBusy); });
+}
+
+bool Uploader::Transfer(std::unique_lock<std::mutex>& lock) {
+    if (!mPending)
+        return false;
+    UploadRequest request = std::move(*mPending);
+    mPending.reset();
+    std::vector<uint64_t> ids = std::move(mPendingIds);
+    lock.unlock();
+    UploadResponse response;
+    try {
+        response = mTransport(request, mStop);
+    } catch (const std::exception& e) {
+        response.error = e.what();
+    } catch (...) {
+        response.error = "unknown failure";
+    }
+    lock.lock();
+    mResult = UploadResult{std::move(ids), std::move(response)};
+    mDone.notify_all();
+    return true;
+}
+
 void Uploader::Run() {
+    std::unique_lock lock(mMutex);
     for (;;) {
-        UploadRequest request;
-        std::vector<uint64_t> ids;
-        {
-            std::unique_lock lock(mMutex);
-            mWake.wait(lock, [this] { return mStop.load() || mPending.has_value(); });
-            if (mStop)
-                return;
-            request = std::move(*mPending);
-            mPending.reset();
-            ids = std::move(mPendingIds);
-        }
-        UploadResponse response;
-        try {
-            response = mTransport(request, mStop);
-        } catch (const std::exception& e) {
-            response.error = e.what();
-        } catch (...) {
-            response.error = "unknown failure";
-        }
-        std::lock_guard lock(mMutex);
-        mResult = UploadResult{std::move(ids), std::move(response)};
+        mWake.wait(lock, [this] { return mStop.load() || mPending.has_value(); });
+        if (mStop)
+            return;
+        Transfer(lock);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Runs analytics uploads on a worker thread, one at a time, so that no frame waits for the network. The main
-// thread submits a request and later collects its result; nothing here touches the engine.
+// Runs analytics uploads one at a time, so that no frame waits for the network. The main thread submits a
+// request and later collects its result; nothing here touches the engine. In the app a worker thread of its own
+// sends each request; in stepped mode (tests, tools) nothing is sent until the caller says Step(), on its own
+// thread, so every state in between can be looked at without waiting on time.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -22,8 +24,9 @@ struct UploadResult {
 class Uploader {
 public:
     using Transport = std::function<UploadResponse(const UploadRequest&, const std::atomic<bool>& abort)>;
+    enum class Mode { Thread, Stepped };
 
-    explicit Uploader(Transport transport);
+    explicit Uploader(Transport transport, Mode mode = Mode::Thread);
     ~Uploader();  // ends a running transfer early and waits for the thread
     Uploader(const Uploader&) = delete;
     Uploader& operator=(const Uploader&) = delete;
@@ -35,13 +38,22 @@ public:
     // Main thread: a request was submitted and its result not yet taken.
     bool Busy() const { return mBusy; }
 
+    // Stepped mode: sends the submitted request, if one waits, on the calling thread. Returns whether one was sent.
+    bool Step();
+    // Blocks until the submitted request has its result (for tools that must finish before they exit).
+    void WaitForResult();
+
 private:
     void Run();
+    // Sends the waiting request and stores its result; false when none waits.
+    bool Transfer(std::unique_lock<std::mutex>& lock);
 
     Transport mTransport;
+    Mode mMode;
     std::thread mThread;
     std::mutex mMutex;
     std::condition_variable mWake;
+    std::condition_variable mDone;
     std::optional<UploadRequest> mPending;
     std::vector<uint64_t> mPendingIds;
     std::optional<UploadResult> mResult;

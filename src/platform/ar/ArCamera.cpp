@@ -20,6 +20,9 @@ ArCamera::ArCamera(const ArCamera& other)
       mBackgroundVisible(other.mBackgroundVisible) {}
 
 void ArCamera::SetFrameSource(std::shared_ptr<IFrameSource> source) {
+    if (mSource && mSourceActive)
+        mSource->SetActive(false);
+    mSourceActive = false;
     mSource = std::move(source);
     mLastSequence = 0;
     mLastFrame.reset();
@@ -46,12 +49,21 @@ void ArCamera::SetBackgroundVisible(bool visible) {
 void ArCamera::Update() {
     if (!mSource)
         return;
+    // Pictures are wanted while they are shown or someone listens for markers.
+    auto* markers = GetComponent<MarkerManager>();
+    const bool wanted = mBackgroundVisible || (markers && markers->isActiveAndEnabled() && markers->callbackCount());
+    if (wanted != mSourceActive) {
+        mSourceActive = wanted;
+        mSource->SetActive(wanted);
+    }
+    if (!wanted)
+        return;
     std::shared_ptr<const CameraFrame> frame = mSource->LatestFrame();
     if (!frame || !frame->Valid() || frame->sequence == mLastSequence)
         return;
     mLastSequence = frame->sequence;
     mLastFrame = frame;
-    if (auto* markers = GetComponent<MarkerManager>(); markers && markers->isActiveAndEnabled())
+    if (markers && markers->isActiveAndEnabled())
         markers->Submit(frame, engine::Time::timeAsDouble());
     if (mBackgroundVisible)
         UploadBackground(*frame);
@@ -114,6 +126,8 @@ void ArCamera::OnDisable() {
 void ArCamera::OnDestroy() {
     if (mTexture)
         engine::Object::Destroy(mTexture.get());
+    if (mSource && mSourceActive)
+        mSource->SetActive(false);
     mSource.reset();
     mLastFrame.reset();
 }

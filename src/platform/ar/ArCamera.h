@@ -1,7 +1,8 @@
 #pragma once
-// The AR camera: takes the newest picture of its frame source every engine frame, hands it to the marker
-// manager, and, while its background is shown, draws it to cover the whole target behind everything else
-// (the camera object's graphics camera renders first; the UI camera must then clear nothing).
+// The AR camera: while pictures are wanted (shown, or markers listened for), takes the newest picture of its
+// frame source every engine frame, hands it to the marker manager, and, while its background is shown, draws it to
+// cover the whole target behind everything else (the camera object's graphics camera renders first; the UI camera must
+// then clear nothing).
 #include <memory>
 
 #include "platform/ar/FocusMode.h"
@@ -48,6 +49,7 @@ private:
     std::shared_ptr<IFrameSource> mSource;
     FocusMode mFocusMode = FocusMode::Normal;
     bool mBackgroundVisible = false;
+    bool mSourceActive = false;
     uint64_t mLastSequence = 0;
     uint64_t mUploadedSequence = 0;
     std::shared_ptr<const CameraFrame> mLastFrame;

@@ -171,15 +171,15 @@ std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBy
     if (file.size > maxBytes)
         return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
     // The size is a hint only (files under /sys say 4096, a file may grow): read to the end, within the limit.
+    // The end is found with a small read, so a file of the size it says is read into place without a copy.
     std::vector<uint8_t> data(static_cast<size_t>(file.size));
     size_t have = 0;
+    uint8_t probe[4096];
     for (;;) {
-        if (have == data.size()) {
-            if (data.size() > maxBytes)
-                return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
-            data.resize(std::max<size_t>(data.size() * 2, 4096));
-        }
-        ssize_t n = ::read(file.fd, data.data() + have, data.size() - have);
+        const bool full = have == data.size();
+        uint8_t* dst = full ? probe : data.data() + have;
+        const size_t room = full ? sizeof probe : data.size() - have;
+        ssize_t n = ::read(file.fd, dst, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -187,10 +187,13 @@ std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBy
         }
         if (n == 0)
             break;
+        if (full) {
+            if (data.size() + static_cast<size_t>(n) > maxBytes)
+                return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+            data.insert(data.end(), probe, probe + n);
+        }
         have += static_cast<size_t>(n);
     }
-    if (have > maxBytes)
-        return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
     data.resize(have);
     return data;
 }

@@ -433,6 +433,61 @@ void World::ForEachBehaviour(const std::function<void(Behaviour*)>& fn) {
 
 namespace {
 
+// Copies components and, in debug builds, reports Refs of a copy that still name the original tree after the
+// copy has been remapped: a field that its component neither lists in Fields() nor remaps in RemapReferences.
+class CopiedRefCheck {
+public:
+    std::unique_ptr<Component> Copy(const Component& original, const GameObject::ComponentKind* kind) {
+#ifndef NDEBUG
+        const size_t first = mRefs.size();
+        detail::gRefsSetInCopy = &mRefs;
+        std::unique_ptr<Component> copy;
+        try {
+            copy = kind->clone(original);
+        } catch (...) {
+            detail::gRefsSetInCopy = nullptr;
+            throw;
+        }
+        detail::gRefsSetInCopy = nullptr;
+        mCopies.push_back({copy.get(), kind->size, first, mRefs.size()});
+        return copy;
+#else
+        return kind->clone(original);
+#endif
+    }
+
+    void Report(const ReferenceMap& map) const {
+#ifndef NDEBUG
+        for (const Copied& c : mCopies) {
+            const auto* begin = static_cast<const char*>(dynamic_cast<const void*>(c.component));
+            for (size_t i = c.firstRef; i < c.endRef; ++i) {
+                const auto* at = reinterpret_cast<const char*>(mRefs[i]);
+                if (at < begin || at >= begin + c.size || !map.IsOriginal(*mRefs[i]))
+                    continue;
+                const std::string type(c.component->GetTypeName());
+                Debug::LogError("Instantiate: the copy of " + c.component->ToString() +
+                                " keeps a Ref into the original tree; list the field in " + type +
+                                "::Fields() (or remap it in " + type + "::RemapReferences)");
+                break;
+            }
+        }
+#else
+        (void)map;
+#endif
+    }
+
+private:
+#ifndef NDEBUG
+    struct Copied {
+        const Component* component;
+        size_t size;
+        size_t firstRef, endRef;  // the Refs set while it was copied
+    };
+    std::vector<const ObjectId*> mRefs;
+    std::vector<Copied> mCopies;
+#endif
+};
+
 GameObject* CloneTree(const GameObject* src, ReferenceMap& map, std::vector<GameObject*>& made) {
     auto* copy = Object::New<GameObject>(src->name);
     copy->tag = src->tag;
@@ -456,7 +511,7 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
 
     ReferenceMap map;
     std::vector<GameObject*> made;
-    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+    CopiedRefCheck check;
     // Copy every object and component of the tree, breadth by depth, keeping child order.
     std::function<GameObject*(const GameObject*)> copyNode = [&](const GameObject* src) -> GameObject* {
         GameObject* dst = CloneTree(src, map, made);
@@ -466,7 +521,7 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
             Component* sc = src->mComponents[i];
             if (!sc->mAlive)
                 continue;
-            std::unique_ptr<Component> cc = src->mCloners[i](*sc);
+            std::unique_ptr<Component> cc = check.Copy(*sc, src->mCloners[i]);
             map.Add(sc->id(), cc->id());
             if (i == 0) {
                 std::unique_ptr<Transform> t(static_cast<Transform*>(cc.release()));
@@ -491,9 +546,15 @@ Object* World::Instantiate(Object* original, Transform* parent, bool worldPositi
     root->name = srcRoot->name + "(Clone)";
 
     for (GameObject* go : made) {
-        for (Component* c : go->mComponents)
-            CallHook([&] { c->RemapReferences(map); });
+        for (size_t i = 0; i < go->mComponents.size(); ++i) {
+            Component* c = go->mComponents[i];
+            CallHook([&] {
+                go->mCloners[i]->remapListed(*c, map);
+                c->RemapReferences(map);
+            });
+        }
     }
+    check.Report(map);
 
     // Place the copy, then run the lifecycle of everything in it that is active.
     Transform* rt = root->transform();

@@ -77,6 +77,7 @@ public:
     // frees the scene.
     void UnloadScene(Scene* scene, const std::function<void(Scene*)>& unloaded = {});
     void SetBuildTarget(Scene* scene) { mBuildTarget = scene; }
+    Scene* buildTarget() const { return mBuildTarget; }
     void QueueSceneOperation(std::function<void()> op) { mSceneOps.push_back(std::move(op)); }
 
     // Frame tasks and delayed calls.

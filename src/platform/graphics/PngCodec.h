@@ -1,5 +1,5 @@
 #pragma once
-// PNG decoding (libspng) and a fast encoder: libdeflate at a low level with the Up filter.
+// PNG decoding (libspng) and a fast encoder: libdeflate at a low level with the Sub filter.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -101,11 +101,7 @@ void VideoPlayer::Build() {
     ui::Button* close =
         ui::TemplateBuilder::MakeButton("BTN_Close", root, "", icon, {-120, -120},
                                         {ui::Theme::kButtonSize, ui::Theme::kButtonSize}, ui::Theme::kPrimary, {1, 1});
-    engine::Ref<VideoPlayer> self = this;
-    close->onClick.AddListener([self] {
-        if (self)
-            self->Stop();
-    });
+    close->onClick.AddListener([this] { Stop(); }, this);
     if (mSoundClip) {
         mSound = gameObject()->AddComponent<audio::AudioSource>();
         mSound->SetClip(mSoundClip);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "comic/ComicLayout.h"
@@ -224,6 +225,39 @@ TEST(CatalogueErrorsTest, MessagesNameFileEntryAndField) {
         for (const auto& part : c.expected)
             EXPECT_NE(message.find(part), std::string::npos) << message << "\n  wants: " << part;
     }
+}
+
+TEST(CatalogueErrorsTest, ResourcePathsStayInsideTheContentFolder) {
+    const std::string music = engine::Enum<EComicMusic>::Name(engine::Enum<EComicMusic>::Values()[0]);
+    const std::string background =
+        engine::Enum<EChromaBackgrounds>::Name(engine::Enum<EChromaBackgrounds>::Values()[0]);
+    const std::string filter = engine::Enum<EFilter>::Name(engine::Enum<EFilter>::Values()[0]);
+    struct Case {
+        std::string json;
+        std::function<void(const CatalogueFile&)> read;
+        std::string field, problem;
+    };
+    const Case cases[] = {
+        {R"({"music":[{"music":")" + music + R"(","soundFile":"../../home/secret.ogg"}]})",
+         [](const CatalogueFile& f) { ContentCatalogues::ReadMusic(f); }, "soundFile", "leaves the content folder"},
+        {R"({"filters":[{"filter":")" + filter + R"(","UI_Thumbnail":"/etc/passwd"}]})",
+         [](const CatalogueFile& f) { ContentCatalogues::ReadFilters(f); }, "UI_Thumbnail", "is an absolute path"},
+        {R"({"backgrounds":[{"background":")" + background +
+             R"(","backgroundLocation":"backgrounds/a/../../../x","image":"b.svg"}]})",
+         [](const CatalogueFile& f) { ContentCatalogues::ReadChromaBackgrounds(f); }, "backgroundLocation",
+         "leaves the content folder"},
+        {R"({"list":[{"type":"Sparkle","name":"S","image":"stickers\\..\\x.svg"}]})",
+         [](const CatalogueFile& f) { ContentCatalogues::ReadStickers(f); }, "image", "backslash"},
+    };
+    for (const Case& c : cases) {
+        std::string message = ErrorOf(c.json, c.read);
+        EXPECT_NE(message.find("field \"" + c.field + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+    // Dots inside names are fine (the catalogue then fails only for its missing members).
+    const std::string dots = ErrorOf(R"({"music":[{"music":")" + music + R"(","soundFile":"music/..intro.v2.ogg"}]})",
+                                     [](const CatalogueFile& f) { ContentCatalogues::ReadMusic(f); });
+    EXPECT_EQ(dots.find("soundFile"), std::string::npos) << dots;
 }
 
 TEST(CatalogueErrorsTest, LayoutsStickersAndStoriesAreCheckedInDepth) {

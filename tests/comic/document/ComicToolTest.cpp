@@ -108,6 +108,36 @@ TEST_F(ComicTool, EmptyArraysFollowTheOutputNameOrKind) {
     EXPECT_NE(unlocks, list);  // one is a list of SaveData, the other of ComicFileData
 }
 
+TEST_F(ComicTool, PackRefusesValuesOutsideTheirEnumerationNamingTheField) {
+    fs::path json = dir / "comic.json";
+    ASSERT_EQ(Tool("dump " + Put("comic_5.data", nrbftest::LoadHex("comic.hex")).string(), json).status, 0);
+    const auto good = nlohmann::json::parse(std::ifstream(json));
+    struct Case {
+        nlohmann::json::json_pointer at;
+        nlohmann::json value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/backgroundMusic"_json_pointer, -99999, "comic.backgroundMusic: -99999 is not a value of EComicMusic"},
+        {"/colorSet"_json_pointer, 16, "comic.colorSet: 16 is not a value of EColors"},
+        {"/layouts/0"_json_pointer, 98, "comic.layouts[0]: 98 is not a value of EComicLayouts"},
+        {"/panelList/0/filter"_json_pointer, 9, "comic.panelList[0].filter: 9 is not a value of EFilter"},
+        {"/panelList/0/soundEffect"_json_pointer, -1,
+         "comic.panelList[0].soundEffect: -1 is not a value of EPanelSound"},
+        {"/coverData/storyStarterIndex"_json_pointer, 31,
+         "comic.coverData.storyStarterIndex: 31 is not a value of EPremadeStory"},
+    };
+    for (const Case& c : cases) {
+        auto bad = good;
+        bad[c.at] = c.value;
+        std::ofstream(dir / "bad.json") << bad.dump();
+        ToolRun r = Tool("pack " + (dir / "bad.json").string() + " " + (dir / "out.data").string());
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "out.data"));
+    }
+}
+
 TEST_F(ComicTool, BadInputFailsClearly) {
     auto bytes = nrbftest::LoadHex("comic.hex");
     bytes.resize(300);

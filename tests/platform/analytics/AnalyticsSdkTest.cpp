@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <vector>
 
 #include "platform/analytics/AnalyticsSdk.h"
@@ -26,59 +22,44 @@ const std::string kKey = "1234/0123456789abcdef0123456789abcdef01234567";
 const std::string kSecret = "QWERTYUIO";
 const std::string kEndpoint = "https://collector.invalid/v1/events";
 
-// A stand-in for the collector, answering on the uploader's thread; nothing goes near the network.
+// A stand-in for the collector. The uploader runs in stepped mode, so a request reaches it only when the test
+// steps the upload, on the test's thread; nothing goes near the network or another thread.
 struct FakeCollector {
-    std::mutex mutex;
-    std::condition_variable cv;
     std::vector<UploadRequest> requests;
     long status = 200;
-    bool hold = false;  // keep the request open until released
-    std::atomic<int> calls{0};
 
     analytics::Uploader::Transport Transport() {
-        return [this](const UploadRequest& r, const std::atomic<bool>& abort) {
-            std::unique_lock lock(mutex);
+        return [this](const UploadRequest& r, const std::atomic<bool>&) {
             requests.push_back(r);
-            ++calls;
-            cv.wait(lock, [&] { return !hold || abort.load(); });
             UploadResponse resp;
             resp.status = status;
             return resp;
         };
     }
-    void Release() {
-        {
-            std::lock_guard lock(mutex);
-            hold = false;
-        }
-        cv.notify_all();
-    }
+    int calls() const { return static_cast<int>(requests.size()); }
 };
 
 class AnalyticsSdkTest : public EngineTest {
 protected:
     AnalyticsSdk& sdk = AnalyticsSdk::Shared();
 
+    void SetUp() override {
+        EngineTest::SetUp();
+        sdk.SetTransport(collector.Transport(), analytics::Uploader::Mode::Stepped);
+    }
     void Configure() {
         sdk.SetApiKey(kKey);
         sdk.SetSigningKey(kSecret);
         sdk.InitializeApiEndpoint(kEndpoint);
     }
     void TearDown() override {
-        collector.Release();
         sdk.Reset();
         EngineTest::TearDown();
     }
-    // Runs frames until the condition holds, for at most a few seconds of wall time (the worker is a real thread).
-    bool PumpUntil(const std::function<bool()>& condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Frame();
-            std::this_thread::yield();
-        }
-        return true;
+    // The collector answers the batch on its way, and the next frame takes the answer back.
+    void Deliver() {
+        ASSERT_TRUE(sdk.StepUpload()) << "no batch was on its way";
+        Frame();
     }
     std::vector<nlohmann::json> QueueLines() { return ReadQueueFile(sdk.queueFile()); }
 
@@ -124,22 +105,22 @@ TEST_F(AnalyticsSdkTest, EventsLandInTheQueueFileWithTheirKeysInOrder) {
 }
 
 TEST_F(AnalyticsSdkTest, WithoutConfigurationNothingIsUploaded) {
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "x"}});
     sdk.UploadEvents();
     Frame(5);
-    EXPECT_EQ(collector.calls.load(), 0);
+    EXPECT_FALSE(sdk.StepUpload());
+    EXPECT_EQ(collector.calls(), 0);
     EXPECT_FALSE(sdk.uploadConfigured());
     EXPECT_EQ(sdk.queuedCount(), 1u);
 }
 
 TEST_F(AnalyticsSdkTest, AcceptedEventsLeaveTheQueueAndTheRequestIsSigned) {
     Configure();
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "a"}});
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "b"}});
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return sdk.queuedCount() == 0; }));
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 0u);
     ASSERT_EQ(collector.requests.size(), 1u);
     const UploadRequest& r = collector.requests[0];
     EXPECT_EQ(r.url, kEndpoint);
@@ -160,50 +141,50 @@ TEST_F(AnalyticsSdkTest, AcceptedEventsLeaveTheQueueAndTheRequestIsSigned) {
 
 TEST_F(AnalyticsSdkTest, AnUploadNeverHoldsAFrame) {
     Configure();
-    collector.hold = true;
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "a"}});
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return collector.calls.load() == 1; }));
-    // The collector is still thinking: frames go on, the event stays queued, a new event is queued too.
+    // The collector has not answered: frames go on, the event stays queued, a new event is queued too.
     Frame(10);
     EXPECT_TRUE(sdk.uploadInFlight());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "b"}});
     sdk.UploadEvents();
     EXPECT_EQ(sdk.queuedCount(), 2u);
-    collector.Release();
-    ASSERT_TRUE(PumpUntil([&] { return sdk.queuedCount() == 0; }));
-    EXPECT_EQ(collector.calls.load(), 2);
+    // The first answer lets the second event go in a batch of its own.
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 1u);
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 0u);
+    ASSERT_EQ(collector.calls(), 2);
+    EXPECT_EQ(nlohmann::json::parse(collector.requests[1].body)["events"][0]["properties"]["event_name"], "b");
 }
 
-TEST_F(AnalyticsSdkTest, AFailedUploadKeepsTheEventsAndTriesAgainLater) {
+TEST_F(AnalyticsSdkTest, AFailedUploadKeepsTheEventsAndTriesAgainAfterItsBackOff) {
     Configure();
     collector.status = 503;
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "a"}});
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return collector.calls.load() == 1 && !sdk.uploadInFlight(); }));
+    Deliver();
     EXPECT_EQ(sdk.queuedCount(), 1u);
-    // No new attempt during the back-off, even when asked.
+    EXPECT_FALSE(sdk.uploadInFlight());
+    // No new attempt during the first back-off (5 s of real time since start-up; frames here are 0.1 s).
     sdk.UploadEvents();
-    Frame(10);
-    EXPECT_EQ(collector.calls.load(), 1);
-    {
-        std::lock_guard lock(collector.mutex);
-        collector.status = 200;
-    }
-    ASSERT_TRUE(PumpUntil([&] { return sdk.queuedCount() == 0; }));
-    EXPECT_EQ(collector.calls.load(), 2);
+    Frame(40);
+    EXPECT_FALSE(sdk.StepUpload());
+    collector.status = 200;
+    Frame(20);
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 0u);
+    EXPECT_EQ(collector.calls(), 2);
 }
 
 TEST_F(AnalyticsSdkTest, ARefusedBatchIsDropped) {
     Configure();
     collector.status = 400;
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "a"}});
     engine::Debug::Capture log;
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return sdk.queuedCount() == 0; }));
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 0u);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "refused"));
 }
 
@@ -237,10 +218,9 @@ TEST_F(AnalyticsSdkTest, KeysAndEndpointNeverReachTheLog) {
     sdk.EnableLogging(true);
     Configure();
     collector.status = 503;
-    sdk.SetTransport(collector.Transport());
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "a"}});
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return collector.calls.load() == 1 && !sdk.uploadInFlight(); }));
+    Deliver();
     sdk.SetApiKey("not-a-key-secret");
     sdk.InitializeApiEndpoint("http://plain.invalid/");
     const std::string text = log.Text();
@@ -255,10 +235,11 @@ TEST_F(AnalyticsSdkTest, AQueueLeftByAnEarlierRunIsUploaded) {
     sdk.AddEvent("qm", "live", EventProperties{{"event_name", "old"}});
     sdk.Reset();  // a new run
     Configure();
-    sdk.SetTransport(collector.Transport());
+    sdk.SetTransport(collector.Transport(), analytics::Uploader::Mode::Stepped);
     EXPECT_EQ(sdk.queuedCount(), 1u);
     sdk.UploadEvents();
-    ASSERT_TRUE(PumpUntil([&] { return sdk.queuedCount() == 0; }));
+    Deliver();
+    EXPECT_EQ(sdk.queuedCount(), 0u);
 }
 
 }  // namespace
