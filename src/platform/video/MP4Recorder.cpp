@@ -250,7 +250,9 @@ void MP4Recorder::PollAll() {
             std::unique_lock lock(r->mMutex);
             r->mDoneChanged.wait_for(lock, std::chrono::milliseconds(2), [&] { return r->mDone; });
         }
-        if (r->Poll()) {
+        // Nobody but this list holds a recording that was never ended: it is abandoned, and its file goes too.
+        const bool abandoned = r->mState == State::Recording && r.use_count() == 2;
+        if (abandoned || r->Poll()) {
             auto it = std::find(pending.begin(), pending.end(), r);
             if (it != pending.end())
                 pending.erase(it);
