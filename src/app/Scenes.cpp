@@ -14,6 +14,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Sprite.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -71,6 +72,8 @@ void BuildMain(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::Create("ScreenCamera");
     auto* screenCamera = camera->AddComponent<graphics::Camera>();
     screenCamera->clearFlags = graphics::CameraClearFlags::Depth;
+    // Touches, clicks and keys reach the screens through the one event system.
+    engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
 
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     managers->AddComponent<Managers>();

@@ -203,8 +203,10 @@ bool ScriptRunner::IsScreenShown(const std::string& screenName) {
     if (!id || !ScreenManager::IsInstantiated())
         return false;
     BaseScreen* screen = ScreenManager::Instance()->GetScreen(*id);
+    // A screen waiting for its in-animation is placed and initialised but still transparent.
+    const ui::CanvasGroup* group = screen ? screen->CanvasGroup() : nullptr;
     return screen && screen->IsInitialized() && !screen->IsTransitionning() &&
-           screen->gameObject()->activeInHierarchy();
+           screen->gameObject()->activeInHierarchy() && (!group || group->alpha >= 0.999f);
 }
 
 void ScriptRunner::AppQuit() {
@@ -426,7 +428,9 @@ void ScriptRunner::BeforeFrame() {
             return;
         }
         if (!mWaitScreen.empty()) {
-            const bool settled = ScreenManager::IsInstantiated() && !ScreenManager::Instance()->InTransition();
+            const bool settled = ScreenManager::IsInstantiated() && !ScreenManager::Instance()->InTransition() &&
+                                 ScreenManager::Instance()->CommandControl().QueuedCount() == 0 &&
+                                 !ScreenManager::Instance()->CommandControl().CurrentCommand();
             if (IsScreenShown(mWaitScreen) && settled) {
                 mWaitScreen.clear();
                 mWaitUntil = -1;

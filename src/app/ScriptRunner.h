@@ -68,7 +68,7 @@ public:
     static engine::GameObject* FindInShownScreens(const std::string& name);
     // Finds a script target: "**/NAME" among the shown screens, anything else by path.
     static engine::GameObject* FindTarget(const std::string& target);
-    // True when the screen is shown: placed, initialised and not in a transition.
+    // True when the screen is shown: placed, initialised, fully visible and not in a transition.
     static bool IsScreenShown(const std::string& screenName);
 
 private:

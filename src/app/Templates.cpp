@@ -1,7 +1,13 @@
 #include <cctype>
 
 #include "app/AppContent.h"
+#include "camera/CameraTemplates.h"
+#include "comic/ComicManager.h"
+#include "comic/ContentCatalogues.h"
+#include "editing/EditingTemplates.h"
+#include "menus/MenuTemplates.h"
 #include "sound/SoundManager.h"
+#include "unlocks/UnlockTemplates.h"
 
 std::string ScreenTemplatePath(EScreen aScreenId) {
     const std::string name = engine::Enum<EScreen>::Name(aScreenId);
@@ -26,6 +32,11 @@ EScreenLayers ScreenDefaultLayer(EScreen aScreenId) {
 }
 
 void RegisterAppTemplates() {
-    // The managers that start-up creates by template path ("SoundManager"; "ComicManager" once it exists).
+    // The managers that start-up creates by template path, and the comic views the comic manager builds.
     SoundManager::RegisterTemplate();
+    ComicManager::RegisterTemplate();
+    RegisterMenuTemplates();
+    CameraTemplates::Register();
+    UnlockTemplates::Register();
+    EditingTemplates::Register(ContentCatalogues::Shared());
 }

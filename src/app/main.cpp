@@ -17,6 +17,8 @@
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/FontResources.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
 
@@ -60,6 +62,23 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
+// Tears the app down in order before the process ends: every scene and object (their OnDisable and OnDestroy
+// run), then the caches of the modules, then the fonts, which the text layouts of the objects referenced.
+void TearDown() {
+    engine::World::Get().Reset();
+    graphics::FontResources::Release();
+}
+
+int Run(const AppOptions& options) {
+    if (options.headless)
+        return RunHeadless(options);
+    window::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    return window::WindowHost::RunApp(w, StartApp);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,17 +98,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
+    int status = 1;
+    // The lock is held until the world is torn down, since teardown may still write files.
+    std::optional<DataFolderLock> lock;
     try {
-        const DataFolderLock lock(engine::Application::persistentDataPath());
-        if (options.headless)
-            return RunHeadless(options);
-        window::WindowOptions w;
-        w.width = options.width;
-        w.height = options.height;
-        w.fullscreen = options.fullscreen;
-        return window::WindowHost::RunApp(w, StartApp);
+        lock.emplace(engine::Application::persistentDataPath());
+        status = Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "comic-maker: %s\n", e.what());
-        return 1;
     }
+    TearDown();
+    return status;
 }

@@ -35,17 +35,21 @@ engine::Vector2 PanelPoint(const CatalogueEntry& e, engine::Vector2 aDefault) {
 }  // namespace
 
 CatalogueLists<EComicLayouts, ComicLayout> ContentCatalogues::ReadLayouts(const CatalogueFile& file,
-                                                                          engine::Vector2* pageSize) {
-    auto size = file.json().find("pageSize");
-    if (size != file.json().end()) {
+                                                                          engine::Vector2* pageSize,
+                                                                          engine::Vector2* storyPageSize) {
+    auto readSize = [&](const char* field, engine::Vector2* out) {
+        auto size = file.json().find(field);
+        if (size == file.json().end())
+            return;
         if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number() ||
             (*size)[0].get<float>() <= 0 || (*size)[1].get<float>() <= 0)
-            throw std::runtime_error(file.fileName() +
-                                     ", field \"pageSize\": it is not a size. Write [width, height] "
-                                     "with positive numbers.");
-        if (pageSize)
-            *pageSize = {(*size)[0].get<float>(), (*size)[1].get<float>()};
-    }
+            throw std::runtime_error(file.fileName() + ", field \"" + field +
+                                     "\": it is not a size. Write [width, height] with positive numbers.");
+        if (out)
+            *out = {(*size)[0].get<float>(), (*size)[1].get<float>()};
+    };
+    readSize("pageSize", pageSize);
+    readSize("storyPageSize", storyPageSize);
     return ToLists(file.ReadEnumCatalogue<EComicLayouts, ComicLayout>("layouts", "layout", [](const CatalogueEntry& e) {
         e.AllowOnly({"layout", "name", "active", "pageTemplate", "UI_Small", "UI_NewLarge", "panelCount", "duration",
                      "panels"});
@@ -306,7 +310,7 @@ void ContentCatalogues::CheckStoryStarters() const {
 ContentCatalogues ContentCatalogues::Load(const std::filesystem::path& contentDir) {
     ContentCatalogues c;
     const auto dir = contentDir / "catalogues";
-    Fill(*c.layouts, ReadLayouts(CatalogueFile::Load(dir / "layouts.json"), &c.pageSize));
+    Fill(*c.layouts, ReadLayouts(CatalogueFile::Load(dir / "layouts.json"), &c.pageSize, &c.storyPageSize));
     Fill(*c.colors, ReadColors(CatalogueFile::Load(dir / "colors.json")));
     Fill(*c.filters, ReadFilters(CatalogueFile::Load(dir / "filters.json")));
     Fill(*c.music, ReadMusic(CatalogueFile::Load(dir / "music.json")));

@@ -31,7 +31,10 @@ public:
 
     // The shared catalogue assets; every holder refers to the same object.
     std::shared_ptr<ComicLayoutMap> layouts = std::make_shared<ComicLayoutMap>();
-    engine::Vector2 pageSize{1200, 1600};  // reference size of a portrait page, in UI units
+    // Reference sizes of a portrait page of a comic made by the child, and of a story-starter page, in UI units:
+    // their thumbnails (scaled by 0.36 and 0.39) both fill 516 x 738 pixels.
+    engine::Vector2 pageSize{1433, 2050};
+    engine::Vector2 storyPageSize{1323, 1892};
     std::shared_ptr<ColorMap> colors = std::make_shared<ColorMap>();
     std::shared_ptr<FilterMap> filters = std::make_shared<FilterMap>();
     std::shared_ptr<ComicMusicMap> music = std::make_shared<ComicMusicMap>();
@@ -54,9 +57,10 @@ public:
         aMap.OnAfterDeserialize();
     }
 
-    // `pageSize` is set when the file gives one.
+    // `pageSize` and `storyPageSize` are set when the file gives them.
     static CatalogueLists<EComicLayouts, ComicLayout> ReadLayouts(const CatalogueFile& file,
-                                                                  engine::Vector2* pageSize = nullptr);
+                                                                  engine::Vector2* pageSize = nullptr,
+                                                                  engine::Vector2* storyPageSize = nullptr);
     static CatalogueLists<EColors, ColorSet> ReadColors(const CatalogueFile& file);
     static CatalogueLists<EFilter, PanelFilter> ReadFilters(const CatalogueFile& file);
     static CatalogueLists<EComicMusic, ComicMusic> ReadMusic(const CatalogueFile& file);

@@ -20,14 +20,16 @@
 
 class Managers : public engine::Behaviour {
 public:
+    Managers() = default;
+    Managers(const Managers& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Managers, engine::Behaviour>(&Managers::m_ManagerTemplates);
+    }
+
     // Manager templates, in load order; empty slots are skipped.
     std::vector<engine::Ref<engine::GameObject>> m_ManagerTemplates;
 
     void Start() override;
-    void RemapReferences(engine::ReferenceMap& map) override {
-        map(m_ManagerTemplates);
-        engine::Behaviour::RemapReferences(map);
-    }
 
     // True once a registry component has run its first tick.
     static bool IsReady() { return static_cast<bool>(mInstance); }

@@ -5,9 +5,23 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/World.h"
+
+// A service entry that a reset of the engine (between tests) empties, as a fresh run of the app starts.
+template <class Signature>
+class StartupService : public std::function<Signature> {
+public:
+    StartupService() {
+        engine::World::AddResetHook([this] { std::function<Signature>::operator=(nullptr); });
+    }
+    StartupService(const StartupService&) = delete;
+    StartupService& operator=(const StartupService&) = delete;
+    using std::function<Signature>::operator=;
+};
+
 struct StartupServices {
     // Whether a runtime permission ("android.permission.CAMERA") is granted.
-    static inline std::function<bool(const std::string&)> isPermissionGranted;
+    static inline StartupService<bool(const std::string&)> isPermissionGranted;
     // The AR marker-recognition SDK's runtime initialisation.
-    static inline std::function<void()> startArSdk;
+    static inline StartupService<void()> startArSdk;
 };

@@ -40,8 +40,3 @@ AnimatedScreenTransition* AnimatedScreenTransition::AddStandard(engine::GameObje
     transition->m_OutTriggerName = animation::ScreenTransitionController::kOutTrigger;
     return transition;
 }
-
-void AnimatedScreenTransition::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Animator);
-    engine::Behaviour::RemapReferences(map);
-}

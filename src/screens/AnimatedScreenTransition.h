@@ -13,7 +13,14 @@
 class AnimatedScreenTransition : public engine::Behaviour {
 public:
     AnimatedScreenTransition() = default;
-    AnimatedScreenTransition(const AnimatedScreenTransition& other) = default;
+    AnimatedScreenTransition(const AnimatedScreenTransition& other) : engine::Behaviour(other) {
+        engine::CopyFields(*this, other);
+    }
+    static constexpr auto Fields() {
+        return engine::Fields<AnimatedScreenTransition, engine::Behaviour>(&AnimatedScreenTransition::m_Animator,
+                                                                           &AnimatedScreenTransition::m_InTriggerName,
+                                                                           &AnimatedScreenTransition::m_OutTriggerName);
+    }
 
     engine::Ref<animation::Animator> m_Animator;
     std::string m_InTriggerName = "in";
@@ -28,8 +35,6 @@ public:
     // controller (whose in- and out-states report their ends to the screen) and this component.
     static AnimatedScreenTransition* AddStandard(engine::GameObject* aScreenRoot,
                                                  const animation::ScreenTransitionTiming& aTiming = {});
-
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     virtual void OnTransitionIn() {}

@@ -24,15 +24,6 @@ void BaseScreen::EnsureCanvasGroup() {
     mCanvasGroup = group;
 }
 
-void BaseScreen::RemapReferences(engine::ReferenceMap& map) {
-    map(ActivatedStateChanged);
-    map(VisibleStateChanged);
-    map(m_BackBtn);
-    map(mScreenTransition);
-    map(mCanvasGroup);
-    engine::Behaviour::RemapReferences(map);
-}
-
 bool BaseScreen::IsInteractable() const {
     return mCanvasGroup && mCanvasGroup->interactable;
 }

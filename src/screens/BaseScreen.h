@@ -22,7 +22,15 @@
 class BaseScreen : public engine::Behaviour, public IBaseScreen {
 public:
     BaseScreen() = default;
-    BaseScreen(const BaseScreen& other) = default;
+    BaseScreen(const BaseScreen& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<BaseScreen, engine::Behaviour>(
+            &BaseScreen::ActivatedStateChanged, &BaseScreen::VisibleStateChanged, &BaseScreen::m_BackBtn,
+            &BaseScreen::m_SoundTransitionIn, &BaseScreen::m_SoundTransitionOut, &BaseScreen::isPopup,
+            &BaseScreen::track, &BaseScreen::mScreenTransition, &BaseScreen::mScreenId, &BaseScreen::mHistory,
+            &BaseScreen::mParameters, &BaseScreen::mLayer, &BaseScreen::mCanvasGroup, &BaseScreen::mIsTransitionning,
+            &BaseScreen::mIsBackward, &BaseScreen::mInitialized);
+    }
 
     engine::Event<bool> ActivatedStateChanged;  // true after activation, false after deactivation
     engine::Event<bool> VisibleStateChanged;    // true once visible, false once invisible
@@ -69,7 +77,6 @@ public:
     static void BackButtonClicked();
 
     void Awake() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     virtual void OnBeforeActivate() {}

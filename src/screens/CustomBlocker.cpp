@@ -43,9 +43,3 @@ void CustomBlocker::OnDestroy() {
     StopAllCoroutines();
     ClearTrigger();
 }
-
-void CustomBlocker::RemapReferences(engine::ReferenceMap& map) {
-    map(m_OnCloseEvent);
-    map(mEventTrigger);
-    engine::Behaviour::RemapReferences(map);
-}

@@ -17,7 +17,12 @@ public:
     static constexpr float CLICK_DELAY = 1.0f;
 
     CustomBlocker() = default;
-    CustomBlocker(const CustomBlocker& other) = default;
+    CustomBlocker(const CustomBlocker& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<CustomBlocker, engine::Behaviour>(
+            &CustomBlocker::m_UseAutoClose, &CustomBlocker::m_OnCloseEvent, &CustomBlocker::m_ClickDelay,
+            &CustomBlocker::mEventTrigger, &CustomBlocker::mCloseEventOverride);
+    }
 
     bool m_UseAutoClose = true;      // a click hides the screen that contains the blocker
     engine::Event<> m_OnCloseEvent;  // optional action run on the click, after the hide request
@@ -33,7 +38,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     engine::Task<> AcceptClicksAfterDelay();

@@ -55,10 +55,3 @@ void ScreenLoading::SetProgress(float aProgress) {
 void ScreenLoading::OnValidate() {
     SetProgress(m_LoadingPercent);
 }
-
-void ScreenLoading::RemapReferences(engine::ReferenceMap& map) {
-    map(m_ProgressBar);
-    map(m_TxtVersion);
-    map(m_LoadingText);
-    BaseScreen::RemapReferences(map);
-}

@@ -9,7 +9,12 @@
 class ScreenLoading : public BaseScreen {
 public:
     ScreenLoading() = default;
-    ScreenLoading(const ScreenLoading& other) = default;
+    ScreenLoading(const ScreenLoading& other) : BaseScreen(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<ScreenLoading, BaseScreen>(&ScreenLoading::m_ProgressBar, &ScreenLoading::m_TxtVersion,
+                                                         &ScreenLoading::m_LoadingPercent,
+                                                         &ScreenLoading::m_LoadingText, &ScreenLoading::mSubscribed);
+    }
 
     engine::Ref<ui::Slider> m_ProgressBar;    // required
     engine::Ref<ui::TextBase> m_TxtVersion;   // not written by the screen
@@ -23,7 +28,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void OnLoadingStarted();

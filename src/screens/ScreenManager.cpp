@@ -20,15 +20,6 @@ EScreenCommand HideKind(bool aBackward) {
 
 }  // namespace
 
-void ScreenManager::RemapReferences(engine::ReferenceMap& map) {
-    map(ScreenInstantiated);
-    map(OnScreenShow);
-    map(OnScreenHide);
-    map(m_ScreenCamera);
-    map(mRootLayers);
-    MonoSingleton<ScreenManager>::RemapReferences(map);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Initialisation and the frame
 

@@ -26,7 +26,17 @@
 class ScreenManager : public MonoSingleton<ScreenManager> {
 public:
     ScreenManager() = default;
-    ScreenManager(const ScreenManager& other) = default;
+    ScreenManager(const ScreenManager& other) : MonoSingleton<ScreenManager>(other) {
+        engine::CopyFields(*this, other);
+    }
+    static constexpr auto Fields() {
+        return engine::Fields<ScreenManager, MonoSingleton<ScreenManager>>(
+            &ScreenManager::ScreenInstantiated, &ScreenManager::OnScreenShow, &ScreenManager::OnScreenHide,
+            &ScreenManager::m_ScreenCamera, &ScreenManager::m_LayerMap, &ScreenManager::m_ScreenMap,
+            &ScreenManager::mScreenList, &ScreenManager::mLayerList, &ScreenManager::mTopToBottomScreenCollection,
+            &ScreenManager::mCommandControl, &ScreenManager::mHistory, &ScreenManager::mRootLayers,
+            &ScreenManager::mPendingShows);
+    }
 
     engine::Event<BaseScreen*> ScreenInstantiated;  // a screen instance has been created and placed
     engine::Event<BaseScreen*> OnScreenShow;        // a screen's show has been started
@@ -86,7 +96,6 @@ public:
 
     void Init() override;
     void Update() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     bool RequestShow(EScreen aScreenId, std::any aParam, EScreenHistory aScreenHistory, bool aBackward, bool aInstant);

@@ -36,13 +36,6 @@ void SoundManager::Awake() {
     SetSoundVolume(engine::PlayerPrefs::GetFloat(PREF_SOUND, DEFAULT_SOUND_VOLUME));
 }
 
-void SoundManager::RemapReferences(engine::ReferenceMap& map) {
-    map(m_AudioListener);
-    map(musicAudioSource);
-    map(soundAudioSource);
-    MonoSingleton<SoundManager>::RemapReferences(map);
-}
-
 void SoundManager::SetMusicVolume(float value) {
     mMusicVolume = value;
     if (musicAudioSource)

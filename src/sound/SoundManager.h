@@ -18,6 +18,15 @@
 
 class SoundManager : public MonoSingleton<SoundManager> {
 public:
+    SoundManager() = default;
+    SoundManager(const SoundManager& other) : MonoSingleton<SoundManager>(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<SoundManager, MonoSingleton<SoundManager>>(
+            &SoundManager::m_AudioListener, &SoundManager::m_SoundMap, &SoundManager::m_MusicMap,
+            &SoundManager::musicAudioSource, &SoundManager::soundAudioSource, &SoundManager::currentTrack,
+            &SoundManager::mMusicVolume, &SoundManager::mSoundVolume);
+    }
+
     static inline const std::string PREF_SOUND = "SoundVolume";
     static constexpr float DEFAULT_MUSIC_VOLUME = 0.0676415f;
     static constexpr float DEFAULT_SOUND_VOLUME = 0.663f;
@@ -51,7 +60,6 @@ public:
     const std::string& GetSoundName(EPanelSound sound) const;
 
     void Awake() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     audio::AudioClip* MusicClip(EComicMusic music) const;

@@ -12,8 +12,3 @@ void SmartButton::OnClick() {
     if (!m_SoundId.empty())
         SoundManager::Instance()->PlaySound(m_SoundId);
 }
-
-void SmartButton::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Icon);
-    BaseSmartButton<EButtonId>::RemapReferences(map);
-}

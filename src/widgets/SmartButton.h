@@ -11,6 +11,12 @@
 
 class SmartButton : public BaseSmartButton<EButtonId> {
 public:
+    SmartButton() = default;
+    SmartButton(const SmartButton& other) : BaseSmartButton<EButtonId>(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<SmartButton, BaseSmartButton<EButtonId>>(&SmartButton::m_Icon, &SmartButton::m_SoundId);
+    }
+
     engine::Ref<ui::Image> m_Icon;
     std::string m_SoundId;
 
@@ -22,5 +28,4 @@ public:
     void SetIconSprite(graphics::Sprite* aSprite);
 
     void OnClick() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 };

@@ -26,9 +26,3 @@ void SmartToggle::OnUserValueChanged(bool aIsOn) {
         SoundManager::Instance()->PlaySound(m_SoundId);
     onUserValueChanged.Invoke(aIsOn);
 }
-
-void SmartToggle::RemapReferences(engine::ReferenceMap& map) {
-    map(onUserValueChanged);
-    map(m_Icon);
-    BaseSmartToggle<EButtonId>::RemapReferences(map);
-}

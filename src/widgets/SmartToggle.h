@@ -12,6 +12,14 @@
 
 class SmartToggle : public BaseSmartToggle<EButtonId> {
 public:
+    SmartToggle() = default;
+    SmartToggle(const SmartToggle& other) : BaseSmartToggle<EButtonId>(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<SmartToggle, BaseSmartToggle<EButtonId>>(&SmartToggle::onUserValueChanged,
+                                                                       &SmartToggle::m_Icon, &SmartToggle::m_SoundId,
+                                                                       &SmartToggle::m_ToggleStateName);
+    }
+
     engine::Event<bool> onUserValueChanged;
     engine::Ref<ui::Image> m_Icon;
     std::string m_SoundId;
@@ -27,5 +35,4 @@ public:
     void OnEnable() override;
     void OnUserValueChanged(bool aIsOn) override;
     void OnValueChanged(bool aIsOn) override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 };

@@ -37,7 +37,7 @@ TEST_P(SwipeRule, JudgesEachMovementOnceByItsTravelBetweenItsFirstTwoMovingFrame
     recognizer->densityMagnitude = false;
     recognizer->magnitude = 20;
     std::vector<SwipeDirection> seen;
-    recognizer->OnSwipe.AddListener([&](SwipeDirection d) { seen.push_back(d); });
+    recognizer->OnSwipe.AddListenerUntargeted([&](SwipeDirection d) { seen.push_back(d); });
     std::optional<Vector2> last;
     for (const FingerAt& f : GetParam().frames) {
         engine::Input::Frame input;
@@ -98,7 +98,7 @@ TEST_F(SwipeKeys, ArrowKeysSwipeLikeAFingerTowardsThePageBefore) {
     std::vector<SwipeDirection> seen;
     Key(engine::KeyCode::Left);
     EXPECT_TRUE(seen.empty()) << "nothing is judged without a listener";
-    recognizer->OnSwipe.AddListener([&](SwipeDirection d) { seen.push_back(d); });
+    recognizer->OnSwipe.AddListenerUntargeted([&](SwipeDirection d) { seen.push_back(d); });
     Key(engine::KeyCode::Left);
     Key(engine::KeyCode::Right);
     EXPECT_EQ(seen, (std::vector<SwipeDirection>{SwipeDirection::Right, SwipeDirection::Left}));

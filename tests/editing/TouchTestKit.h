@@ -41,8 +41,8 @@ protected:
         ui::Image* image = MakeImage(name, layer, at, {200, 200});
         auto* m = image->gameObject()->AddComponent<MultiTouchUIManipulation>();
         m->m_RaycastTarget = image;
-        m->onManipulationBegin.AddListener([this](MultiTouchUIManipulation*) { ++begins; });
-        m->onManipulationEnd.AddListener([this](MultiTouchUIManipulation*) { ++ends; });
+        m->onManipulationBegin.AddListenerUntargeted([this](MultiTouchUIManipulation*) { ++begins; });
+        m->onManipulationEnd.AddListenerUntargeted([this](MultiTouchUIManipulation*) { ++ends; });
         return m;
     }
 

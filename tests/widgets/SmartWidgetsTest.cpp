@@ -47,7 +47,7 @@ protected:
         go->AddComponent<animation::Animator>()->SetController(b.Build());
         auto* t = go->AddComponent<SmartToggle>();
         t->SetSoundId("UIClick");
-        t->onUserValueChanged.AddListener([this](bool on) { userChanges.push_back(on); });
+        t->onUserValueChanged.AddListenerUntargeted([this](bool on) { userChanges.push_back(on); });
         return t;
     }
     static bool Selected(SmartToggle* t) { return t->GetComponent<animation::Animator>()->GetBool("Selected"); }
@@ -73,7 +73,8 @@ TEST_F(SmartWidgetsTest, ButtonPlaysItsSoundBeforeTheScreensListeners) {
     auto* button = Make<LoggingButton>("BTN_Back");
     button->log = &log;
     button->SetSoundId("UIClick");
-    button->onClick.AddListener([&] { log.push_back(ClickSoundPlaying() ? "screen after sound" : "screen"); });
+    button->onClick.AddListenerUntargeted(
+        [&] { log.push_back(ClickSoundPlaying() ? "screen after sound" : "screen"); });
     auto e = Click();
     button->OnPointerClick(e);
     EXPECT_EQ(log, (std::vector<std::string>{"OnClick", "screen after sound"}));

@@ -15,9 +15,6 @@ namespace animation {
 
 using PT = AnimatorControllerParameterType;
 
-Animator::Animator(const Animator& other)
-    : Behaviour(other), speed(other.speed), mController(other.mController), mParams(other.mParams) {}
-
 void Animator::SetController(ControllerPtr controller) {
     mController = std::move(controller);
     mParams.clear();

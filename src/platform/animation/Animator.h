@@ -18,7 +18,11 @@ class Animator : public engine::Behaviour {
 public:
     Animator() = default;
     // The copy keeps controller, speed and parameter values; it starts its layers afresh.
-    Animator(const Animator& other);
+    Animator(const Animator& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Animator, engine::Behaviour>(&Animator::speed, &Animator::mController,
+                                                           &Animator::mParams);
+    }
 
     float speed = 1.0f;
 

@@ -1,7 +1,6 @@
 #include "platform/ar/ArCamera.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/ar/MarkerManager.h"
 #include "platform/engine/GameObject.h"
@@ -20,6 +19,9 @@ ArCamera::ArCamera(const ArCamera& other)
       mBackgroundVisible(other.mBackgroundVisible) {}
 
 void ArCamera::SetFrameSource(std::shared_ptr<IFrameSource> source) {
+    if (mSource && mSourceActive)
+        mSource->SetActive(false);
+    mSourceActive = false;
     mSource = std::move(source);
     mLastSequence = 0;
     mLastFrame.reset();
@@ -46,12 +48,21 @@ void ArCamera::SetBackgroundVisible(bool visible) {
 void ArCamera::Update() {
     if (!mSource)
         return;
+    // Pictures are wanted while they are shown or someone listens for markers.
+    auto* markers = GetComponent<MarkerManager>();
+    const bool wanted = mBackgroundVisible || (markers && markers->isActiveAndEnabled() && markers->callbackCount());
+    if (wanted != mSourceActive) {
+        mSourceActive = wanted;
+        mSource->SetActive(wanted);
+    }
+    if (!wanted)
+        return;
     std::shared_ptr<const CameraFrame> frame = mSource->LatestFrame();
     if (!frame || !frame->Valid() || frame->sequence == mLastSequence)
         return;
     mLastSequence = frame->sequence;
     mLastFrame = frame;
-    if (auto* markers = GetComponent<MarkerManager>(); markers && markers->isActiveAndEnabled())
+    if (markers && markers->isActiveAndEnabled())
         markers->Submit(frame, engine::Time::timeAsDouble());
     if (mBackgroundVisible)
         UploadBackground(*frame);
@@ -61,18 +72,10 @@ void ArCamera::UploadBackground(const CameraFrame& frame) {
     if (frame.sequence == mUploadedSequence && mTexture)
         return;
     if (!mTexture) {
-        mTexture = engine::Object::New<graphics::Texture2D>(frame.width, frame.height);
+        mTexture = engine::Object::New<ArPictureTexture>();
         mTexture->name = "ARCameraPicture";
-    } else if (mTexture->width() != frame.width || mTexture->height() != frame.height) {
-        mTexture->Reinitialize(frame.width, frame.height);
     }
-    // Camera rows come from the top; texture rows are stored from the bottom.
-    engine::Color32* out = mTexture->mutableData();
-    const size_t row = static_cast<size_t>(frame.width) * 4;
-    for (int y = 0; y < frame.height; ++y)
-        std::memcpy(out + static_cast<size_t>(frame.height - 1 - y) * static_cast<size_t>(frame.width),
-                    frame.rgba.data() + static_cast<size_t>(y) * row, row);
-    mTexture->Apply();
+    mTexture->Show(frame);
     mUploadedSequence = frame.sequence;
 }
 
@@ -114,6 +117,8 @@ void ArCamera::OnDisable() {
 void ArCamera::OnDestroy() {
     if (mTexture)
         engine::Object::Destroy(mTexture.get());
+    if (mSource && mSourceActive)
+        mSource->SetActive(false);
     mSource.reset();
     mLastFrame.reset();
 }

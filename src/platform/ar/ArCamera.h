@@ -1,14 +1,15 @@
 #pragma once
-// The AR camera: takes the newest picture of its frame source every engine frame, hands it to the marker
-// manager, and, while its background is shown, draws it to cover the whole target behind everything else
-// (the camera object's graphics camera renders first; the UI camera must then clear nothing).
+// The AR camera: while pictures are wanted (shown, or markers listened for), takes the newest picture of its
+// frame source every engine frame, hands it to the marker manager, and, while its background is shown, draws it to
+// cover the whole target behind everything else (the camera object's graphics camera renders first; the UI camera must
+// then clear nothing).
 #include <memory>
 
+#include "platform/ar/ArPictureTexture.h"
 #include "platform/ar/FocusMode.h"
 #include "platform/ar/IFrameSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/graphics/Texture2D.h"
 
 namespace graphics {
 class Camera;
@@ -33,7 +34,7 @@ public:
     void SetBackgroundVisible(bool visible);
     bool backgroundVisible() const { return mBackgroundVisible; }
     // The picture the background shows (null before the first picture arrived).
-    graphics::Texture2D* backgroundTexture() const { return mTexture.get(); }
+    ArPictureTexture* backgroundTexture() const { return mTexture.get(); }
 
     void Update() override;
     void OnEnable() override;
@@ -48,10 +49,11 @@ private:
     std::shared_ptr<IFrameSource> mSource;
     FocusMode mFocusMode = FocusMode::Normal;
     bool mBackgroundVisible = false;
+    bool mSourceActive = false;
     uint64_t mLastSequence = 0;
     uint64_t mUploadedSequence = 0;
     std::shared_ptr<const CameraFrame> mLastFrame;
-    engine::Ref<graphics::Texture2D> mTexture;
+    engine::Ref<ArPictureTexture> mTexture;
     int mPass = -1;
 };
 

@@ -15,6 +15,9 @@ public:
     virtual std::shared_ptr<const CameraFrame> LatestFrame() = 0;
     // The device's focus controls, or nullptr when it has none.
     virtual IFocusControl* FocusControl() { return nullptr; }
+    // Whether pictures are wanted now; a device camera is opened only while they are, so that other parts
+    // of the app can use it in between.
+    virtual void SetActive(bool active) { (void)active; }
 };
 
 }  // namespace ar

@@ -18,13 +18,8 @@ Mixer& M() {
 
 AudioSource::AudioSource() : mChannel(M().AddChannel()) {}
 
-AudioSource::AudioSource(const AudioSource& other)
-    : engine::Behaviour(other),
-      mClip(other.mClip),
-      mVolume(other.mVolume),
-      mLoop(other.mLoop),
-      mMute(other.mMute),
-      mChannel(M().AddChannel()) {
+AudioSource::AudioSource(const AudioSource& other) : engine::Behaviour(other), mChannel(M().AddChannel()) {
+    engine::CopyFields(*this, other);
     M().SetClip(mChannel, mClip ? mClip->data() : nullptr);
     M().SetVolume(mChannel, mVolume);
     M().SetLoop(mChannel, mLoop);

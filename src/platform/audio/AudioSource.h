@@ -14,6 +14,10 @@ public:
     AudioSource();
     // A copy has the same clip and settings and is not playing.
     AudioSource(const AudioSource& other);
+    static constexpr auto Fields() {
+        return engine::Fields<AudioSource, engine::Behaviour>(&AudioSource::mClip, &AudioSource::mVolume,
+                                                              &AudioSource::mLoop, &AudioSource::mMute);
+    }
     ~AudioSource() override;
 
     AudioClip* clip() const { return mClip.get(); }

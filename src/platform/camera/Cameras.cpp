@@ -100,12 +100,9 @@ bool Cameras::CanOpen() {
     if (d.id == SyntheticCamera::kId)
         return true;
     std::string error;
-    std::unique_ptr<CameraSource> probe;
     if (StartsWith(d.id, FileCamera::kPrefix))
-        probe = FileCamera::Open(d, error);
-    else
-        probe = V4l2Camera::Open(d, {}, error);
-    return probe != nullptr;
+        return FileCamera::Open(d, error) != nullptr;
+    return V4l2Camera::Probe(d, error);
 }
 
 }  // namespace camera

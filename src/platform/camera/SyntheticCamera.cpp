@@ -87,7 +87,7 @@ SyntheticCamera::SyntheticCamera(CameraDevice device, CameraRequest request) : C
 
     mNoise.resize(1 << 16);
     for (size_t i = 0; i < mNoise.size(); ++i)
-        mNoise[i] = int8_t(int(Hash(uint32_t(i) * 2654435761u + 12345u) % 11u) - 5);
+        mNoise[i] = int8_t(int(Hash(uint32_t(i) * 2654435761u + 12345u) % 7u) - 3);
 }
 
 void SyntheticCamera::ToyBox(size_t k, uint64_t n, int& x, int& y) const {
@@ -123,16 +123,18 @@ void SyntheticCamera::Render(uint64_t n, CameraFrame& frame) const {
     cairo_surface_flush(target);
     cairo_surface_destroy(target);
 
-    // Sensor noise: a few levels up or down per channel, different in every frame.
+    // Sensor noise: a few levels of brightness up or down and a level of colour, different in every frame.
     const uint32_t offset = Hash(uint32_t(n) + 77u);
     const size_t mask = mNoise.size() - 1;
     uint32_t* p = frame.pixels.data();
     const size_t count = frame.pixels.size();
     for (size_t i = 0; i < count; ++i) {
         const size_t j = (i * 3 + offset) & mask;
+        const int level = mNoise[j];
         const uint32_t v = p[i];
-        const int r = int((v >> 16) & 255) + mNoise[j], g = int((v >> 8) & 255) + mNoise[(j + 1) & mask],
-                  b = int(v & 255) + mNoise[(j + 2) & mask];
+        const int r = int((v >> 16) & 255) + level + mNoise[(j + 1) & mask] / 3;
+        const int g = int((v >> 8) & 255) + level + mNoise[(j + 2) & mask] / 3;
+        const int b = int(v & 255) + level + mNoise[(j + 5) & mask] / 3;
         p[i] = 0xff000000u | (uint32_t(std::clamp(r, 0, 255)) << 16) | (uint32_t(std::clamp(g, 0, 255)) << 8) |
                uint32_t(std::clamp(b, 0, 255));
     }

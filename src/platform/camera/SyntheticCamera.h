@@ -18,7 +18,7 @@ public:
     // The sizes it offers, as a webcam would; the nearest to the request is used.
     static constexpr FrameSize kSizes[] = {{640, 480}, {1280, 720}, {1920, 1080}};
     // The key green of the cloth where the light is even.
-    static constexpr uint32_t kClothColour = 0xff2ea848u;
+    static constexpr uint32_t kClothColour = 0xff1ab03au;
 
     static CameraDevice Device();
     SyntheticCamera(CameraDevice device, CameraRequest request);

@@ -119,6 +119,21 @@ std::vector<CameraDevice> V4l2Camera::Devices() {
     return devices;
 }
 
+bool V4l2Camera::Probe(const CameraDevice& device, std::string& error) {
+    const int fd = OpenDevice(device.id);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string card;
+    if (!IsCaptureDevice(fd, card))
+        error = "it is not a video capture device";
+    else if (UsableFormats(fd).empty())
+        error = "it offers neither YUYV nor MJPEG";
+    v4l2_close(fd);
+    return error.empty();
+}
+
 std::unique_ptr<V4l2Camera> V4l2Camera::Open(CameraDevice device, CameraRequest request, std::string& error) {
     std::unique_ptr<V4l2Camera> cam(new V4l2Camera(device));
     cam->mFd = OpenDevice(device.id);

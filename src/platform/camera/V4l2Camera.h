@@ -17,6 +17,8 @@ class V4l2Camera final : public CameraSource {
 public:
     // The capture devices under /dev that offer a picture format we convert; others are skipped with a log line.
     static std::vector<CameraDevice> Devices();
+    // Whether the device opens as a capture device with a usable format, without starting it.
+    static bool Probe(const CameraDevice& device, std::string& error);
     // Nullptr with the reason when the device cannot be opened or offers no usable format.
     static std::unique_ptr<V4l2Camera> Open(CameraDevice device, CameraRequest request, std::string& error);
     ~V4l2Camera() override;

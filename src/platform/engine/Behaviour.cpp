@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other), mEnabled(other.mEnabled) {}
-
 void Behaviour::SetEnabled(bool value) {
     if (mEnabled == value)
         return;

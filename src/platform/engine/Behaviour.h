@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Task.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ namespace engine {
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other);  // copies the enabled flag; tasks and delayed calls are not copied
+    Behaviour(const Behaviour& other) : Component(other) { CopyFields(*this, other); }
+    // A copy takes the enabled flag; tasks and delayed calls are not copied.
+    static constexpr auto Fields() { return engine::Fields<Behaviour, Component>(&Behaviour::mEnabled); }
 
     bool enabled() const { return mEnabled; }
     void SetEnabled(bool value);

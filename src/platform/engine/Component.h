@@ -31,7 +31,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Points every Ref field that names an object inside a copied tree at the matching object of the copy.
-    // Each component lists its own Ref (and persistent-listener) fields here once, then calls its base.
+    // Components list their fields once in a static Fields() (see Fields.h), which Instantiate both copies and
+    // remaps; this override is the older form (list the Ref fields here, then call the base), still honoured.
     virtual void RemapReferences(ReferenceMap& map) { (void)map; }
 
     std::string ToString() const override;

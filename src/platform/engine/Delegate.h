@@ -3,6 +3,7 @@
 // the same method; a delegate whose target has been destroyed is "null" and is skipped by events.
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
@@ -35,18 +36,17 @@ public:
         mCall = [function](Object*, Args... args) { function(args...); };
     }
 
-    // A function object with an optional target: only equal to copies of itself.
-    static Delegate Lambda(std::function<void(Args...)> fn, Object* target = nullptr, std::string name = {}) {
-        static uint64_t counter = 0;
-        Delegate d;
-        d.mTarget = target;
-        d.mHasTarget = target != nullptr;
-        d.mName = std::move(name);
-        uint64_t id = ++counter;
-        std::memcpy(d.mKey, &id, sizeof(id));
-        d.mKeyType = &typeid(Delegate);
-        d.mCall = [fn = std::move(fn)](Object*, Args... args) { fn(args...); };
-        return d;
+    // A function object that belongs to `target` (skipped once it is gone): only equal to copies of itself.
+    static Delegate Lambda(std::function<void(Args...)> fn, Object* target, std::string name = {}) {
+        if (!target)
+            throw std::invalid_argument(
+                "Delegate::Lambda: the target is null; use Delegate::Untargeted for a "
+                "function object that refers to no engine object");
+        return Make(std::move(fn), target, std::move(name));
+    }
+    // A function object that refers to no engine object: always live, only equal to copies of itself.
+    static Delegate Untargeted(std::function<void(Args...)> fn, std::string name = {}) {
+        return Make(std::move(fn), nullptr, std::move(name));
     }
 
     // True when the target existed and has been destroyed. A delegate without a target is always live.
@@ -73,6 +73,18 @@ public:
     void RemapReferences(const ReferenceMap& map);
 
 private:
+    static Delegate Make(std::function<void(Args...)> fn, Object* target, std::string name) {
+        static uint64_t counter = 0;
+        Delegate d;
+        d.mTarget = target;
+        d.mHasTarget = target != nullptr;
+        d.mName = std::move(name);
+        uint64_t id = ++counter;
+        std::memcpy(d.mKey, &id, sizeof(id));
+        d.mKeyType = &typeid(Delegate);
+        d.mCall = [fn = std::move(fn)](Object*, Args... args) { fn(args...); };
+        return d;
+    }
     template <class...>
     friend class Event;
     Ref<Object> mTarget;

@@ -2,11 +2,15 @@
 
 #include <ctime>
 
+#include "platform/engine/World.h"
+
 namespace engine {
 
 namespace {
 std::function<int64_t()>& Source() {
     static std::function<int64_t()> source;
+    static bool hooked = (World::AddResetHook([] { source = nullptr; }), true);
+    (void)hooked;
     return source;
 }
 }  // namespace

@@ -5,6 +5,8 @@
 // take effect from the next invocation.
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Delegate.h"
@@ -27,12 +29,23 @@ public:
     }
 
     void AddListener(Listener listener) { mRuntime.push_back(std::move(listener)); }
-    // A plain function object; returns the delegate so that it can be removed again.
-    Listener AddListener(std::function<void(Args...)> fn, Object* target = nullptr) {
-        Listener l = Listener::Lambda(std::move(fn), target);
-        mRuntime.push_back(l);
-        return l;
+    // A function object that belongs to `target` (the object it captures): skipped once `target` is gone.
+    // Returns the delegate so that it can be removed again.
+    Listener AddListener(std::function<void(Args...)> fn, Object* target) {
+        if (!target) {
+            throw std::invalid_argument(
+                "Event::AddListener: the listener's target is null; pass the object the listener captures, or "
+                "use AddListenerUntargeted for one that refers to no engine object");
+        }
+        return AddRuntime(Listener::Lambda(std::move(fn), target));
     }
+    // A function object that refers to no engine object (it captures plain values or nothing): always called.
+    Listener AddListenerUntargeted(std::function<void(Args...)> fn) {
+        return AddRuntime(Listener::Untargeted(std::move(fn)));
+    }
+    // A function object needs its target: AddListener(fn, target), or AddListenerUntargeted(fn).
+    template <class F>
+    requires(!std::is_convertible_v<F, Listener>) void AddListener(F&&) = delete;
     template <class T>
     void AddListener(T* target, void (T::*method)(Args...)) {
         AddListener(Listener(target, method));
@@ -70,6 +83,10 @@ public:
     }
 
 private:
+    Listener AddRuntime(Listener l) {
+        mRuntime.push_back(l);
+        return l;
+    }
     std::vector<Listener> mPersistent;
     std::vector<Listener> mRuntime;
 };

@@ -11,7 +11,7 @@ GameObject::GameObject(std::string aName) : Object(std::move(aName)) {
     t->mGameObject = this;
     mTransform = t.get();
     mComponents.push_back(t.get());
-    mCloners.push_back(&CloneAs<Transform>);
+    mCloners.push_back(KindOf<Transform>());
     Object::Adopt(std::move(t));
 }
 

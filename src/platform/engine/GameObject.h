@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Fields.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
@@ -62,6 +63,13 @@ public:
 
     std::string ToString() const override;
 
+    // How Instantiate copies a component of one type and remaps the fields that its classes list.
+    struct ComponentKind {
+        std::unique_ptr<Component> (*clone)(const Component&);
+        void (*remapListed)(Component&, const ReferenceMap&);
+        size_t size;  // of the whole object, for the debug check of copied Refs
+    };
+
 protected:
     void OnTearDown() override;
 
@@ -70,7 +78,12 @@ private:
     friend class Transform;
     friend class Object;
 
-    using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+    using ComponentCloner = const ComponentKind*;
+    template <class T>
+    static ComponentCloner KindOf() {
+        static constexpr ComponentKind kind{&CloneAs<T>, &RemapAs<T>, sizeof(T)};
+        return &kind;
+    }
     Component* AttachComponent(std::unique_ptr<Component> component, ComponentCloner cloner);
     // Whether a replacement transform takes the local values of the one it replaces (a transform type swapped
     // on a fresh object) or keeps its own (a copy made by Instantiate).
@@ -80,6 +93,10 @@ private:
     template <class T>
     static std::unique_ptr<Component> CloneAs(const Component& c) {
         return std::make_unique<T>(static_cast<const T&>(c));
+    }
+    template <class T>
+    static void RemapAs(Component& c, const ReferenceMap& map) {
+        RemapListedFields(static_cast<T&>(c), map);
     }
     void CollectInChildren(bool includeInactive, const std::function<bool(Component*)>& visit) const;
     static void ForEachLoadedComponent(bool includeInactive, const std::function<bool(Component*)>& visit);
@@ -100,7 +117,7 @@ template <class TTransform>
 GameObject* GameObject::CreateWith(std::string aName, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>, "CreateWith needs a Transform type");
     GameObject* go = Create(std::move(aName), nullptr);
-    go->ReplaceTransform(std::make_unique<TTransform>(), &CloneAs<TTransform>);
+    go->ReplaceTransform(std::make_unique<TTransform>(), KindOf<TTransform>());
     if (parent)
         go->transform()->SetParent(parent, false);
     return go;
@@ -113,10 +130,10 @@ T* GameObject::AddComponent() {
                   "Components must be copy-constructible so that Instantiate can copy them; hold non-copyable "
                   "state behind a Ref or a shared_ptr");
     if constexpr (std::is_base_of_v<Transform, T>) {
-        ReplaceTransform(std::make_unique<T>(), &CloneAs<T>);
+        ReplaceTransform(std::make_unique<T>(), KindOf<T>());
         return static_cast<T*>(mTransform);
     } else {
-        return static_cast<T*>(AttachComponent(std::make_unique<T>(), &CloneAs<T>));
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(), KindOf<T>()));
     }
 }
 

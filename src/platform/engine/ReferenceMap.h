@@ -18,6 +18,9 @@ public:
         return it == mMap.end() ? original : it->second;
     }
 
+    // Whether `id` names an object of the original tree.
+    bool IsOriginal(ObjectId id) const { return mMap.count(Key(id)) != 0; }
+
     template <class T>
     void operator()(Ref<T>& ref) const {
         ref.SetId(Map(ref.id()));
@@ -26,6 +29,12 @@ public:
     void operator()(std::vector<Ref<T>>& refs) const {
         for (auto& r : refs)
             (*this)(r);
+    }
+    // A container of holders of references (the entries of an event trigger).
+    template <class Container>
+    auto operator()(Container& items) const -> decltype(items.begin(), (*this)(*items.begin()), void()) {
+        for (auto& item : items)
+            (*this)(item);
     }
     // Anything else that holds references (events with persistent listeners) remaps itself.
     template <class T>

@@ -33,9 +33,9 @@ struct State {
 State& S() {
     static State s;
     static bool hooked = (World::AddResetHook([] {
-                              // Objects are gone after a reset; builders and loaders stay registered.
-                              for (auto& [path, entry] : S().templates)
-                                  entry.root = nullptr;
+                              // Objects and template builders are gone after a reset; loaders (the file
+                              // formats the modules read) stay registered.
+                              S().templates.clear();
                               S().assets.clear();
                               S().cache.clear();
                           }),
@@ -81,16 +81,18 @@ Object* Resources::LoadFor(std::type_index type, std::string_view path, bool log
             return nullptr;
         }
         if (!it->second.root) {
+            // A builder may load other templates: each build returns to the target it started from.
             World& w = World::Get();
+            Scene* previous = w.buildTarget();
             w.SetBuildTarget(w.assetStore());
             GameObject* root = nullptr;
             try {
                 root = it->second.builder();
             } catch (...) {
-                w.SetBuildTarget(nullptr);
+                w.SetBuildTarget(previous);
                 throw;
             }
-            w.SetBuildTarget(nullptr);
+            w.SetBuildTarget(previous);
             if (root)
                 root->name =
                     std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));

@@ -13,7 +13,23 @@ namespace engine {
 namespace {
 std::map<std::string, SceneManager::Builder, std::less<>>& Builders() {
     static std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    static bool hooked = (World::AddResetHook([] { builders.clear(); }), true);
+    (void)hooked;
     return builders;
+}
+
+// A scene event whose listeners a reset removes.
+Event<Scene*>& SceneEvent(Event<Scene*>& e) {
+    static bool hooked =
+        (World::AddResetHook([] {
+             for (Event<Scene*>* each : {&SceneManager::sceneLoaded(), &SceneManager::sceneUnloaded()}) {
+                 each->RemoveAllListeners();
+                 each->RemoveAllPersistentListeners();
+             }
+         }),
+         true);
+    (void)hooked;
+    return e;
 }
 // Listeners see the scene after its objects are gone and before it is freed.
 void TellUnloaded(Scene* scene) {
@@ -113,12 +129,12 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 Event<Scene*>& SceneManager::sceneLoaded() {
     static Event<Scene*> e;
-    return e;
+    return SceneEvent(e);
 }
 
 Event<Scene*>& SceneManager::sceneUnloaded() {
     static Event<Scene*> e;
-    return e;
+    return SceneEvent(e);
 }
 
 }  // namespace engine

@@ -10,12 +10,6 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& other)
-    : Component(other),
-      mLocalPosition(other.mLocalPosition),
-      mLocalEuler(other.mLocalEuler),
-      mLocalScale(other.mLocalScale) {}
-
 void Transform::AttachChild(Transform* child, int index) {
     index = std::clamp(index, 0, childCount());
     child->mParent = this;

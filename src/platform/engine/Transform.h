@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Matrix2D.h"
 #include "platform/engine/Vector3.h"
 
@@ -13,7 +14,12 @@ namespace engine {
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform& other);  // copies the local values, not the tree links
+    Transform(const Transform& other) : Component(other) { CopyFields(*this, other); }
+    // A copy takes the local values, not the tree links.
+    static constexpr auto Fields() {
+        return engine::Fields<Transform, Component>(&Transform::mLocalPosition, &Transform::mLocalEuler,
+                                                    &Transform::mLocalScale);
+    }
 
     Transform* parent() const { return mParent; }
     // Moves this transform under `newParent` (nullptr: a root of its scene), as the last child. With

@@ -85,9 +85,4 @@ void Camera::OnDisable() {
     std::erase(reg, engine::Ref<Camera>(this));
 }
 
-void Camera::RemapReferences(engine::ReferenceMap& map) {
-    map(targetTexture);
-    Behaviour::RemapReferences(map);
-}
-
 }  // namespace graphics

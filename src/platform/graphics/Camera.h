@@ -17,7 +17,12 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 class Camera : public engine::Behaviour {
 public:
     Camera() = default;
-    Camera(const Camera& other) = default;
+    Camera(const Camera& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Camera, engine::Behaviour>(&Camera::orthographic, &Camera::orthographicSize,
+                                                         &Camera::clearFlags, &Camera::backgroundColor,
+                                                         &Camera::cullingMask, &Camera::depth, &Camera::targetTexture);
+    }
 
     bool orthographic = true;                                    // the renderer draws every camera orthographically
     float orthographicSize = 5.0f;                               // half the view height in world units
@@ -47,7 +52,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 };
 
 }  // namespace graphics

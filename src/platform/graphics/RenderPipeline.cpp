@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/World.h"
+
 namespace graphics {
 
 namespace {
@@ -14,6 +16,8 @@ struct Pass {
 };
 std::vector<Pass>& Passes() {
     static std::vector<Pass> passes;
+    static bool hooked = (engine::World::AddResetHook([] { passes.clear(); }), true);
+    (void)hooked;
     return passes;
 }
 int Add(Pass pass) {

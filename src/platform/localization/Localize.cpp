@@ -6,8 +6,6 @@
 
 namespace localization {
 
-Localize::Localize(const Localize& other) : engine::Behaviour(other), m_Term(other.m_Term) {}
-
 void Localize::SetTerm(std::string aTerm) {
     m_Term = std::move(aTerm);
     if (isActiveAndEnabled())

@@ -17,7 +17,8 @@ public:
     std::function<void(const std::string&)> onLocalized;
 
     Localize() = default;
-    Localize(const Localize& other);
+    Localize(const Localize& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() { return engine::Fields<Localize, engine::Behaviour>(&Localize::m_Term); }
 
     // Sets the term and, when enabled, shows its text at once.
     void SetTerm(std::string aTerm);

@@ -20,9 +20,4 @@ void Button::OnSubmit(BaseEventData&) {
     Press();
 }
 
-void Button::RemapReferences(engine::ReferenceMap& map) {
-    map(onClick);
-    Selectable::RemapReferences(map);
-}
-
 }  // namespace ui

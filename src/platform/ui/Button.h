@@ -8,11 +8,14 @@ namespace ui {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
+    Button() = default;
+    Button(const Button& other) : Selectable(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() { return engine::Fields<Button, Selectable>(&Button::onClick); }
+
     engine::Event<> onClick;
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void Press();

@@ -149,9 +149,4 @@ void Canvas::FitToScreen() {
     rt->SetPosition({screen.x * 0.5f, screen.y * 0.5f, p.z});
 }
 
-void Canvas::RemapReferences(engine::ReferenceMap& map) {
-    map(worldCamera);
-    Behaviour::RemapReferences(map);
-}
-
 }  // namespace ui

@@ -20,7 +20,12 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public engine::Behaviour {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other) = default;
+    Canvas(const Canvas& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Canvas, engine::Behaviour>(
+            &Canvas::renderMode, &Canvas::worldCamera, &Canvas::sortingLayerName, &Canvas::sortingOrder,
+            &Canvas::planeDistance, &Canvas::overrideSorting, &Canvas::mScaleFactor);
+    }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     engine::Ref<graphics::Camera> worldCamera;
@@ -50,7 +55,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void FitToScreen();

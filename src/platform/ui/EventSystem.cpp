@@ -37,11 +37,6 @@ engine::GameObject* FindCommonRoot(engine::GameObject* a, engine::GameObject* b)
 
 }  // namespace
 
-EventSystem::EventSystem(const EventSystem& other)
-    : Behaviour(other),
-      pixelDragThreshold(other.pixelDragThreshold),
-      sendNavigationEvents(other.sendNavigationEvents) {}
-
 EventSystem* EventSystem::current() {
     auto& list = Systems();
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());

@@ -18,7 +18,11 @@ namespace ui {
 class EventSystem : public engine::Behaviour {
 public:
     EventSystem() = default;
-    EventSystem(const EventSystem& other);
+    EventSystem(const EventSystem& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<EventSystem, engine::Behaviour>(&EventSystem::pixelDragThreshold,
+                                                              &EventSystem::sendNavigationEvents);
+    }
 
     // The enabled event system, or nullptr.
     static EventSystem* current();

@@ -26,10 +26,4 @@ void EventTrigger::Fire(EventTriggerType type, BaseEventData& data) {
     }
 }
 
-void EventTrigger::RemapReferences(engine::ReferenceMap& map) {
-    for (Entry& e : triggers)
-        map(e.callback);
-    Behaviour::RemapReferences(map);
-}
-
 }  // namespace ui

@@ -41,9 +41,14 @@ class EventTrigger : public engine::Behaviour,
                      public IDeselectHandler,
                      public ISubmitHandler {
 public:
+    EventTrigger() = default;
+    EventTrigger(const EventTrigger& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() { return engine::Fields<EventTrigger, engine::Behaviour>(&EventTrigger::triggers); }
+
     struct Entry {
         EventTriggerType eventID = EventTriggerType::PointerClick;
         engine::Event<BaseEventData*> callback;
+        void RemapReferences(const engine::ReferenceMap& map) { map(callback); }
     };
 
     // A list, so that entries keep their runtime listeners while others are added or removed.
@@ -65,8 +70,6 @@ public:
     void OnSelect(BaseEventData& d) override { Fire(EventTriggerType::Select, d); }
     void OnDeselect(BaseEventData& d) override { Fire(EventTriggerType::Deselect, d); }
     void OnSubmit(BaseEventData& d) override { Fire(EventTriggerType::Submit, d); }
-
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void Fire(EventTriggerType type, BaseEventData& data);

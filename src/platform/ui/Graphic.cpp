@@ -28,9 +28,6 @@ Registry& R() {
 
 }  // namespace
 
-Graphic::Graphic(const Graphic& other)
-    : Behaviour(other), m_Color(other.m_Color), m_RaycastTarget(other.m_RaycastTarget), m_Material(other.m_Material) {}
-
 graphics::Material* Graphic::material() const {
     return m_Material.get();
 }
@@ -128,11 +125,6 @@ void Graphic::OnDisable() {
         --r.count;
     }
     mSlot = -1;
-}
-
-void Graphic::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Material);
-    Behaviour::RemapReferences(map);
 }
 
 }  // namespace ui

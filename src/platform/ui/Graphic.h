@@ -22,7 +22,11 @@ class RectTransform;
 class Graphic : public engine::Behaviour {
 public:
     Graphic() = default;
-    Graphic(const Graphic& other);
+    Graphic(const Graphic& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Graphic, engine::Behaviour>(&Graphic::m_Color, &Graphic::m_RaycastTarget,
+                                                          &Graphic::m_Material);
+    }
 
     engine::Color color() const { return m_Color; }
     virtual void SetColor(engine::Color c) { m_Color = c; }
@@ -51,7 +55,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     engine::Color m_Color = engine::Color::white();

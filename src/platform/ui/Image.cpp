@@ -67,9 +67,4 @@ void Image::PushClip(graphics::Painter& painter) const {
     }
 }
 
-void Image::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Sprite);
-    Graphic::RemapReferences(map);
-}
-
 }  // namespace ui

@@ -15,7 +15,13 @@ public:
     using FillMethod = graphics::FillMethod;
 
     Image() = default;
-    Image(const Image& other) = default;
+    Image(const Image& other) : Graphic(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Image, Graphic>(&Image::type, &Image::preserveAspect, &Image::fillCenter,
+                                              &Image::fillMethod, &Image::fillAmount, &Image::fillOrigin,
+                                              &Image::fillClockwise, &Image::pixelsPerUnitMultiplier,
+                                              &Image::cornerRadius, &Image::m_Sprite);
+    }
 
     graphics::Sprite* sprite() const { return m_Sprite.get(); }
     void SetSprite(graphics::Sprite* s) { m_Sprite = s; }
@@ -38,8 +44,7 @@ public:
 
     void OnDraw(graphics::Painter& painter) override;
     // Clips to the image's shape (a Mask on this object uses it).
-    void PushClip(graphics::Painter& painter) const;
-    void RemapReferences(engine::ReferenceMap& map) override;
+    virtual void PushClip(graphics::Painter& painter) const;
 
 private:
     graphics::SpriteDraw DrawMode() const;

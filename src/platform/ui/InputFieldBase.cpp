@@ -56,17 +56,6 @@ int NextBoundary(const std::string& s, int i) {
 
 }  // namespace
 
-InputFieldBase::InputFieldBase(const InputFieldBase& other)
-    : Selectable(other),
-      onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit),
-      placeholder(other.placeholder),
-      lineType(other.lineType),
-      characterLimit(other.characterLimit),
-      m_TextComponent(other.m_TextComponent),
-      mText(other.mText),
-      mCaret(other.mCaret) {}
-
 void InputFieldBase::SetText(const std::string& value) {
     Set(value, true);
 }
@@ -244,14 +233,6 @@ void InputFieldBase::OnDisable() {
     mFocused = false;
     UpdateLabel();
     Selectable::OnDisable();
-}
-
-void InputFieldBase::RemapReferences(engine::ReferenceMap& map) {
-    map(onValueChanged);
-    map(onEndEdit);
-    map(placeholder);
-    map(m_TextComponent);
-    Selectable::RemapReferences(map);
 }
 
 }  // namespace ui

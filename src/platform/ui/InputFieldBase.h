@@ -19,7 +19,13 @@ public:
     enum class LineType { SingleLine, MultiLineNewline };
 
     InputFieldBase() = default;
-    InputFieldBase(const InputFieldBase& other);
+    InputFieldBase(const InputFieldBase& other) : Selectable(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<InputFieldBase, Selectable>(
+            &InputFieldBase::onValueChanged, &InputFieldBase::onEndEdit, &InputFieldBase::placeholder,
+            &InputFieldBase::lineType, &InputFieldBase::characterLimit, &InputFieldBase::m_TextComponent,
+            &InputFieldBase::mText, &InputFieldBase::mCaret);
+    }
 
     engine::Event<std::string> onValueChanged;
     engine::Event<std::string> onEndEdit;
@@ -52,7 +58,6 @@ public:
     void OnSubmit(BaseEventData& eventData) override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void Set(std::string value, bool notify);

@@ -41,9 +41,4 @@ void RawImage::PushClip(graphics::Painter& painter) const {
     }
 }
 
-void RawImage::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Texture);
-    Graphic::RemapReferences(map);
-}
-
 }  // namespace ui

@@ -10,7 +10,10 @@ namespace ui {
 class RawImage : public Graphic {
 public:
     RawImage() = default;
-    RawImage(const RawImage& other) = default;
+    RawImage(const RawImage& other) : Graphic(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<RawImage, Graphic>(&RawImage::uvRect, &RawImage::m_Texture);
+    }
 
     graphics::Texture* texture() const { return m_Texture.get(); }
     void SetTexture(graphics::Texture* t) { m_Texture = t; }
@@ -21,7 +24,6 @@ public:
     void SetNativeSize();
     void OnDraw(graphics::Painter& painter) override;
     void PushClip(graphics::Painter& painter) const;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     engine::Ref<graphics::Texture> m_Texture;

@@ -17,7 +17,12 @@ public:
     enum class Edge { Left, Right, Top, Bottom };
 
     RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform(const RectTransform& other) : Transform(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<RectTransform, Transform>(&RectTransform::mAnchorMin, &RectTransform::mAnchorMax,
+                                                        &RectTransform::mAnchoredPosition, &RectTransform::mSizeDelta,
+                                                        &RectTransform::mPivot, &RectTransform::mSize);
+    }
 
     engine::Vector2 anchorMin() const { return mAnchorMin; }
     engine::Vector2 anchorMax() const { return mAnchorMax; }

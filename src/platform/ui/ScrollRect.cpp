@@ -48,18 +48,6 @@ float Axis(const Vector2& v, int axis) {
 
 }  // namespace
 
-ScrollRect::ScrollRect(const ScrollRect& other)
-    : Behaviour(other),
-      content(other.content),
-      viewport(other.viewport),
-      horizontal(other.horizontal),
-      vertical(other.vertical),
-      movementType(other.movementType),
-      elasticity(other.elasticity),
-      inertia(other.inertia),
-      decelerationRate(other.decelerationRate),
-      onValueChanged(other.onValueChanged) {}
-
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get())
         return v;
@@ -274,13 +262,6 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
         c->SetLocalPosition(lp);
         Axis(mVelocity, axis) = 0;
     }
-}
-
-void ScrollRect::RemapReferences(engine::ReferenceMap& map) {
-    map(content);
-    map(viewport);
-    map(onValueChanged);
-    Behaviour::RemapReferences(map);
 }
 
 }  // namespace ui

@@ -18,7 +18,13 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     ScrollRect() = default;
-    ScrollRect(const ScrollRect& other);
+    ScrollRect(const ScrollRect& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<ScrollRect, engine::Behaviour>(
+            &ScrollRect::content, &ScrollRect::viewport, &ScrollRect::horizontal, &ScrollRect::vertical,
+            &ScrollRect::movementType, &ScrollRect::elasticity, &ScrollRect::inertia, &ScrollRect::decelerationRate,
+            &ScrollRect::onValueChanged);
+    }
 
     engine::Ref<RectTransform> content;
     engine::Ref<RectTransform> viewport;  // none: this object's rect
@@ -52,7 +58,6 @@ public:
     void OnEndDrag(PointerEventData& eventData) override;
     void OnDisable() override;
     void LateUpdate() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     struct Bounds {

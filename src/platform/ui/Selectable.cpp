@@ -8,13 +8,6 @@
 
 namespace ui {
 
-Selectable::Selectable(const Selectable& other)
-    : Behaviour(other),
-      transition(other.transition),
-      colors(other.colors),
-      targetGraphic(other.targetGraphic),
-      m_Interactable(other.m_Interactable) {}
-
 void Selectable::SetInteractable(bool value) {
     if (m_Interactable == value)
         return;
@@ -146,11 +139,6 @@ void Selectable::EvaluateAndTransition() {
             break;
     }
     g->SetTint(c * colors.colorMultiplier);
-}
-
-void Selectable::RemapReferences(engine::ReferenceMap& map) {
-    map(targetGraphic);
-    Behaviour::RemapReferences(map);
 }
 
 }  // namespace ui

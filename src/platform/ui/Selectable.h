@@ -21,7 +21,11 @@ public:
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
     Selectable() = default;
-    Selectable(const Selectable& other);
+    Selectable(const Selectable& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Selectable, engine::Behaviour>(&Selectable::transition, &Selectable::colors,
+                                                             &Selectable::targetGraphic, &Selectable::m_Interactable);
+    }
 
     bool interactable() const { return m_Interactable; }
     void SetInteractable(bool value);
@@ -50,7 +54,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     // Applies the tint of the current state.

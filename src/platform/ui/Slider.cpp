@@ -8,17 +8,6 @@
 
 namespace ui {
 
-Slider::Slider(const Slider& other)
-    : Selectable(other),
-      onValueChanged(other.onValueChanged),
-      fillRect(other.fillRect),
-      handleRect(other.handleRect),
-      direction(other.direction),
-      m_MinValue(other.m_MinValue),
-      m_MaxValue(other.m_MaxValue),
-      m_WholeNumbers(other.m_WholeNumbers),
-      m_Value(other.m_Value) {}
-
 void Slider::SetMinValue(float v) {
     m_MinValue = v;
     Set(m_Value, true);
@@ -126,13 +115,6 @@ void Slider::OnEnable() {
     Selectable::OnEnable();
     m_Value = ClampValue(m_Value);
     UpdateVisuals();
-}
-
-void Slider::RemapReferences(engine::ReferenceMap& map) {
-    map(onValueChanged);
-    map(fillRect);
-    map(handleRect);
-    Selectable::RemapReferences(map);
 }
 
 }  // namespace ui

@@ -13,7 +13,12 @@ public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Slider() = default;
-    Slider(const Slider& other);
+    Slider(const Slider& other) : Selectable(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Slider, Selectable>(&Slider::onValueChanged, &Slider::fillRect, &Slider::handleRect,
+                                                  &Slider::direction, &Slider::m_MinValue, &Slider::m_MaxValue,
+                                                  &Slider::m_WholeNumbers, &Slider::m_Value);
+    }
 
     engine::Event<float> onValueChanged;
     engine::Ref<RectTransform> fillRect;
@@ -38,7 +43,6 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
     void OnEnable() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void Set(float v, bool notify);

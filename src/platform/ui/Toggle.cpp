@@ -7,13 +7,6 @@
 
 namespace ui {
 
-Toggle::Toggle(const Toggle& other)
-    : Selectable(other),
-      onValueChanged(other.onValueChanged),
-      graphic(other.graphic),
-      m_IsOn(other.m_IsOn),
-      m_Group(other.m_Group) {}
-
 ToggleGroup* Toggle::group() const {
     return m_Group.get();
 }
@@ -94,13 +87,6 @@ void Toggle::OnDisable() {
     if (ToggleGroup* g = m_Group.get())
         g->UnregisterToggle(this);
     Selectable::OnDisable();
-}
-
-void Toggle::RemapReferences(engine::ReferenceMap& map) {
-    map(onValueChanged);
-    map(graphic);
-    map(m_Group);
-    Selectable::RemapReferences(map);
 }
 
 }  // namespace ui

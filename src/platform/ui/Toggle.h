@@ -13,7 +13,11 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
     Toggle() = default;
-    Toggle(const Toggle& other);
+    Toggle(const Toggle& other) : Selectable(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Toggle, Selectable>(&Toggle::onValueChanged, &Toggle::graphic, &Toggle::m_IsOn,
+                                                  &Toggle::m_Group);
+    }
 
     engine::Event<bool> onValueChanged;
     // Shown while on (the check mark).
@@ -30,7 +34,6 @@ public:
     void OnSubmit(BaseEventData& eventData) override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     // Flips the state as a click does (when active and interactable).

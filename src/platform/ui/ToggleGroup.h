@@ -12,7 +12,10 @@ class Toggle;
 class ToggleGroup : public engine::Behaviour {
 public:
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& other) : Behaviour(other), allowSwitchOff(other.allowSwitchOff) {}
+    ToggleGroup(const ToggleGroup& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<ToggleGroup, engine::Behaviour>(&ToggleGroup::allowSwitchOff);
+    }
 
     bool allowSwitchOff = false;
 

@@ -57,8 +57,8 @@ protected:
             root->AddComponent<StartScreen>();
             return root;
         });
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         // The title scene's logo is an SVG with text. The font caches that decoding it fills are handed back at
         // exit only once text has been laid out, which a headless run without a renderer never does: lay out one
         // word, so that the leak checker of the sanitizer build sees them returned.
@@ -69,8 +69,8 @@ protected:
     }
     void TearDown() override {
         engine::DeviceClock::Set({});
-        StartupServices::isPermissionGranted = {};
-        StartupServices::startArSdk = {};
+        StartupServices::isPermissionGranted = nullptr;
+        StartupServices::startArSdk = nullptr;
         localization::LocalizationManager::SetCurrentLanguage("English");
         EngineTest::TearDown();
     }
@@ -124,8 +124,8 @@ TEST_F(StartupTest, AFirstRunWritesTheUnlockStateAndCopiesTheMarkerDatabase) {
         EXPECT_EQ(*copied, *original) << file;
     }
 
-    // The main menu has no screen yet: a clear error, and start-up went on regardless.
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Screen_MainMenu"));
+    // Start-up ends on the main menu.
+    EXPECT_TRUE(ScreenManager::Instance()->HaveScreen(EScreen::Screen_MainMenu));
     EXPECT_TRUE(UnlockManager::Instance()->unlockMap);
     EXPECT_TRUE((*UnlockManager::Instance()->unlockMap)[EUnlocks::UnlockNameTest].unlocked);
 }
@@ -155,7 +155,7 @@ TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
     std::vector<std::string> texts;
     auto watch = [&] {
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&progress, &texts](float p) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&progress, &texts](float p) {
                 progress.push_back(p);
                 if (auto* loading = engine::GameObject::FindObjectOfType<ScreenLoading>()) {
                     texts.push_back(loading->m_LoadingText->text());
@@ -304,7 +304,7 @@ TEST_F(StartupTest, AKoreanLanguageAtTheEndAsksForTheAsianFont) {
     Launch([&switched] {
         // Another part (the options screen, say) changes the language while start-up runs.
         EventManager::Instance()->AddListener(
-            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Lambda([&switched](float) {
+            EGlobalEvent::OnLoadingProgress, engine::Delegate<float>::Untargeted([&switched](float) {
                 if (!switched) {
                     switched = localization::LocalizationManager::SetCurrentLanguage("KOREAN");
                 }
@@ -351,6 +351,14 @@ TEST_F(StartupTest, SessionsFollowStartFocusAndQuit) {
     EXPECT_EQ(td.GetGlobalSessionId(), second);
     engine::Application::NotifyQuit();
     EXPECT_TRUE(td.GetGlobalSessionId().empty());
+}
+
+TEST_F(StartupTest, AResetEmptiesTheDeviceServices) {
+    StartupServices::isPermissionGranted = [](const std::string&) { return true; };
+    StartupServices::startArSdk = [] {};
+    engine::World::Get().Reset();
+    EXPECT_FALSE(StartupServices::isPermissionGranted);
+    EXPECT_FALSE(StartupServices::startArSdk);
 }
 
 }  // namespace

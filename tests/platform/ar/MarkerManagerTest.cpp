@@ -6,12 +6,16 @@
 
 #include "platform/ar/ArCamera.h"
 #include "platform/ar/ArSdk.h"
+#include "platform/ar/CameraFeed.h"
 #include "platform/ar/MarkerDatabase.h"
 #include "platform/ar/MarkerManager.h"
 #include "platform/ar/MarkerPicture.h"
 #include "platform/ar/StillFrameSource.h"
 #include "platform/ar/VisibilityFilter.h"
+#include "platform/camera/Cameras.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/Time.h"
+#include "platform/graphics/PngCodec.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -48,7 +52,7 @@ protected:
         ar::ArSdk::Start({dataDir, "Toys", source, {}});
         markers = ar::ArSdk::GetMarkerManager();
         ASSERT_NE(markers, nullptr);
-        markers->RegisterDetectionCallback(ar::MarkerManager::DetectionCallback::Lambda(
+        markers->RegisterDetectionCallback(ar::MarkerManager::DetectionCallback::Untargeted(
             [this](const ar::MarkerTarget& t) { reported.push_back(static_cast<int>(t.instanceId.NumericValue)); }));
     }
 
@@ -128,7 +132,8 @@ TEST_F(MarkerManagerTest, BackgroundShowsTheNewestPictureUpright) {
     camera->SetBackgroundVisible(true);
     ASSERT_NE(camera->backgroundTexture(), nullptr);
     EXPECT_EQ(camera->backgroundTexture()->width(), 64);
-    EXPECT_EQ(camera->backgroundTexture()->GetPixel32(0, 31), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(camera->backgroundTexture()->height(), 32);
+    EXPECT_EQ(camera->backgroundTexture()->surface().row(0)[0], 0xffff0000u) << "the top-left pixel stays top-left";
 }
 
 TEST(VisibilityFilter, ReportsAMarkerWhenItComesIntoView) {
@@ -196,6 +201,38 @@ TEST(MarkerDatabase, ShippedDatabaseListsTheToys) {
     EXPECT_TRUE(db.errors().empty());
     EXPECT_EQ(db.ids().size(), 39u);
     EXPECT_TRUE(db.Contains(1) && db.Contains(39) && !db.Contains(0));
+}
+
+}  // namespace
+
+namespace {
+
+// The app's camera (here a file camera showing a printed marker) feeds the recognition through CameraFeed.
+TEST_F(MarkerManagerTest, TheAppsCameraFeedsTheRecognition) {
+    const ar::CameraFrame picture = ar::MarkerPicture::Compose(1280, 720, {{8, 600, 380, 200, 30, 0}});
+    std::vector<engine::Color32> rows(static_cast<size_t>(1280 * 720));
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const uint8_t* p = &picture.rgba[static_cast<size_t>((y * 1280 + x) * 4)];
+            rows[static_cast<size_t>((719 - y) * 1280 + x)] = {p[0], p[1], p[2], 255};
+        }
+    const auto png = dataDir / "marker.png";
+    ASSERT_TRUE(engine::Files::WriteAtomic(png, graphics::PngCodec::Encode(rows.data(), 1280, 720, false)));
+    std::string error;
+    ASSERT_TRUE(camera::Cameras::Configure("file:" + png.string(), error)) << error;
+
+    auto feed = std::make_shared<ar::CameraFeed>();
+    ar::ArSdk::SetFrameSource(feed);
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        markers->WaitForWorker();
+    }
+    Frame();
+    EXPECT_EQ(reported, std::vector<int>{8});
+    ASSERT_NE(feed->LatestFrame(), nullptr);
+    EXPECT_EQ(feed->LatestFrame()->rgba, picture.rgba) << "the picture arrives as it was drawn";
+    EXPECT_FALSE(ar::ArSdk::SetFocusMode(ar::FocusMode::ContinuousAuto)) << "a file has no focus to set";
+    camera::Cameras::Configure(camera::Cameras::kAuto, error);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Event.h"
@@ -40,7 +42,7 @@ TEST_F(InstantiateTest, CopyRemapsReferencesInsideAndKeepsOnesOutside) {
     p->outside = world;
     p->onPoke.AddPersistentListener(Delegate<>(p, &Pointer::Poked, "Poked"));
     int runtimeCalls = 0;
-    p->onPoke.AddListener([&] { ++runtimeCalls; });
+    p->onPoke.AddListenerUntargeted([&] { ++runtimeCalls; });
 
     GameObject* copy = Object::Instantiate(root);
     ASSERT_NE(copy, root);
@@ -127,6 +129,103 @@ TEST_F(InstantiateTest, CopiesOfNestedTreesKeepEveryTransformValue) {
     EXPECT_NEAR(got.y, want.y, 1e-3f);
     EXPECT_NEAR(kept->transform()->rotation(), child->transform()->rotation(), 1e-3f);
     EXPECT_NEAR(kept->transform()->lossyScale().x, child->transform()->lossyScale().x, 1e-4f);
+}
+
+// A component of the listed form: what it lists is copied and remapped, the rest starts fresh.
+class Listed : public Behaviour {
+public:
+    Listed() = default;
+    Listed(const Listed& other) : Behaviour(other) { CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<Listed, Behaviour>(&Listed::target, &Listed::targets, &Listed::onFire, &Listed::count);
+    }
+    Ref<GameObject> target;
+    std::vector<Ref<GameObject>> targets;
+    Event<> onFire;
+    int count = 0;
+    int shownFor = 0;  // not listed
+    void Fired() { ++fired; }
+    int fired = 0;
+};
+
+// The older form on top of a listed class: its copy constructor and RemapReferences cover its own field.
+class OldOnListed : public Listed {
+public:
+    OldOnListed() = default;
+    OldOnListed(const OldOnListed& other) : Listed(other), extra(other.extra) {}
+    Ref<GameObject> extra;
+    void RemapReferences(ReferenceMap& map) override {
+        map(extra);
+        Listed::RemapReferences(map);
+    }
+};
+
+// A listed class on top of the older form: both lists and the override in between are walked.
+class ListedOnOld : public OldOnListed {
+public:
+    ListedOnOld() = default;
+    ListedOnOld(const ListedOnOld& other) : OldOnListed(other) { CopyFields(*this, other); }
+    static constexpr auto Fields() { return engine::Fields<ListedOnOld, OldOnListed>(&ListedOnOld::top); }
+    Ref<GameObject> top;
+};
+
+// The older form with a Ref that its RemapReferences forgot.
+class Forgetful : public Behaviour {
+public:
+    Ref<GameObject> remembered;
+    Ref<GameObject> forgotten;
+    void RemapReferences(ReferenceMap& map) override {
+        map(remembered);
+        Behaviour::RemapReferences(map);
+    }
+};
+
+TEST_F(InstantiateTest, ListedFieldsAreCopiedAndRemappedInEveryChainOfClasses) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* root = GameObject::Create("Root");
+    GameObject* a = GameObject::Create("A", root->transform());
+    GameObject* b = GameObject::Create("B", root->transform());
+    auto* c = root->AddComponent<ListedOnOld>();
+    c->target = a;
+    c->targets = {a, b, outside};
+    c->onFire.AddPersistentListener(Delegate<>(static_cast<Listed*>(c), &Listed::Fired, "Fired"));
+    c->count = 3;
+    c->shownFor = 9;
+    c->extra = b;
+    c->top = a;
+    c->SetEnabled(false);
+
+    auto* copy = Object::Instantiate(c);
+    GameObject* ca = copy->transform()->GetChild(0)->gameObject();
+    GameObject* cb = copy->transform()->GetChild(1)->gameObject();
+    EXPECT_EQ(copy->target.get(), ca);
+    EXPECT_EQ(copy->targets, (std::vector<Ref<GameObject>>{ca, cb, outside}));
+    EXPECT_EQ(copy->count, 3);
+    EXPECT_EQ(copy->shownFor, 0) << "a field that is not listed starts as in a new component";
+    EXPECT_EQ(copy->extra.get(), cb) << "the older form in the middle of the chain";
+    EXPECT_EQ(copy->top.get(), ca);
+    EXPECT_FALSE(copy->enabled()) << "the base classes copy what they list";
+    copy->onFire.Invoke();
+    EXPECT_EQ(copy->fired, 1);
+    EXPECT_EQ(c->fired, 0);
+}
+
+TEST_F(InstantiateTest, ARefLeftPointingIntoTheOriginalIsReportedInDebugBuilds) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root->transform());
+    auto* f = root->AddComponent<Forgetful>();
+    f->remembered = child;
+    f->forgotten = child;
+    Debug::Capture capture;
+    auto* copy = Object::Instantiate(f);
+    EXPECT_EQ(copy->remembered.get(), copy->transform()->GetChild(0)->gameObject());
+#ifndef NDEBUG
+    EXPECT_TRUE(capture.Contains(LogType::Error, "Forgetful::Fields()")) << "the forgotten field is reported";
+#endif
+    capture.Clear();
+    f->forgotten = nullptr;
+    Object::Instantiate(f);
+    EXPECT_FALSE(capture.Contains(LogType::Error, "original tree"));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(SceneTest, SingleLoadKeepsOnlyObjectsMarkedToSurvive) {
 
 TEST_F(SceneTest, UnloadedListenersGetTheSceneBeforeItIsFreed) {
     std::vector<std::string> told;
-    auto listener = SceneManager::sceneUnloaded().AddListener([&told](Scene* s) {
+    auto listener = SceneManager::sceneUnloaded().AddListenerUntargeted([&told](Scene* s) {
         ASSERT_NE(s, nullptr);
         told.push_back(s->name() + (s->isLoaded() ? " loaded" : " unloaded") + " roots " +
                        std::to_string(s->rootCount()));

@@ -37,7 +37,7 @@ protected:
 TEST_F(ControlsTest, ToggleFromCodeRaisesOnlyValueChangedAndWithoutNotifyNothing) {
     auto* toggle = MakeControl<UserToggle>("TOGGLE_Chroma", {0, 0}, {120, 120});
     std::vector<bool> values;
-    toggle->onValueChanged.AddListener([&](bool v) { values.push_back(v); });
+    toggle->onValueChanged.AddListenerUntargeted([&](bool v) { values.push_back(v); });
 
     toggle->SetIsOn(true);
     toggle->SetIsOn(true);  // no change, no event
@@ -68,7 +68,7 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
     a->SetGroup(group);
     b->SetGroup(group);
     int offEvents = 0;
-    a->onValueChanged.AddListener([&](bool v) { offEvents += v ? 0 : 1; });
+    a->onValueChanged.AddListenerUntargeted([&](bool v) { offEvents += v ? 0 : 1; });
     a->SetIsOn(true);
     b->SetIsOn(true);
     EXPECT_FALSE(a->isOn());
@@ -88,7 +88,7 @@ TEST_F(ControlsTest, SliderClampsAndFollowsTheFinger) {
     slider->SetMinValue(0);
     slider->SetMaxValue(1);
     std::vector<float> values;
-    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    slider->onValueChanged.AddListenerUntargeted([&](float v) { values.push_back(v); });
     slider->SetValue(2.5f);
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
     EXPECT_FLOAT_EQ(fill->anchorMax().x, 1.0f);
@@ -141,7 +141,7 @@ protected:
         scroll->content = content;
         scroll->horizontal = false;
         button = MakeImage("BTN_Item", content, {0, -100}, {300, 100})->gameObject()->AddComponent<ui::Button>();
-        button->onClick.AddListener([this] { ++clicks; });
+        button->onClick.AddListenerUntargeted([this] { ++clicks; });
         Frame();
     }
     // Drags a finger from `from` to `to` (screen pixels), one step per frame.

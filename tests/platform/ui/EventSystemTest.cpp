@@ -48,7 +48,7 @@ protected:
     ui::Button* MakeButton(const std::string& name, engine::Transform* parent, Vector2 pos, Vector2 size, int* clicks) {
         ui::Image* img = MakeImage(name, parent, pos, size);
         auto* b = img->gameObject()->AddComponent<ui::Button>();
-        b->onClick.AddListener([clicks] { ++*clicks; });
+        b->onClick.AddListenerUntargeted([clicks] { ++*clicks; });
         return b;
     }
 };
@@ -204,7 +204,7 @@ TEST_F(EventSystemTest, TwoFingersPressTwoButtonsAndAHandlerMayStopTheEventSyste
     EXPECT_EQ(left, 1);
     EXPECT_EQ(right, 1);
 
-    r->onClick.AddListener([this] { eventSystem->SetEnabled(false); });
+    r->onClick.AddListener([this] { eventSystem->SetEnabled(false); }, eventSystem);
     Tap(Screen({300, 0}));
     EXPECT_EQ(right, 2);
     EXPECT_FALSE(eventSystem->enabled());
@@ -219,8 +219,8 @@ TEST_F(EventSystemTest, EventTriggerEntriesMayBeClearedFromTheirCallback) {
     ui::Image* img = MakeImage("IMG_Blocker", canvasObject->transform(), {0, 0}, {400, 400});
     auto* trigger = img->gameObject()->AddComponent<ui::EventTrigger>();
     int clicks = 0, downs = 0;
-    trigger->Add(ui::EventTriggerType::PointerDown).AddListener([&](ui::BaseEventData*) { ++downs; });
-    trigger->Add(ui::EventTriggerType::PointerClick).AddListener([&](ui::BaseEventData* d) {
+    trigger->Add(ui::EventTriggerType::PointerDown).AddListenerUntargeted([&](ui::BaseEventData*) { ++downs; });
+    trigger->Add(ui::EventTriggerType::PointerClick).AddListenerUntargeted([&](ui::BaseEventData* d) {
         ++clicks;
         EXPECT_NE(dynamic_cast<ui::PointerEventData*>(d), nullptr);
         trigger->triggers.clear();

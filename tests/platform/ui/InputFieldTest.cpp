@@ -18,8 +18,8 @@ protected:
         auto* label = MakeRect("TXT_Text", box->transform(), {0, 0}, {580, 100})->gameObject()->AddComponent<Label>();
         auto* field = box->gameObject()->AddComponent<Field>();
         field->SetTextComponent(label);
-        field->onValueChanged.AddListener([this](std::string v) { changes.push_back(v); });
-        field->onEndEdit.AddListener([this](std::string v) { ends.push_back(v); });
+        field->onValueChanged.AddListenerUntargeted([this](std::string v) { changes.push_back(v); });
+        field->onEndEdit.AddListenerUntargeted([this](std::string v) { ends.push_back(v); });
         return field;
     }
     void Type(const std::string& text, std::vector<KeyCode> keys = {}) {

@@ -149,7 +149,7 @@ TEST_P(TemplateBuilderRenderTest, SampleScreenRendersWhereItsPartsLand) {
 
     // A tap on a button clicks it.
     int clicks = 0;
-    buttons[2]->onClick.AddListener([&] { ++clicks; });
+    buttons[2]->onClick.AddListenerUntargeted([&] { ++clicks; });
     engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
     auto* rt = static_cast<ui::RectTransform*>(buttons[2]->transform());
     Vector2 c = (Corner(rt, 0) + Corner(rt, 2)) * 0.5f;

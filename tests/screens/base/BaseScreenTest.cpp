@@ -132,8 +132,8 @@ TEST_F(BaseScreenTest, SignalsReportVisibilityAndActivation) {
     Frame();
     std::vector<std::string> signals;
     TestScreen* a = Screen(A);
-    a->VisibleStateChanged.AddListener([&](bool v) { signals.push_back(v ? "visible" : "invisible"); });
-    a->ActivatedStateChanged.AddListener([&](bool v) { signals.push_back(v ? "active" : "inactive"); });
+    a->VisibleStateChanged.AddListenerUntargeted([&](bool v) { signals.push_back(v ? "visible" : "invisible"); });
+    a->ActivatedStateChanged.AddListenerUntargeted([&](bool v) { signals.push_back(v ? "active" : "inactive"); });
     Settle();
     EXPECT_FALSE(a->IsTransitionning());
     ASSERT_TRUE(manager->Hide(A));
@@ -148,9 +148,9 @@ TEST_F(BaseScreenTest, WithoutATransitionTheScreenIsVisibleInTheFrameItsShowStar
     ASSERT_TRUE(manager->Show(A));
     Frame();
     bool visible = false;
-    Screen(A)->VisibleStateChanged.AddListener([&](bool v) { visible = v; });
+    Screen(A)->VisibleStateChanged.AddListenerUntargeted([&](bool v) { visible = v; });
     int shownFrame = -1;
-    manager->OnScreenShow.AddListener([&](BaseScreen*) { shownFrame = engine::Time::frameCount(); });
+    manager->OnScreenShow.AddListenerUntargeted([&](BaseScreen*) { shownFrame = engine::Time::frameCount(); });
     Frame();
     EXPECT_TRUE(visible);
     EXPECT_EQ(shownFrame, engine::Time::frameCount());
@@ -262,7 +262,7 @@ TEST_F(BaseScreenTest, AnUntrackedScreenReportsNothing) {
     const size_t count = NavigationEvents().size();
     const float before = app->previousScreenTime;
     // Tracking is switched off on the new instance before its initialisation.
-    manager->ScreenInstantiated.AddListener([](BaseScreen* s) { s->track = false; });
+    manager->ScreenInstantiated.AddListenerUntargeted([](BaseScreen* s) { s->track = false; });
     ShowAndSettle(P);
     EXPECT_EQ(NavigationEvents().size(), count);
     EXPECT_EQ(app->previousScreen, "SCREEN_A");

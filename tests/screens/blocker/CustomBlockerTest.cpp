@@ -133,7 +133,8 @@ TEST_F(CustomBlockerTest, TheCloseActionCanBeReplacedAtRunTime) {
     int replaced = 0;
     auto other = std::make_shared<engine::Event<>>();
     Blocker()->SetCloseEvent(other);
-    other->AddListener([&replaced] { ++replaced; });  // added after the hand-over: the blocker shares the signal
+    other->AddListenerUntargeted(
+        [&replaced] { ++replaced; });  // added after the hand-over: the blocker shares the signal
     Click(Blocker());
     EXPECT_EQ(CloseProbe::closed, 0);
     EXPECT_EQ(replaced, 1);

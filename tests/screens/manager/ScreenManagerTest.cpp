@@ -314,9 +314,10 @@ TEST_P(ScreenManagerTest, QueriesFindScreensByIdAndLayer) {
 
 TEST_P(ScreenManagerTest, ManagerEventsFollowTheLifecycle) {
     std::vector<std::string> events;
-    manager->ScreenInstantiated.AddListener([&](BaseScreen* s) { events.push_back("made " + s->TemplateName()); });
-    manager->OnScreenShow.AddListener([&](BaseScreen* s) { events.push_back("show " + s->TemplateName()); });
-    manager->OnScreenHide.AddListener([&](BaseScreen* s) { events.push_back("hide " + s->TemplateName()); });
+    manager->ScreenInstantiated.AddListenerUntargeted(
+        [&](BaseScreen* s) { events.push_back("made " + s->TemplateName()); });
+    manager->OnScreenShow.AddListenerUntargeted([&](BaseScreen* s) { events.push_back("show " + s->TemplateName()); });
+    manager->OnScreenHide.AddListenerUntargeted([&](BaseScreen* s) { events.push_back("hide " + s->TemplateName()); });
     ShowAndSettle(A);
     ASSERT_TRUE(manager->Hide(A));
     Settle();

@@ -1,0 +1,224 @@
+#include "camera/CameraTemplates.h"
+
+#include "camera/ChromaKeyBackgroundButton.h"
+#include "camera/DeviceCamera.h"
+#include "camera/OverlayChromakeyBackgroundSelect.h"
+#include "camera/OverlayChromakeyOption.h"
+#include "camera/ScreenTakePicture.h"
+#include "comic/ContentCatalogues.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Enum.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/TemplateBuilder.h"
+#include "platform/ui/TextBase.h"
+#include "screens/AnimatedScreenTransition.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using ui::RectTransform;
+using ui::TemplateBuilder;
+using ui::Theme;
+
+namespace {
+
+constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
+
+RectTransform* RectOf(GameObject* go) {
+    return static_cast<RectTransform*>(go->transform());
+}
+
+graphics::Sprite* Icon(const std::string& name) {
+    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
+}
+
+// A big rounded smart button ("BTN_" + name) with an icon and, when a term is given, a label under it.
+SmartButton* Button(const std::string& name, Transform* parent, const std::string& term, const std::string& icon,
+                    Vector2 position, Vector2 size, engine::Color color, Vector2 anchor) {
+    ui::Button* plain = TemplateBuilder::MakeButton(name, parent, term, Icon(icon), position, size, color, anchor);
+    GameObject* go = plain->gameObject();
+    ui::Graphic* target = plain->GetTargetGraphic();
+    engine::Object::DestroyImmediate(plain);
+    auto* button = go->AddComponent<SmartButton>();
+    button->SetTargetGraphic(target);
+    button->m_SoundId = CameraTemplates::kClickSound;
+    if (Transform* iconObject = go->transform()->Find("IMG_Icon"))
+        button->m_Icon = iconObject->gameObject()->GetComponent<ui::Image>();
+    return button;
+}
+
+void Text(const std::string& name, Transform* parent, const std::string& term, Vector2 position, Vector2 size,
+          float fontSize, engine::Color color, Vector2 anchor = {0.5f, 0.5f}) {
+    TemplateBuilder::Label(name, parent, term, position, size, fontSize, color, false, anchor)->SetRaycastTarget(false);
+}
+
+void AddTransition(GameObject* root, const std::string& scalePath) {
+    animation::ScreenTransitionTiming timing;
+    timing.scalePath = scalePath;
+    AnimatedScreenTransition::AddStandard(root, timing);
+}
+
+std::vector<engine::Ref<graphics::Texture2D>> StockBackgrounds(const ChromaBackgroundMap& map) {
+    std::vector<engine::Ref<graphics::Texture2D>> list;
+    for (EChromaBackgrounds id : engine::Enum<EChromaBackgrounds>::Values()) {
+        if (auto* texture = engine::Resources::Load<graphics::Texture2D>(map[id].ImageResource()))
+            list.emplace_back(texture);
+    }
+    return list;
+}
+
+GameObject* BuildTakePicture() {
+    GameObject* root = TemplateBuilder::Screen(CameraTemplates::kTakePicture, "Popup");
+    auto* screen = root->AddComponent<ScreenTakePicture>();
+    Transform* t = root->transform();
+    TemplateBuilder::StretchPanel("PNL_Dim", t, 0, kDim);
+    RectTransform* content = TemplateBuilder::StretchPanel("PNL_Content", t, 0, {0, 0, 0, 0});
+    content->gameObject()->GetComponent<ui::Image>()->SetRaycastTarget(false);
+    Text("Title", content, "UI/SCREEN/TakePicture/Title", {0, -90}, {1200, 130}, Theme::kTitleSize, Theme::kLightText,
+         {0.5f, 1});
+
+    // The preview: a white frame in the panel's shape, the mask that cuts the camera to it, the camera view.
+    RectTransform* frame = TemplateBuilder::Panel("PNL_Picture", content, {-90, -20}, {1440, 1080}, Theme::kLightText);
+    auto* maskRect = RectOf(GameObject::CreateWith<RectTransform>("PNL_PictureMask", frame));
+    maskRect->SetAnchors({0, 0}, {1, 1});
+    maskRect->SetOffsetMin({14, 14});
+    maskRect->SetOffsetMax({-14, -14});
+    auto* maskImage = maskRect->gameObject()->AddComponent<ui::Image>();
+    maskImage->cornerRadius = Theme::kPanelRadius - 14;
+    maskRect->gameObject()->AddComponent<ui::Mask>()->showMaskGraphic = true;
+    auto* webcamRect = RectOf(GameObject::CreateWith<RectTransform>("IMG_WebCam", maskRect));
+    webcamRect->SetAnchors({0, 0}, {1, 1});
+    webcamRect->SetSizeDelta({0, 0});
+    auto* raw = webcamRect->gameObject()->AddComponent<ui::RawImage>();
+    raw->SetColor(engine::Color::white());
+    raw->SetRaycastTarget(false);
+    auto* fitter = webcamRect->gameObject()->AddComponent<ui::AspectRatioFitter>();
+    fitter->SetAspectMode(ui::AspectRatioFitter::AspectMode::EnvelopeParent);
+    fitter->SetAspectRatio(16.0f / 9.0f);
+    auto* cam = webcamRect->gameObject()->AddComponent<DeviceCamera>();
+
+    screen->m_PictureTemplate = frame;
+    screen->m_WebCamRawImage = raw;
+    screen->m_deviceCamera = cam;
+    screen->m_Camera =
+        Button("Camera", content, "", "icon-shutter", {-210, 90}, {290, 290}, Theme::kPrimary, {1, 0.5f});
+    screen->m_Options = Button("Options", content, "UI/SCREEN/TakePicture/GreenScreen", "icon-palette", {-210, -290},
+                               {380, 300}, Theme::kSecondary, {1, 0.5f});
+    SmartButton* back = Button("Back", content, "", "icon-back", {120, -120}, {Theme::kButtonSize, Theme::kButtonSize},
+                               Theme::kSecondary, {0, 1});
+    screen->m_BackBtn = back;
+    Text("Hint", content, "UI/SCREEN/TakePicture/Hint", {-90, 56}, {1440, 80}, Theme::kBodySize, Theme::kLightText,
+         {0.5f, 0});
+    try {
+        screen->_falseBackgrounds = StockBackgrounds(*ContentCatalogues::Shared().backgrounds);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("The green-screen backgrounds cannot be read: ") + e.what());
+    }
+    AddTransition(root, "PNL_Content");
+    return root;
+}
+
+GameObject* BuildChromaKey() {
+    GameObject* root = TemplateBuilder::Screen(CameraTemplates::kChromaKey, "Overlay");
+    auto* overlay = root->AddComponent<OverlayChromakeyOption>();
+    // Windows are anchored to the bottom edge with their centre, so they sit half their height above it.
+    RectTransform* window =
+        TemplateBuilder::Panel("PNL_Window", root->transform(), {-90, 240}, {1300, 320}, Theme::kPanel, {0.5f, 0});
+    Text("Title", window, "UI/SCREEN/TakePicture/GreenScreen", {470, -90}, {540, 100}, Theme::kButtonLabelSize * 1.2f,
+         Theme::kInk, {0, 1});
+    ui::Toggle* plain = TemplateBuilder::MakeToggle("Chroma", window, {120, -90}, false, {0, 1});
+    GameObject* toggleObject = plain->gameObject();
+    ui::Graphic* box = plain->GetTargetGraphic();
+    engine::Ref<ui::Graphic> check = plain->graphic;
+    engine::Object::DestroyImmediate(plain);
+    auto* toggle = toggleObject->AddComponent<SmartToggle>();
+    toggle->SetTargetGraphic(box);
+    toggle->graphic = check;
+    toggle->m_SoundId = CameraTemplates::kClickSound;
+    overlay->m_ChromaToggle = toggle;
+
+    ui::Slider* slider =
+        TemplateBuilder::MakeSlider("Slider", window, {-120, 70}, {760, 64}, OverlayChromakeyOption::kThresholdMin,
+                                    OverlayChromakeyOption::kThresholdMax, {0.5f, 0});
+    slider->gameObject()->name = "SLD_Slider";
+    overlay->m_Slider = slider;
+    overlay->m_Background = Button("Background", window, "UI/SCREEN/ChromaKey/Backgrounds", "icon-gallery", {-300, 0},
+                                   {240, 260}, Theme::kPrimary, {1, 0.5f});
+    overlay->m_Close = Button("Close", window, "", "icon-close", {-90, -90}, {130, 130}, Theme::kHighlight, {1, 1});
+    AddTransition(root, "PNL_Window");
+    return root;
+}
+
+GameObject* BuildBackgroundButton() {
+    GameObject* go = GameObject::CreateWith<RectTransform>("ChromaKeyBackgroundButton");
+    RectOf(go)->SetSizeDelta({400, 225});
+    auto* frame = go->AddComponent<ui::Image>();
+    frame->cornerRadius = Theme::kButtonRadius;
+    frame->SetColor(Theme::kLightText);
+    auto* item = go->AddComponent<ChromaKeyBackgroundButton>();
+    ui::Image* picture = TemplateBuilder::MakeImage("IMG_Background", go->transform(), nullptr, {0, 0}, {0, 0});
+    RectOf(picture->gameObject())->SetAnchors({0, 0}, {1, 1});
+    RectOf(picture->gameObject())->SetOffsetMin({10, 10});
+    RectOf(picture->gameObject())->SetOffsetMax({-10, -10});
+    picture->SetRaycastTarget(false);
+    item->img = picture;
+    auto* button = go->AddComponent<SmartButton>();
+    button->SetTargetGraphic(frame);
+    button->m_SoundId = CameraTemplates::kClickSound;
+    item->m_Button = button;
+    return go;
+}
+
+GameObject* BuildBackgroundSelect() {
+    GameObject* root = TemplateBuilder::Screen(CameraTemplates::kBackgroundSelect, "Overlay");
+    auto* overlay = root->AddComponent<OverlayChromakeyBackgroundSelect>();
+    RectTransform* window =
+        TemplateBuilder::Panel("PNL_Window", root->transform(), {-90, 270}, {1560, 380}, Theme::kPanel, {0.5f, 0});
+    auto* list = RectOf(GameObject::CreateWith<RectTransform>("PNL_Backgrounds", window));
+    list->SetAnchors({0, 0.5f}, {0, 0.5f});
+    list->SetPivot({0, 0.5f});
+    list->SetAnchoredPosition({40, 0});
+    list->SetSizeDelta({1260, 260});
+    auto* row = list->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+    row->m_Spacing = Theme::kSpacing;
+    row->m_ChildControlWidth = false;
+    row->m_ChildControlHeight = false;
+    row->m_ChildForceExpandWidth = false;
+    row->m_ChildForceExpandHeight = false;
+    row->m_ChildAlignment = ui::TextAnchor::MiddleLeft;
+    overlay->m_ButtonListContainer = list;
+    GameObject* item = BuildBackgroundButton();
+    item->transform()->SetParent(window, false);
+    item->SetActive(false);
+    overlay->m_ButtonTemplate = item->GetComponent<ChromaKeyBackgroundButton>();
+    overlay->m_Done = Button("Done", window, "", "icon-check", {-80, 90}, {130, 130}, Theme::kSecondary, {1, 0.5f});
+    overlay->m_BackToOptions =
+        Button("BackToOptions", window, "", "icon-back", {-80, -90}, {130, 130}, Theme::kHighlight, {1, 0.5f});
+    try {
+        overlay->_backgroundMap = ContentCatalogues::Shared().backgrounds;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("The green-screen backgrounds cannot be read: ") + e.what());
+    }
+    AddTransition(root, "PNL_Window");
+    return root;
+}
+
+}  // namespace
+
+void CameraTemplates::Register() {
+    engine::Resources::RegisterTemplate(kTakePicture, BuildTakePicture);
+    engine::Resources::RegisterTemplate(kChromaKey, BuildChromaKey);
+    engine::Resources::RegisterTemplate(kBackgroundSelect, BuildBackgroundSelect);
+}
+
+void CameraTemplates::LocalizeTexts(Transform* root) {
+    auto* go = root->gameObject();
+    for (ui::TextBase* text : go->GetComponentsInChildren<ui::TextBase>(true)) {
+        if (text->text().rfind("UI/", 0) == 0)
+            text->SetText(localization::LocalizationManager::GetTranslation(text->text()));
+    }
+}

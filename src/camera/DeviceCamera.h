@@ -1,0 +1,81 @@
+#pragma once
+// Shows the camera on its raw image, optionally chroma-keyed against a background, composites every frame into
+// a work target of the camera's size, and on Stop freezes the last composited frame into a still that the
+// raw image keeps showing (the panel view takes the object over afterwards).
+#include <string>
+#include <vector>
+
+#include "platform/camera/CameraTexture.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Ref.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/RawImage.h"
+
+class DeviceCamera : public engine::Behaviour {
+public:
+    static constexpr float kDefaultThreshold = 0.81f;
+    static constexpr float kPi = 3.1415927f;
+
+    DeviceCamera() = default;
+    // A copy (a comic copied for playback) shares the still but owns no camera, material or target.
+    DeviceCamera(const DeviceCamera& other);
+
+    bool greenScreenSelected = false;
+
+    camera::CameraTexture* cameraTexture() const { return mCameraTexture.get(); }
+    ui::RawImage* rawImage() const { return _rawImage.get(); }
+    graphics::Texture2D* texture2D() const { return _releaseTexture.get(); }
+    float chromaThreshold() const { return _chromaThreshold; }
+    float rotation() const { return _rotation; }
+    // The camera's current picture while the object is active and a camera is open; empty otherwise.
+    std::vector<engine::Color32> pixels() const;
+    // Whether the camera delivers real frames (more pixels than the 16 x 16 placeholder), without copying them.
+    bool deliversFrames() const;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Composites the current frame into the work target, then waits one frame.
+    engine::Task<> TakePicture();
+    // One compositing step: the raw image's texture through its material into the work target.
+    void Composite();
+    // Freezes the last composited frame into the still and shows it.
+    void Stop();
+    // Stops the camera and releases what only the live picture needed; the still stays.
+    void CleanUp();
+    void ChangeBackground(graphics::Texture2D* newTexture);
+    // A copy of the texture turned to the camera's orientation.
+    graphics::Texture2D* FixRotation(graphics::Texture2D* source);
+    // Re-applies rotation, mirroring and aspect ratio from the current camera.
+    void FixRotation();
+    void ToggleChromaKey();
+    void AdjustChromaThreshold(float value);
+
+    void RemapReferences(engine::ReferenceMap& map) override;
+
+    // Configured: the still's shader and the live keying shader.
+    std::string _shader = "Quillmoor/Still";
+    std::string _greenShader = "Quillmoor/ChromaKey";
+
+private:
+    engine::Task<> StartUp();
+    float KeyingThreshold() const { return greenScreenSelected ? _chromaThreshold : 0.0f; }
+    void ApplyOrientation();
+    void ReleaseLive(bool destroyingObject);
+    int RotationAngle() const;
+
+    engine::Ref<camera::CameraTexture> mCameraTexture;
+    engine::Ref<ui::RawImage> _rawImage;
+    engine::Ref<ui::AspectRatioFitter> _aspectFitter;
+    engine::Ref<graphics::Material> _baseMaterial;
+    engine::Ref<graphics::RenderTexture> _tempRender;
+    engine::Ref<graphics::Texture2D> _releaseTexture;
+    engine::Ref<graphics::Texture2D> _rotationFixedTexture;
+    float _chromaThreshold = kDefaultThreshold;
+    float _rotation = 0;
+};

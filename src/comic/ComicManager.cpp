@@ -1,0 +1,813 @@
+#include "comic/ComicManager.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "analytics/KorvelTracking.h"
+#include "comic/ComicFile.h"
+#include "comic/ComicListFile.h"
+#include "comic/ContentCatalogues.h"
+#include "comic/PremadeStory.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Enum.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ReferenceMap.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/graphics/Texture2D.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/serialization/FormatError.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextBase.h"
+#include "presentation/ComicBook.h"
+#include "presentation/ComicCover.h"
+#include "presentation/ComicPage.h"
+#include "presentation/ComicPanel.h"
+#include "presentation/ComicTemplatePaths.h"
+#include "presentation/ComicViewTemplates.h"
+#include "presentation/PanelNumber.h"
+#include "presentation/PhotoPrefetch.h"
+#include "presentation/SpeechElement.h"
+#include "presentation/StickerElement.h"
+#include "sound/SoundManager.h"
+#include "unlocks/Unlockable.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return {};
+    const size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string TrimCommas(const std::string& s) {
+    const size_t a = s.find_first_not_of(',');
+    if (a == std::string::npos)
+        return {};
+    return s.substr(a, s.find_last_not_of(',') - a + 1);
+}
+
+template <class E>
+bool Known(E value) {
+    return engine::Enum<E>::IsDefined(value);
+}
+
+// Values a damaged or foreign file may hold outside the enumerations count as none, so nothing looks them up.
+void Sanitize(ComicData& comic) {
+    if (!Known(comic.backgroundMusic))
+        comic.backgroundMusic = EComicMusic::None;
+    if (!Known(comic.colorSet))
+        comic.colorSet = EColors::NoColor;
+    if (!Known(comic.coverData->storyStarterIndex)) {
+        comic.coverData->storyStarter = false;
+        comic.coverData->storyStarterIndex = EPremadeStory::WelcomeToQuillmoor;
+    }
+    for (size_t i = comic.layouts.size(); i-- > 0;) {
+        if (Known(comic.layouts[i]))
+            continue;
+        engine::Debug::LogWarning("Comic " + std::to_string(comic.coverData->id) + ": page " + std::to_string(i) +
+                                  " has the unknown layout " + std::to_string(engine::ToInt(comic.layouts[i])) +
+                                  " and is skipped");
+        comic.layouts.erase(comic.layouts.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (auto& panel : comic.panelList) {
+        if (!panel)
+            continue;
+        if (!Known(panel->soundEffect))
+            panel->soundEffect = EPanelSound::None;
+        if (!Known(panel->filter))
+            panel->filter = EFilter::None;
+    }
+}
+
+}  // namespace
+
+void ComicManager::RegisterTemplate() {
+    ComicViewTemplates::Register();
+    engine::Resources::RegisterTemplate("ComicManager", [] {
+        engine::GameObject* root = engine::GameObject::Create("ComicManager");
+        auto* manager = root->AddComponent<ComicManager>();
+        const ContentCatalogues& catalogues = ContentCatalogues::Shared();
+        manager->m_LayoutMap = catalogues.layouts;
+        manager->m_ColorMap = catalogues.colors;
+        manager->filterMap = catalogues.filters;
+        manager->m_StoryMap = catalogues.stories;
+        manager->stickerLibrary = catalogues.stickers;
+        using namespace ComicTemplatePaths;
+        manager->m_BlankComicTemplate = engine::Resources::Load<engine::GameObject>(BLANK_COMIC);
+        manager->m_PanelImageTemplate = engine::Resources::Load<engine::GameObject>(PANEL_PICTURE);
+        manager->m_StickerTemplate = engine::Resources::Load<engine::GameObject>(STICKER);
+        manager->m_SpeechTemplate = engine::Resources::Load<engine::GameObject>(SPEECH_BUBBLE);
+        manager->m_ThoughtTemplate = engine::Resources::Load<engine::GameObject>(THOUGHT_BUBBLE);
+        manager->m_NarrationTemplate = engine::Resources::Load<engine::GameObject>(NARRATION_BUBBLE);
+
+        // The snapshot camera films a container far from everything else, on a layer only it draws.
+        const int height = THUMBNAIL_HEIGHT + 2 * THUMBNAIL_Y;
+        engine::GameObject* container =
+            engine::GameObject::CreateWith<ui::RectTransform>("SnapshotContainer", root->transform());
+        container->layer = SNAPSHOT_LAYER;
+        container->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::WorldSpace;
+        auto* rect = static_cast<ui::RectTransform*>(container->transform());
+        rect->SetSizeDelta({static_cast<float>(THUMBNAIL_WIDTH), static_cast<float>(height)});
+        rect->SetLocalPosition({SNAPSHOT_PLACE, 0, 0});
+        engine::GameObject* cameraObject = engine::GameObject::Create("SnapshotCamera", root->transform());
+        cameraObject->transform()->SetLocalPosition({SNAPSHOT_PLACE, 0, 100});
+        auto* camera = cameraObject->AddComponent<graphics::Camera>();
+        camera->orthographicSize = static_cast<float>(height) * 0.5f;
+        camera->cullingMask = 1 << SNAPSHOT_LAYER;
+        camera->clearFlags = graphics::CameraClearFlags::SolidColor;
+        camera->depth = -10;
+        camera->targetTexture = engine::Object::New<graphics::RenderTexture>(THUMBNAIL_WIDTH, height);
+        // It draws only when a thumbnail is taken, not every frame.
+        camera->SetEnabled(false);
+        manager->m_SnapshotCamera = camera;
+        manager->m_SnapshotContainer = container->transform();
+        return root;
+    });
+}
+
+std::filesystem::path ComicManager::DataFolder() {
+    return engine::Application::persistentDataPath();
+}
+
+std::filesystem::path ComicManager::ListPath() {
+    return DataFolder() / LIST_FILE;
+}
+
+std::filesystem::path ComicManager::ComicPath(int id) {
+    return DataFolder() / ("comic_" + std::to_string(id) + ".data");
+}
+
+void ComicManager::Awake() {
+    MonoSingleton<ComicManager>::Awake();
+    if (!IsAlive())
+        return;
+    LoadList();
+    engine::Debug::Log("Comic list: " + ListPath().string());
+}
+
+void ComicManager::OnDestroy() {
+    StopSnapshot();
+    MonoSingleton<ComicManager>::OnDestroy();
+}
+
+void ComicManager::RemapReferences(engine::ReferenceMap& map) {
+    map(comicObject);
+    map(m_BlankComicTemplate);
+    map(m_PanelImageTemplate);
+    map(m_StickerTemplate);
+    map(m_SpeechTemplate);
+    map(m_ThoughtTemplate);
+    map(m_NarrationTemplate);
+    map(m_SnapshotCamera);
+    map(m_SnapshotContainer);
+    MonoSingleton<ComicManager>::RemapReferences(map);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The comic list
+
+bool ComicManager::SaveList() {
+    return ComicListFile::Write(ListPath(), mList);
+}
+
+void ComicManager::LoadList() {
+    const std::filesystem::path path = ListPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        mList = ComicFileList{};
+        SaveList();
+    }
+    try {
+        mList = ComicListFile::Read(path);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("The comic list cannot be read, it is kept as ") + LIST_FILE +
+                                DAMAGED_LIST_SUFFIX + " and rebuilt from the comics: " + e.what());
+        RebuildListFromComicFiles();
+    }
+}
+
+void ComicManager::RebuildListFromComicFiles() {
+    std::error_code ec;
+    const std::filesystem::path path = ListPath();
+    std::filesystem::path bad = path;
+    bad += DAMAGED_LIST_SUFFIX;
+    std::filesystem::remove(bad, ec);
+    std::filesystem::rename(path, bad, ec);
+    mList = ComicFileList{};
+    static const std::regex kComicName("comic_(-?[0-9]+)\\.data");
+    std::vector<std::shared_ptr<ComicFileData>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder(), ec)) {
+        std::smatch m;
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || !std::regex_match(name, m, kComicName))
+            continue;
+        try {
+            std::shared_ptr<ComicData> comic = ComicFile::Read(entry.path());
+            comic->coverData->id = std::stoi(m[1].str());
+            found.push_back(comic->coverData);
+        } catch (const std::exception& e) {
+            engine::Debug::LogWarning("The comic file " + name +
+                                      " cannot be read and is left out of the list: " + e.what());
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    for (auto& cover : found) {
+        mList.shape.OnAdd(mList.entries.size());
+        mList.entries.push_back(std::move(cover));
+    }
+    SaveList();
+}
+
+std::shared_ptr<ComicFileData> ComicManager::GetIndex(int id) const {
+    for (const auto& entry : mList.entries) {
+        if (entry && entry->id == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+void ComicManager::RemoveComicIndex(int id) {
+    for (size_t i = mList.entries.size(); i-- > 0;) {
+        if (!mList.entries[i] || mList.entries[i]->id != id)
+            continue;
+        std::error_code ec;
+        const std::filesystem::path file = ComicPath(id);
+        if (std::filesystem::exists(file, ec))
+            std::filesystem::remove(file, ec);
+        mList.entries.erase(mList.entries.begin() + static_cast<std::ptrdiff_t>(i));
+        mList.shape.OnChange();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// New comics and pages
+
+std::shared_ptr<ComicData> ComicManager::NewComic() {
+    if (mCurrentComic)
+        ClearComic();
+    int a = engine::PlayerPrefs::GetInt(HIGHEST_ID, 0);
+    auto comic = std::make_shared<ComicData>();
+    comic->timeStarted = engine::Time::time();
+    comic->coverData->storyName = localization::LocalizationManager::GetTranslation("UI/SCREEN/EditComic/Title");
+    for (const auto& entry : mList.entries) {
+        if (entry && entry->id >= a)
+            a = entry->id + 1;
+    }
+    engine::PlayerPrefs::SetInt(HIGHEST_ID, a + 1);
+    comic->coverData->id = a;
+    comic->coverData->fileName = DataFolder().string() + "/comic_" + std::to_string(a) + ".data";
+    mList.shape.OnAdd(mList.entries.size());
+    mList.entries.push_back(comic->coverData);
+    mCurrentComic = comic;
+    SaveList();
+    return comic;
+}
+
+void ComicManager::ApplyColors(ComicData& comic) const {
+    const ColorSet& colors = (*m_ColorMap)[comic.colorSet];
+    comic.backgroundColor = colors.mainColor;
+    comic.subtitleColor = colors.secondaryColor;
+}
+
+void ComicManager::InstantiateBlankView() {
+    if (!m_BlankComicTemplate)
+        throw std::runtime_error("ComicManager: the blank comic view template is missing");
+    comicObject = engine::Object::Instantiate(m_BlankComicTemplate.get());
+}
+
+std::shared_ptr<ComicData> ComicManager::CreateBlankComic() {
+    std::shared_ptr<ComicData> comic = NewComic();
+    InstantiateBlankView();
+    AddPage(EComicLayouts::Cover);
+    ApplyColors(*comic);
+    if (auto* cover = comicObject->GetComponentInChildren<ComicCover>(true)) {
+        if (cover->coverFrame)
+            cover->coverFrame->SetColor(comic->backgroundColor);
+        if (cover->coverSubtitleFrame)
+            cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
+    }
+    return comic;
+}
+
+std::shared_ptr<ComicData> ComicManager::CreateStoryStarter(const Unlockable& unlockable) {
+    std::shared_ptr<ComicData> comic = NewComic();
+    comic->coverData->storyStarterIndex = unlockable.storyIndex;
+    const PremadeStoryData& r = (*m_StoryMap)[unlockable.storyIndex];
+    comic->colorSet = r.colorSet;
+    ApplyColors(*comic);
+    comic->analyticsStoryId = r.analyticsStoryId;
+    comic->coverData->storyName = engine::Enum<EPremadeStory>::Name(unlockable.storyIndex);
+    engine::GameObject* storyTemplate =
+        engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STORY_STARTERS + r.templateLink);
+    if (!storyTemplate)
+        return comic;
+    comicObject = engine::Object::Instantiate(storyTemplate);
+    if (auto* premade = comicObject->GetComponent<PremadeStory>()) {
+        for (EComicLayouts entry : premade->layouts)
+            comic->AddLayout(entry, (*m_LayoutMap)[entry]);
+    }
+    size_t s = 0;
+    for (ComicPage* page : comicObject->GetComponentsInChildren<ComicPage>()) {
+        page->locked = true;
+        size_t i = 0;
+        for (ComicPanel* panel : page->GetComponentsInChildren<ComicPanel>()) {
+            if (s + i < comic->panelList.size())
+                comic->panelList[s + i] = panel->data;
+            engine::Debug::Log(panel->gameObject()->name + " holds panel record " + std::to_string(s + i));
+            ++i;
+        }
+        s += i;
+    }
+    return comic;
+}
+
+size_t ComicManager::FirstRecord(size_t pageIndex) const {
+    size_t s = 0;
+    for (size_t k = 0; k < pageIndex && k < mCurrentComic->layouts.size(); ++k)
+        s += static_cast<size_t>((*m_LayoutMap)[mCurrentComic->layouts[k]].panelCount);
+    return s;
+}
+
+engine::GameObject* ComicManager::AddPageView(EComicLayouts layout) {
+    const ComicLayout& record = (*m_LayoutMap)[layout];
+    engine::GameObject* pageTemplate = engine::Resources::Load<engine::GameObject>(record.pageTemplate);
+    if (!pageTemplate || !comicObject)
+        return nullptr;
+    engine::GameObject* page = engine::Object::Instantiate(pageTemplate, comicObject->transform());
+    page->transform()->SetLocalScale({1, 1, 1});
+    if (auto* view = page->GetComponent<ComicPage>()) {
+        view->currentLayout = layout;
+        view->Init();
+    }
+    return page;
+}
+
+void ComicManager::AddPage(EComicLayouts layout) {
+    if (!mCurrentComic)
+        return;
+    mCurrentComic->AddLayout(layout, (*m_LayoutMap)[layout]);
+    engine::GameObject* page = AddPageView(layout);
+    if (!page)
+        return;
+    size_t s = FirstRecord(mCurrentComic->layouts.size() - 1);
+    auto* view = page->GetComponent<ComicPage>();
+    for (size_t i = 0; view && i < view->panelList.size(); ++i) {
+        if (view->panelList[i] && s + i < mCurrentComic->panelList.size())
+            mCurrentComic->panelList[s + i] = view->panelList[i]->data;
+    }
+    // A new page takes the comic's colour like the pages of a loaded comic.
+    if (mCurrentComic->colorSet != EColors::NoColor) {
+        for (ui::Image* image : page->GetComponentsInChildren<ui::Image>(true)) {
+            if (Lower(image->gameObject()->name) == "backgroundcolor")
+                image->SetColor((*m_ColorMap)[mCurrentComic->colorSet].mainColor);
+        }
+    }
+}
+
+void ComicManager::ReplaceLayout(int index, EComicLayouts layout) {
+    if (!mCurrentComic || index < 0 || static_cast<size_t>(index) >= mCurrentComic->layouts.size())
+        return;
+    auto& panels = mCurrentComic->panelList;
+    const size_t s = FirstRecord(static_cast<size_t>(index));
+    const int oldCount = (*m_LayoutMap)[mCurrentComic->layouts[static_cast<size_t>(index)]].panelCount;
+    for (int k = 0; k < oldCount && s < panels.size(); ++k)
+        panels.erase(panels.begin() + static_cast<std::ptrdiff_t>(s));
+    mCurrentComic->panelListShape.OnChange();
+    for (int k = 0; k < (*m_LayoutMap)[layout].panelCount; ++k)
+        mCurrentComic->AddPanelAt(std::min(s, panels.size()));
+    mCurrentComic->ReplaceLayout(static_cast<size_t>(index), layout);
+}
+
+void ComicManager::RemoveLayout(int index) {
+    if (!mCurrentComic || index < 0 || static_cast<size_t>(index) >= mCurrentComic->layouts.size())
+        return;
+    auto& panels = mCurrentComic->panelList;
+    const size_t s = FirstRecord(static_cast<size_t>(index));
+    const int count = (*m_LayoutMap)[mCurrentComic->layouts[static_cast<size_t>(index)]].panelCount;
+    for (int k = 0; k < count && s < panels.size(); ++k)
+        panels.erase(panels.begin() + static_cast<std::ptrdiff_t>(s));
+    mCurrentComic->panelListShape.OnChange();
+}
+
+void ComicManager::ClearComic() {
+    mCurrentComic.reset();
+    mSnapshotQueue.clear();
+    if (comicObject)
+        engine::Object::Destroy(comicObject.get());
+    comicObject = nullptr;
+    StopSnapshot();
+}
+
+void ComicManager::DisconnectComic() {
+    if (comicObject)
+        engine::Object::Destroy(comicObject.get());
+    comicObject = nullptr;
+}
+
+int ComicManager::picturesTaken() const {
+    if (!mCurrentComic || !comicObject)
+        return 0;
+    int n = 0;
+    for (const auto& p : mCurrentComic->panelList) {
+        if (p && p->HasPhoto())
+            ++n;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Loading, building and saving
+
+void ComicManager::LoadComic(int id) {
+    ClearComic();
+    if (!GetIndex(id))
+        return;
+    const std::filesystem::path path = ComicPath(id);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    std::shared_ptr<ComicData> comic;
+    try {
+        comic = ComicFile::Read(path);
+    } catch (const std::exception& e) {
+        // The file stays as it is; the comic counts as missing.
+        engine::Debug::LogError("The comic file " + path.filename().string() + " cannot be read: " + e.what());
+        return;
+    }
+    if (comic->coverData->id != id) {
+        engine::Debug::LogWarning(path.filename().string() + " names itself comic " +
+                                  std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
+        comic->coverData->id = id;
+    }
+    Sanitize(*comic);
+    mCurrentComic = comic;
+    if (comic->colorSet != EColors::NoColor)
+        ApplyColors(*comic);
+    comic->cameraRotation = 0;
+    if (comic->coverData->storyStarter) {
+        BuildStoryComic();
+    } else {
+        BuildUserComic();
+    }
+    if (comic->colorSet != EColors::NoColor && comicObject) {
+        auto* cover = comicObject->GetComponentInChildren<ComicCover>(true);
+        if (cover && !comic->coverData->storyStarter) {
+            ApplyColors(*comic);
+            if (cover->coverFrame)
+                cover->coverFrame->SetColor(comic->backgroundColor);
+            if (cover->coverSubtitleFrame)
+                cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
+            const std::string title = comic->coverData->storyName.value_or("");
+            if (cover->coverText)
+                cover->coverText->SetText(title);
+            if (cover->coverAsianText)
+                cover->coverAsianText->SetText(title);
+        }
+        for (ui::Image* image : comicObject->GetComponentsInChildren<ui::Image>(true)) {
+            if (Lower(image->gameObject()->name) == "backgroundcolor")
+                image->SetColor(comic->backgroundColor);
+        }
+    }
+    for (auto& entry : mList.entries) {
+        if (entry && entry->id == comic->coverData->id)
+            entry = comic->coverData;
+    }
+    comic->layoutThumbnails.assign(comic->layouts.size(), std::nullopt);
+    comic->layoutThumbnailsShape.OnChange();
+}
+
+void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& record) {
+    page->currentLayout = layout;
+    page->Init();
+    const int count = (*m_LayoutMap)[layout].panelCount;
+    for (int j = 0; j < count; ++j) {
+        if (record >= mCurrentComic->panelList.size())
+            break;
+        page->LoadPanel(j, mCurrentComic->panelList[record]);
+        ++record;
+    }
+    for (SpeechElement* bubble : page->GetComponentsInChildren<SpeechElement>(true)) {
+        if (bubble->type == SpeechElement::Type::Narration && bubble->bubble)
+            bubble->bubble->SetColor(mCurrentComic->subtitleColor);
+    }
+}
+
+void ComicManager::BuildUserComic() {
+    if (!mCurrentComic)
+        return;
+    PhotoPrefetch::Decode(mCurrentComic->panelList);
+    InstantiateBlankView();
+    size_t record = 0;
+    for (EComicLayouts layout : mCurrentComic->layouts) {
+        engine::GameObject* page = AddPageView(layout);
+        if (auto* view = page ? page->GetComponent<ComicPage>() : nullptr)
+            FillPage(view, layout, record);
+    }
+    PhotoPrefetch::Clear();
+}
+
+void ComicManager::BuildStoryComic() {
+    if (!mCurrentComic)
+        return;
+    PhotoPrefetch::Decode(mCurrentComic->panelList);
+    const PremadeStoryData& r = (*m_StoryMap)[mCurrentComic->coverData->storyStarterIndex];
+    engine::GameObject* storyTemplate =
+        engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STORY_STARTERS + r.templateLink);
+    if (!storyTemplate) {
+        BuildUserComic();
+        return;
+    }
+    comicObject = engine::Object::Instantiate(storyTemplate);
+    auto* book = comicObject->GetComponent<ComicBook>();
+    if (book)
+        book->GetPages();
+    mCurrentComic->colorSet = r.colorSet;
+    ApplyColors(*mCurrentComic);
+    std::vector<ComicPage*> pages = comicObject->GetComponentsInChildren<ComicPage>(true);
+    for (ComicPage* page : pages)
+        page->locked = true;
+    const auto* premade = comicObject->GetComponent<PremadeStory>();
+    const std::vector<EComicLayouts> L = premade ? premade->layouts : std::vector<EComicLayouts>{};
+    size_t record = 0;
+    for (size_t k = 0; k < mCurrentComic->layouts.size(); ++k) {
+        ComicPage* page = nullptr;
+        EComicLayouts layout = mCurrentComic->layouts[k];
+        if (k < L.size() && k < pages.size()) {
+            page = pages[k];
+            layout = L[k];
+        } else if (engine::GameObject* extra = AddPageView(layout)) {
+            page = extra->GetComponent<ComicPage>();
+        }
+        if (page)
+            FillPage(page, layout, record);
+    }
+    PhotoPrefetch::Clear();
+}
+
+bool ComicManager::SaveComic() {
+    if (!mCurrentComic)
+        return false;
+    return ComicFile::Write(ComicPath(mCurrentComic->coverData->id), *mCurrentComic);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Thumbnails
+
+void ComicManager::SnapShotPage(int index) {
+    mSnapshotQueue.clear();
+    mSnapshotQueue.push_back(index);
+    ++mSnapshotRequest;
+    if (!mSnapshotRunning && mCurrentComic) {
+        mSnapshotRunning = true;
+        mSnapshotTask = StartCoroutine(TakeSnapshots());
+        if (!mSnapshotTask)
+            mSnapshotRunning = false;
+    }
+}
+
+void ComicManager::StopSnapshot() {
+    if (mSnapshotTask)
+        StopCoroutine(mSnapshotTask);
+    mSnapshotTask = {};
+    mSnapshotRunning = false;
+    ClearSnapshotContainer();
+}
+
+void ComicManager::ClearSnapshotContainer() {
+    if (!m_SnapshotContainer)
+        return;
+    for (engine::Transform* child : std::vector<engine::Transform*>(m_SnapshotContainer->children())) {
+        // The copy shares its pictures with the comic view: let go of them before the copy is destroyed.
+        for (ui::RawImage* raw : child->gameObject()->GetComponentsInChildren<ui::RawImage>(true)) {
+            raw->SetTexture(nullptr);
+            raw->SetMaterial(nullptr);
+        }
+        engine::Object::Destroy(child->gameObject());
+    }
+}
+
+engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
+    engine::GameObject* copy = engine::Object::Instantiate(page->gameObject(), m_SnapshotContainer.get(), false);
+    const float scale = mCurrentComic->storyStarter() ? STORY_SNAPSHOT_SCALE : USER_SNAPSHOT_SCALE;
+    copy->transform()->SetLocalScale({scale, scale, scale});
+    if (auto* rt = dynamic_cast<ui::RectTransform*>(copy->transform())) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({0, 0});
+    }
+    copy->transform()->SetLocalPosition({0, 0, 0});
+    const std::vector<ui::TextBase*> sourceTexts = page->GetComponentsInChildren<ui::TextBase>(true);
+    const std::vector<ui::TextBase*> copyTexts = copy->GetComponentsInChildren<ui::TextBase>(true);
+    for (size_t i = 0; i < copyTexts.size(); ++i) {
+        if (i < sourceTexts.size())
+            copyTexts[i]->SetText(sourceTexts[i]->text());
+        if (copyTexts[i]->gameObject()->name == "TXT_Number")
+            copyTexts[i]->SetText("");
+    }
+    for (ui::Image* image : copy->GetComponentsInChildren<ui::Image>(true)) {
+        const std::string& name = image->gameObject()->name;
+        if (name == "IMG_FrameEffect" || name == "IMG_Frame")
+            image->SetEnabled(false);
+    }
+    // The number badges go with their numbers.
+    for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
+        badge->gameObject()->SetActive(false);
+    return copy;
+}
+
+void ComicManager::BeginSnapshot(ComicPage& page) {
+    CopyPageForSnapshot(&page);
+    m_SnapshotCamera->backgroundColor = mCurrentComic ? mCurrentComic->backgroundColor : engine::Color::white();
+    // No other camera draws the snapshot layer.
+    for (graphics::Camera* camera : graphics::Camera::allCameras()) {
+        if (camera != m_SnapshotCamera.get())
+            camera->cullingMask &= ~(1 << SNAPSHOT_LAYER);
+    }
+}
+
+std::vector<uint8_t> ComicManager::FinishSnapshot() {
+    ui::Canvas::ForceUpdateCanvases();
+    m_SnapshotCamera->Render();
+    graphics::RenderTexture* target = m_SnapshotCamera->targetTexture.get();
+    graphics::RenderTexture::SetActive(target);
+    auto* image = engine::Object::New<graphics::Texture2D>(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT,
+                                                           graphics::TextureFormat::RGB24, false);
+    image->ReadPixels(
+        {0, static_cast<float>(THUMBNAIL_Y), static_cast<float>(THUMBNAIL_WIDTH), static_cast<float>(THUMBNAIL_HEIGHT)},
+        0, 0, false);
+    graphics::RenderTexture::SetActive(nullptr);
+    std::vector<uint8_t> png = image->EncodeToPNG();
+    engine::Object::Destroy(image);
+    return png;
+}
+
+engine::Task<> ComicManager::TakeSnapshots() {
+    while (true) {
+        if (mSnapshotQueue.empty()) {
+            SaveList();
+            mSnapshotRunning = false;
+            mSnapshotTask = {};
+            co_return;
+        }
+        const int i = mSnapshotQueue.front();
+        const uint64_t request = mSnapshotRequest;
+        auto* book = comicObject ? comicObject->GetComponent<ComicBook>() : nullptr;
+        if (book)
+            book->GetPages();
+        if (!book || i < 0 || static_cast<size_t>(i) >= book->comicBookPages.size() ||
+            !book->comicBookPages[static_cast<size_t>(i)] || !m_SnapshotCamera || !m_SnapshotContainer) {
+            mSnapshotQueue.clear();
+            mSnapshotRunning = false;
+            mSnapshotTask = {};
+            co_return;
+        }
+        BeginSnapshot(*book->comicBookPages[static_cast<size_t>(i)]);
+
+        co_await engine::Seconds(SNAPSHOT_WAIT);
+        if (!mCurrentComic) {
+            mSnapshotQueue.clear();
+            ClearSnapshotContainer();
+            mSnapshotRunning = false;
+            mSnapshotTask = {};
+            co_return;
+        }
+        std::vector<uint8_t> png = FinishSnapshot();
+        if (i == 0)
+            mCurrentComic->coverData->image = png;
+        if (static_cast<size_t>(i) < mCurrentComic->layoutThumbnails.size())
+            mCurrentComic->layoutThumbnails[static_cast<size_t>(i)] = std::move(png);
+
+        co_await engine::Seconds(SNAPSHOT_AFTER_WAIT);
+        ClearSnapshotContainer();
+        // A request made meanwhile replaced the queue: it is still to be done.
+        if (request == mSnapshotRequest && !mSnapshotQueue.empty())
+            mSnapshotQueue.erase(mSnapshotQueue.begin());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures and questions about the comic
+
+engine::GameObject* ComicManager::GetPanelImageObject(engine::Transform* newParent) {
+    engine::GameObject* source = m_PanelImageTemplate
+                                     ? m_PanelImageTemplate.get()
+                                     : engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::PANEL_PICTURE);
+    if (!source)
+        return nullptr;
+    engine::GameObject* picture = engine::Object::Instantiate(source, newParent);
+    if (auto* raw = picture->GetComponent<ui::RawImage>()) {
+        auto* material = engine::Object::New<graphics::Material>(m_FilterShader);
+        material->SetFloat("_Rotation", mCurrentComic ? mCurrentComic->cameraRotation : 0);
+        material->SetFloat("_Scale", mCurrentComic ? mCurrentComic->cameraScale : 0);
+        raw->SetMaterial(material);
+    }
+    return picture;
+}
+
+std::vector<EPanelSound> ComicManager::GetAllPanelSounds() const {
+    std::vector<EPanelSound> out;
+    if (!mCurrentComic || !comicObject)
+        return out;
+    for (const auto& p : mCurrentComic->panelList)
+        out.push_back(p ? p->soundEffect : EPanelSound::None);
+    return out;
+}
+
+std::string ComicManager::GetActiveSounds() const {
+    std::string out;
+    for (EPanelSound s : GetAllPanelSounds())
+        out += engine::Enum<EPanelSound>::Name(s) + ",";
+    return TrimCommas(out);
+}
+
+std::vector<StickerElement*> ComicManager::GetAllStickers() const {
+    if (!comicObject)
+        return {};
+    return comicObject->GetComponentsInChildren<StickerElement>(true);
+}
+
+void ComicManager::TrackComicRecap(bool save) {
+    if (!mCurrentComic)
+        return;
+    const ComicData& c = *mCurrentComic;
+    KorvelEvent ev;
+    ev.Set("event_name", save ? "comic_recap" : "comic_watched");
+    ev.Set("story_id", c.analyticsStoryId);
+    ev.Set("creation_id", c.coverData->id);
+    const std::string title = c.coverData->storyName.value_or("");
+    if (c.storyStarter()) {
+        ev.Set("story_name", title);
+    } else {
+        const std::string lower = Lower(title);
+        ev.Set("story_name", lower == "edit comic" || lower == "take picture" ? "no_title" : "custom_title");
+    }
+    ev.Set("nb_pictures_taken", picturesTaken());
+    int sounds = 0, filters = 0;
+    std::string soundNames, filterNames;
+    std::vector<EFilter> usedFilters;
+    for (const auto& p : c.panelList) {
+        if (!p)
+            continue;
+        if (p->soundEffect != EPanelSound::None) {
+            ++sounds;
+            std::string name = SoundManager::IsInstantiated()
+                                   ? SoundManager::Instance()->GetSoundName(p->soundEffect)
+                                   : (*ContentCatalogues::Shared().sounds)[p->soundEffect].name;
+            std::replace(name.begin(), name.end(), '\n', ' ');
+            soundNames += Trim(name) + ",";
+        }
+        if (p->filter != EFilter::None) {
+            ++filters;
+            if (std::find(usedFilters.begin(), usedFilters.end(), p->filter) == usedFilters.end()) {
+                usedFilters.push_back(p->filter);
+                filterNames += engine::Enum<EFilter>::Name(p->filter) + ",";
+            }
+        }
+    }
+    ev.Set("nb_sounds_used", sounds);
+    ev.Set("sounds_used", TrimCommas(soundNames));
+    const std::vector<StickerElement*> stickers = GetAllStickers();
+    std::string stickerNames;
+    for (StickerElement* s : stickers)
+        stickerNames += engine::Enum<EStickerList>::Name(s->type) + ",";
+    ev.Set("nb_stickers_used", static_cast<int32_t>(stickers.size()));
+    ev.Set("stickers_used", TrimCommas(stickerNames));
+    int texts = 0;
+    std::string textNames;
+    if (comicObject && comicObject->GetComponentInChildren<ComicBook>(true)) {
+        static constexpr const char* kTypes[] = {"Speech", "Thought", "Narration"};
+        for (SpeechElement* bubble : comicObject->GetComponentsInChildren<SpeechElement>()) {
+            ++texts;
+            textNames += std::string(kTypes[static_cast<int>(bubble->type)]) + ",";
+        }
+    }
+    ev.Set("nb_texts_used", texts);
+    ev.Set("texts_used", TrimCommas(textNames));
+    ev.Set("nb_filters_used", filters);
+    ev.Set("filters_used", TrimCommas(filterNames));
+    ev.Set("music_used", engine::Enum<EComicMusic>::Name(c.backgroundMusic));
+    std::string layouts;
+    for (EComicLayouts l : c.layouts)
+        layouts += engine::Enum<EComicLayouts>::Name(l) + ",";
+    ev.Set("total_nb_layouts", static_cast<int32_t>(c.layouts.size()));
+    ev.Set("layouts_used", TrimCommas(layouts));
+    ev.Set("background_color_used", engine::Enum<EColors>::Name(c.colorSet));
+    ev.Set("nb_pages", static_cast<int32_t>(c.layouts.size()));
+    ev.Set("time_spent", engine::Time::time() - c.timeStarted);
+    ev.Set("is_rendered", !c.coverData->isDraft);
+    KorvelTracking::OnEventSend(ev);
+}

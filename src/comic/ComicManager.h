@@ -1,0 +1,136 @@
+#pragma once
+// The single owner of the comic being worked on: the list of saved comics ("comics.dat") and the comic ids, new
+// comics from scratch or from a story starter, the comic view built from a document, saving, loading and deleting
+// comics, page thumbnails taken with an off-screen camera, and the comic recap for analytics.
+//
+// Files live in the data folder only, under names the manager makes itself ("comic_<id>.data"): the `fileName`
+// stored in a comic is kept for the file format but never used as a path. A damaged list is set aside as
+// "comics.dat.bad" and rebuilt from the readable comic files; a damaged comic file is left alone and counts as
+// missing.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comic/ColorMap.h"
+#include "comic/ComicData.h"
+#include "comic/ComicFileList.h"
+#include "comic/ComicLayoutMap.h"
+#include "comic/EComicLayouts.h"
+#include "comic/EPanelSound.h"
+#include "comic/FilterMap.h"
+#include "comic/PremadeStoryMap.h"
+#include "comic/StickerLibrary.h"
+#include "core/MonoSingleton.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
+#include "platform/graphics/Camera.h"
+
+class StickerElement;
+struct Unlockable;
+
+class ComicManager : public MonoSingleton<ComicManager> {
+public:
+    static inline const std::string HIGHEST_ID = "HighestId";
+    static constexpr const char* LIST_FILE = "comics.dat";
+    static constexpr const char* DAMAGED_LIST_SUFFIX = ".bad";
+    static constexpr int THUMBNAIL_WIDTH = 516;
+    static constexpr int THUMBNAIL_HEIGHT = 738;
+    static constexpr int THUMBNAIL_Y = 20;  // the read-back rectangle's lower edge in the snapshot image
+    static constexpr float USER_SNAPSHOT_SCALE = 0.36f;
+    static constexpr float STORY_SNAPSHOT_SCALE = 0.39f;
+    static constexpr float SNAPSHOT_WAIT = 0.26f;
+    static constexpr float SNAPSHOT_AFTER_WAIT = 0.12f;
+    static constexpr int SNAPSHOT_LAYER = 30;  // seen by the snapshot camera only
+    static constexpr float SNAPSHOT_PLACE = -100000;
+
+    // Registers the "ComicManager" template (with the comic view templates it uses).
+    static void RegisterTemplate();
+
+    engine::Ref<engine::GameObject> comicObject;  // the built comic view, with a ComicBook on its root
+    std::shared_ptr<ComicLayoutMap> m_LayoutMap = std::make_shared<ComicLayoutMap>();
+    std::shared_ptr<ColorMap> m_ColorMap = std::make_shared<ColorMap>();
+    std::shared_ptr<FilterMap> filterMap = std::make_shared<FilterMap>();
+    std::shared_ptr<PremadeStoryMap> m_StoryMap = std::make_shared<PremadeStoryMap>();
+    std::shared_ptr<const StickerLibrary> stickerLibrary = std::make_shared<StickerLibrary>();
+    engine::Ref<engine::GameObject> m_BlankComicTemplate;
+    engine::Ref<engine::GameObject> m_PanelImageTemplate;
+    engine::Ref<engine::GameObject> m_StickerTemplate;
+    engine::Ref<engine::GameObject> m_SpeechTemplate;
+    engine::Ref<engine::GameObject> m_ThoughtTemplate;
+    engine::Ref<engine::GameObject> m_NarrationTemplate;
+    engine::Ref<graphics::Camera> m_SnapshotCamera;
+    engine::Ref<engine::Transform> m_SnapshotContainer;
+    std::string m_FilterShader = "Quillmoor/PanelFilter";
+    bool autoSave = false;  // save the current comic the next time the main menu opens
+
+    ComicData* currentComic() const { return mCurrentComic.get(); }
+    const std::shared_ptr<ComicData>& currentComicPtr() const { return mCurrentComic; }
+    // Panel records of the current comic with a photo; 0 without a comic or a comic view.
+    int picturesTaken() const;
+
+    std::shared_ptr<ComicData> NewComic();
+    std::shared_ptr<ComicData> CreateBlankComic();
+    std::shared_ptr<ComicData> CreateStoryStarter(const Unlockable& unlockable);
+    void AddPage(EComicLayouts layout);
+    void ReplaceLayout(int index, EComicLayouts layout);
+    void RemoveLayout(int index);
+    void ClearComic();
+    void DisconnectComic();
+
+    bool SaveList();
+    ComicFileList& GetList() { return mList; }
+    std::shared_ptr<ComicFileData> GetIndex(int id) const;
+    void RemoveComicIndex(int id);
+    void LoadList();
+    void LoadComic(int id);
+    void BuildUserComic();
+    void BuildStoryComic();
+    bool SaveComic();
+
+    void SnapShotPage(int index);
+    bool snapshotRunning() const { return mSnapshotRunning; }
+    const std::vector<int>& snapshotQueue() const { return mSnapshotQueue; }
+
+    // The two halves of a thumbnail, around the snapshot task's waits: a copy of the page placed before the
+    // snapshot camera, then drawn, read back and encoded (PNG). ClearSnapshotContainer removes the copy.
+    void BeginSnapshot(class ComicPage& page);
+    std::vector<uint8_t> FinishSnapshot();
+    void ClearSnapshotContainer();
+
+    engine::GameObject* GetPanelImageObject(engine::Transform* newParent);
+    std::vector<EPanelSound> GetAllPanelSounds() const;
+    std::string GetActiveSounds() const;
+    std::vector<StickerElement*> GetAllStickers() const;
+    void TrackComicRecap(bool save = true);
+
+    // The data folder and the two kinds of file in it.
+    static std::filesystem::path DataFolder();
+    static std::filesystem::path ListPath();
+    static std::filesystem::path ComicPath(int id);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(engine::ReferenceMap& map) override;
+
+private:
+    void ApplyColors(ComicData& comic) const;
+    // The pages of a layout entry `index`: first record s(index).
+    size_t FirstRecord(size_t pageIndex) const;
+    void InstantiateBlankView();
+    engine::GameObject* AddPageView(EComicLayouts layout);
+    void FillPage(class ComicPage* page, EComicLayouts layout, size_t& record);
+    void RebuildListFromComicFiles();
+    void StopSnapshot();
+    engine::Task<> TakeSnapshots();
+    engine::GameObject* CopyPageForSnapshot(class ComicPage* page);
+
+    std::shared_ptr<ComicData> mCurrentComic;
+    ComicFileList mList;
+    std::vector<int> mSnapshotQueue;
+    uint64_t mSnapshotRequest = 0;  // counts SnapShotPage calls, so a replaced queue is not popped
+    engine::Coroutine mSnapshotTask;
+    bool mSnapshotRunning = false;
+};

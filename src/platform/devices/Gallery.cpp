@@ -1,0 +1,219 @@
+#include "platform/devices/Gallery.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
+
+namespace devices {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? fs::path(home) : fs::path("/");
+}
+
+// The value of XDG_VIDEOS_DIR in a user-dirs file: "$HOME/..." or an absolute path, in double quotes.
+std::optional<fs::path> VideosDirFrom(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line[i] == '#' || line.compare(i, 15, "XDG_VIDEOS_DIR=") != 0)
+            continue;
+        std::string value = line.substr(i + 15);
+        if (value.size() < 2 || value.front() != '"')
+            continue;
+        const size_t close = value.find('"', 1);
+        if (close == std::string::npos)
+            continue;
+        value = value.substr(1, close - 1);
+        fs::path dir;
+        if (value.rfind("$HOME", 0) == 0) {
+            std::string rest = value.substr(5);
+            if (!rest.empty() && rest.front() != '/')
+                continue;
+            while (!rest.empty() && rest.front() == '/')
+                rest.erase(0, 1);
+            // "$HOME" alone means the folder is switched off.
+            if (rest.empty())
+                continue;
+            dir = Home() / rest;
+        } else if (!value.empty() && value.front() == '/') {
+            dir = value;
+        } else {
+            continue;
+        }
+        return dir;
+    }
+    return std::nullopt;
+}
+
+// Copies `from` to a new file `to` (which must not exist) and flushes it to disk.
+bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = from.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = to.string() + ": " + std::strerror(errno);
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = from.string() + ": " + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                error = to.string() + ": " + std::strerror(errno);
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok && ::fsync(out) != 0) {
+        error = to.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        error = to.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    ::close(in);
+    return ok;
+}
+
+// Gives `from` the name `to` unless `to` exists; false with errno EEXIST when it does.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Folders that cannot rename without replacing: a hard link is never made over an existing file either.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
+fs::path Gallery::VideosFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path configDir = config && *config && config[0] == '/' ? fs::path(config) : Home() / ".config";
+    if (auto dir = VideosDirFrom(configDir / "user-dirs.dirs"))
+        return *dir;
+    return Home() / "Videos";
+}
+
+fs::path Gallery::AlbumFolder(std::string_view album) {
+    return VideosFolder() / FileNameOf(album.empty() ? kAlbum : album);
+}
+
+bool Gallery::CanWrite(std::string_view album) {
+    const fs::path folder = AlbumFolder(album);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string Gallery::FileNameOf(std::string_view title) {
+    std::string name;
+    for (char c : title) {
+        const auto u = static_cast<unsigned char>(c);
+        name += (u < 0x20 || u == 0x7f || c == '/' || c == '\\') ? ' ' : c;
+    }
+    const size_t first = name.find_first_not_of(" .");
+    name = first == std::string::npos ? std::string() : name.substr(first);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.size() > 80) {
+        size_t cut = 80;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+    }
+    return name.empty() ? "Comic" : name;
+}
+
+std::string Gallery::Today() {
+    // Days since 1970-01-01 to a civil date (proleptic Gregorian calendar).
+    const int64_t seconds = engine::DeviceClock::LocalNowSeconds();
+    int64_t z = (seconds >= 0 ? seconds : seconds - 86399) / 86400 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const int64_t year = yoe + era * 400 + (month <= 2);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+    return text;
+}
+
+std::optional<fs::path> Gallery::SaveVideo(const fs::path& video, std::string_view title, std::string_view date,
+                                           std::string_view album) {
+    if (!CanWrite(album)) {
+        engine::Debug::LogWarning("The video cannot be saved: " + AlbumFolder(album).string() + " cannot be written");
+        return std::nullopt;
+    }
+    const fs::path folder = AlbumFolder(album);
+    const std::string stem = FileNameOf(title) + " " + FileNameOf(date);
+    fs::path part = folder / ("." + stem + "-" + std::to_string(::getpid()) + ".part");
+    std::error_code ec;
+    fs::remove(part, ec);
+    std::string error;
+    if (!CopyNew(video, part, error)) {
+        fs::remove(part, ec);
+        engine::Debug::LogWarning("The video cannot be saved: " + error);
+        return std::nullopt;
+    }
+    for (int n = 1; n < 10000; ++n) {
+        const fs::path target = folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".mp4");
+        if (RenameNoReplace(part, target))
+            return target;
+        if (errno != EEXIST) {
+            error = target.string() + ": " + std::strerror(errno);
+            break;
+        }
+    }
+    fs::remove(part, ec);
+    engine::Debug::LogWarning("The video cannot be saved: " + (error.empty() ? "no free file name" : error));
+    return std::nullopt;
+}
+
+}  // namespace devices

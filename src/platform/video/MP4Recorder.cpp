@@ -1,0 +1,357 @@
+#include "platform/video/MP4Recorder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/Surface.h"
+#include "platform/video/BoundedQueue.h"
+#include "platform/video/FrameConverter.h"
+#include "platform/video/Mp4Writer.h"
+#include "platform/video/RecorderPump.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace video {
+
+namespace {
+
+// Pictures waiting for conversion, and converted ones waiting for the encoder. Two of each keep both workers
+// busy while the main thread draws; sound blocks travel in the same queues so the order is kept.
+constexpr size_t kQueuedItems = 4;
+
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+using PicturePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+
+// One captured picture or block of sound, as the main thread queues it.
+struct Capture {
+    std::unique_ptr<uint32_t[]> pixels;
+    int width = 0, height = 0;
+    int64_t frame = -1;  // video frame number; -1 for sound
+    std::vector<float> samples;
+};
+
+// One converted picture or block of sound, as the encoder takes it.
+struct Encodable {
+    PicturePtr picture;
+    int64_t frame = -1;
+    std::vector<float> samples;
+};
+
+// Recorders that have not yet reported, kept alive until they have.
+std::vector<std::shared_ptr<MP4Recorder>>& Pending() {
+    static std::vector<std::shared_ptr<MP4Recorder>> list;
+    static const bool hooked = (engine::World::AddResetHook([] { Pending().clear(); }), true);
+    (void)hooked;
+    return list;
+}
+
+// A file name in the temporary folder that neither this nor another recording uses.
+std::filesystem::path UniqueTemporaryFile() {
+    static int counter = 0;
+    std::error_code ec;
+    auto folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        folder = "/tmp";
+    for (;;) {
+        auto file =
+            folder / ("quillmoor-video-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".mp4");
+        auto part = file;
+        part += ".part";
+        if (!std::filesystem::exists(file, ec) && !std::filesystem::exists(part, ec))
+            return file;
+    }
+}
+
+}  // namespace
+
+struct MP4Recorder::Pipeline {
+    BoundedQueue<Capture> captures{kQueuedItems};
+    BoundedQueue<Encodable> encodables{kQueuedItems};
+
+    // Picture memory goes round instead of being allocated for every frame.
+    std::mutex poolMutex;
+    std::vector<std::pair<size_t, std::unique_ptr<uint32_t[]>>> freePixels;
+    std::vector<PicturePtr> freePictures;
+
+    std::unique_ptr<uint32_t[]> TakePixels(size_t count) {
+        std::lock_guard lock(poolMutex);
+        for (auto it = freePixels.begin(); it != freePixels.end(); ++it) {
+            if (it->first == count) {
+                auto pixels = std::move(it->second);
+                freePixels.erase(it);
+                return pixels;
+            }
+        }
+        return std::unique_ptr<uint32_t[]>(new uint32_t[count]);
+    }
+    void GivePixels(size_t count, std::unique_ptr<uint32_t[]> pixels) {
+        std::lock_guard lock(poolMutex);
+        freePixels.emplace_back(count, std::move(pixels));
+    }
+    PicturePtr TakePicture(const RecorderSettings& s) {
+        {
+            std::lock_guard lock(poolMutex);
+            if (!freePictures.empty()) {
+                PicturePtr p = std::move(freePictures.back());
+                freePictures.pop_back();
+                // The encoder may still hold a reference; then this makes a fresh copy to write into.
+                if (av_frame_make_writable(p.get()) >= 0)
+                    return p;
+            }
+        }
+        return PicturePtr(Mp4Writer::NewPicture(s));
+    }
+    void GivePicture(PicturePtr p) {
+        if (!p)
+            return;
+        std::lock_guard lock(poolMutex);
+        freePictures.push_back(std::move(p));
+    }
+};
+
+std::shared_ptr<MP4Recorder> MP4Recorder::Start(RecorderSettings settings, CreatedFn onCreated, FailedFn onFailed) {
+    std::shared_ptr<MP4Recorder> recorder(
+        new MP4Recorder(std::move(settings), std::move(onCreated), std::move(onFailed)));
+    recorder->mConverter = std::thread([r = recorder.get()] { r->ConvertLoop(); });
+    recorder->mEncoder = std::thread([r = recorder.get()] { r->EncodeLoop(); });
+    Pending().push_back(recorder);
+    RecorderPump::Ensure();
+    return recorder;
+}
+
+MP4Recorder::MP4Recorder(RecorderSettings settings, CreatedFn onCreated, FailedFn onFailed)
+    : mSettings(std::move(settings)),
+      mOnCreated(std::move(onCreated)),
+      mOnFailed(std::move(onFailed)),
+      mPipeline(std::make_unique<Pipeline>()) {
+    mFinalPath = mSettings.outputPath.empty() ? UniqueTemporaryFile() : mSettings.outputPath;
+    mTempPath = mFinalPath;
+    mTempPath += ".part";
+}
+
+MP4Recorder::~MP4Recorder() {
+    // An unfinished recording is abandoned: the workers stop and delete the partial file.
+    Fail("the recording was abandoned");
+    Join();
+}
+
+void MP4Recorder::Join() {
+    if (mConverter.joinable())
+        mConverter.join();
+    if (mEncoder.joinable())
+        mEncoder.join();
+}
+
+bool MP4Recorder::CommitFrame(const uint32_t* pixels, int width, int height, int strideBytes, double time) {
+    if (mState != State::Recording || mFailed || !pixels || width <= 0 || height <= 0)
+        return false;
+    const int64_t frame = std::llround(time * mSettings.frameRate);
+    if (frame < mNextFrame)
+        return true;
+    Capture c;
+    c.width = width;
+    c.height = height;
+    c.frame = frame;
+    c.pixels = mPipeline->TakePixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(c.pixels.get() + size_t(y) * size_t(width),
+                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(strideBytes), size_t(width) * 4);
+    }
+    mNextFrame = frame + 1;
+    return mPipeline->captures.Push(std::move(c));
+}
+
+bool MP4Recorder::CommitFrame(const graphics::Surface& picture, double time) {
+    if (!picture)
+        return false;
+    picture.Flush();
+    return CommitFrame(picture.data(), picture.width(), picture.height(), picture.stride(), time);
+}
+
+bool MP4Recorder::CommitSamples(std::span<const float> samples, double time) {
+    const int channels = mSettings.channels;
+    if (mState != State::Recording || mFailed || channels <= 0)
+        return false;
+    const int64_t start = std::llround(time * mSettings.sampleRate);
+    const int64_t gap = start - mSamplesQueued;
+    const int64_t tolerance = mSettings.sampleRate / 50;
+    Capture c;
+    if (gap > tolerance) {
+        c.samples.assign(size_t(gap) * size_t(channels), 0.0f);
+    } else if (gap < -tolerance) {
+        const size_t cut = std::min(samples.size(), size_t(-gap) * size_t(channels));
+        samples = samples.subspan(cut);
+    }
+    c.samples.insert(c.samples.end(), samples.begin(), samples.end());
+    if (c.samples.empty())
+        return true;
+    mSamplesQueued += int64_t(c.samples.size() / size_t(channels));
+    return mPipeline->captures.Push(std::move(c));
+}
+
+bool MP4Recorder::busy() const {
+    return mPipeline->captures.full();
+}
+
+void MP4Recorder::Dispose() {
+    if (mState != State::Recording)
+        return;
+    mState = State::Finishing;
+    mPipeline->captures.Close();
+}
+
+void MP4Recorder::WaitForCompletion() {
+    std::unique_lock lock(mMutex);
+    mDoneChanged.wait(lock, [&] { return mDone; });
+}
+
+bool MP4Recorder::Poll() {
+    if (mState == State::Completed || mState == State::Failed)
+        return true;
+    {
+        std::lock_guard lock(mMutex);
+        if (!mDone)
+            return false;
+    }
+    Join();
+    if (mFailed) {
+        mState = State::Failed;
+        mReason = mWorkerReason;
+        engine::Debug::LogWarning("The video recording failed: " + mReason);
+        if (mOnFailed)
+            mOnFailed(mReason);
+    } else {
+        mState = State::Completed;
+        if (mOnCreated)
+            mOnCreated(mFinalPath.string());
+    }
+    return true;
+}
+
+void MP4Recorder::PollAll() {
+    auto& pending = Pending();
+    for (size_t i = 0; i < pending.size();) {
+        // Keeps the recorder alive while its callback runs, even if the callback starts another recording.
+        std::shared_ptr<MP4Recorder> r = pending[i];
+        if (r->mState == State::Finishing) {
+            std::unique_lock lock(r->mMutex);
+            r->mDoneChanged.wait_for(lock, std::chrono::milliseconds(2), [&] { return r->mDone; });
+        }
+        // Nobody but this list holds a recording that was never ended: it is abandoned, and its file goes too.
+        const bool abandoned = r->mState == State::Recording && r.use_count() == 2;
+        if (abandoned || r->Poll()) {
+            auto it = std::find(pending.begin(), pending.end(), r);
+            if (it != pending.end())
+                pending.erase(it);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void MP4Recorder::Fail(std::string reason) {
+    {
+        std::lock_guard lock(mMutex);
+        if (mFailed)
+            return;
+        mWorkerReason = std::move(reason);
+        mFailed = true;
+    }
+    mPipeline->captures.Abort();
+    mPipeline->encodables.Abort();
+}
+
+void MP4Recorder::ConvertLoop() {
+    FrameConverter converter;
+    while (std::optional<Capture> c = mPipeline->captures.Pop()) {
+        Encodable e;
+        e.frame = c->frame;
+        e.samples = std::move(c->samples);
+        if (c->frame >= 0) {
+            e.picture = mPipeline->TakePicture(mSettings);
+            const bool converted =
+                e.picture && converter.Convert(c->pixels.get(), c->width, c->height, c->width * 4, e.picture.get());
+            mPipeline->GivePixels(size_t(c->width) * size_t(c->height), std::move(c->pixels));
+            if (!converted) {
+                Fail("a picture of " + std::to_string(c->width) + " x " + std::to_string(c->height) +
+                     " could not be converted for the encoder");
+                return;
+            }
+        }
+        if (!mPipeline->encodables.Push(std::move(e)))
+            return;
+    }
+    mPipeline->encodables.Close();
+}
+
+void MP4Recorder::EncodeLoop() {
+    std::string error;
+    auto finish = [&](bool ok) {
+        if (!ok)
+            Fail(error);
+        std::error_code ec;
+        if (ok) {
+            std::filesystem::rename(mTempPath, mFinalPath, ec);
+            if (ec)
+                Fail("the finished video could not be renamed to " + mFinalPath.string() + ": " + ec.message());
+        }
+        if (mFailed)
+            std::filesystem::remove(mTempPath, ec);
+        std::lock_guard lock(mMutex);
+        mDone = true;
+        mDoneChanged.notify_all();
+    };
+    Mp4Writer writer;
+    if (!writer.Open(mSettings, mTempPath, error))
+        return finish(false);
+    PicturePtr last;
+    while (std::optional<Encodable> e = mPipeline->encodables.Pop()) {
+        if (!writer.WriteAudio(e->samples, error))
+            return finish(false);
+        if (!e->picture)
+            continue;
+        // A gap before this picture shows the previous one longer (or this one from the start).
+        AVFrame* fill = last ? last.get() : e->picture.get();
+        for (int64_t f = writer.videoFrames(); f < e->frame; ++f) {
+            fill->pts = f;
+            if (!writer.WriteVideo(fill, error))
+                return finish(false);
+        }
+        e->picture->pts = e->frame;
+        if (!writer.WriteVideo(e->picture.get(), error))
+            return finish(false);
+        mPipeline->GivePicture(std::move(last));
+        last = std::move(e->picture);
+    }
+    if (mFailed)
+        return finish(false);
+    // The sound track lasts as long as the pictures, so players agree on the length.
+    if (mSettings.channels > 0) {
+        const int64_t wanted = writer.videoFrames() * mSettings.sampleRate / mSettings.frameRate;
+        if (wanted > writer.audioFrames()) {
+            std::vector<float> silence(size_t(wanted - writer.audioFrames()) * size_t(mSettings.channels), 0.0f);
+            if (!writer.WriteAudio(silence, error))
+                return finish(false);
+        }
+    }
+    if (writer.videoFrames() == 0) {
+        error = "no picture was recorded";
+        return finish(false);
+    }
+    finish(writer.Finish(error));
+}
+
+}  // namespace video

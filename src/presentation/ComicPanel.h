@@ -1,0 +1,101 @@
+#pragma once
+// One panel of a page view. It shows the panel record it shares with the comic document: the photo (through
+// the filter material), the stickers and the text bubbles, all under the picture mask
+// ("PNL_Scale/MASK_Picture"), whose placeholder icon "IMG_Ico" shows while there is no photo. A tap opens the
+// panel editor (with a photo) or the camera (without one).
+//
+// A copy of a panel (playback, thumbnails) gets its own copy of the record, because a panel clears its record
+// when it is destroyed.
+#include <memory>
+
+#include "comic/ComicPanelData.h"
+#include "comic/EFilter.h"
+#include "comic/EPanelSound.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Vector2.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "widgets/SmartButton.h"
+
+class ComicPage;
+
+class ComicPanel : public engine::Behaviour, public ui::IPointerDownHandler {
+public:
+    static constexpr const char* ICON_NAME = "IMG_Ico";
+    static constexpr const char* ICON_PATH = "PNL_Scale/MASK_Picture/IMG_Ico";
+    static constexpr const char* FILTER_OVERLAY_NAME = "filter";
+    static constexpr const char* ANIMATEABLE_TAG = "AnimateableImage";
+    static constexpr float CLICK_TIME = 0.5f;
+    static constexpr float SELECT_GUARD_TIME = 0.2f;
+
+    ComicPanel() = default;
+    ComicPanel(const ComicPanel& other);
+
+    bool hasPhoto = false;
+    engine::Ref<audio::AudioClip> audioClip;  // played by the page's zoom sequence; only templates set it
+    EPanelSound panelSound = EPanelSound::None;
+    engine::Ref<ui::Image> placeholder;    // "IMG_Ico"
+    std::shared_ptr<ComicPanelData> data;  // shared with the comic document
+    bool render = false;                   // refresh the filter every frame (playback copies)
+    engine::Vector2 imgSize;               // picture size used by the panel editor
+    bool currentlySelected = false;
+    float destinationTime = 1;  // seconds to zoom onto the panel
+    float panelDuration = 1;    // seconds to hold it
+    engine::Ref<ComicPage> m_ComicPage;
+    engine::Ref<SmartButton> m_Button;
+    // A panel tap is being handled (one flag for all panels: a second tap cannot open a second popup).
+    static inline bool _selecting = false;
+
+    // The picture object (the photo, or the live camera while a picture is taken).
+    engine::GameObject* deviceCamera() const { return mDeviceCamera.get(); }
+    void SetDeviceCamera(engine::GameObject* picture) { mDeviceCamera = picture; }
+    // The raw image of the picture object, or nullptr.
+    ui::RawImage* snapshotImage() const;
+    EFilter filter() const { return data ? data->filter : EFilter::None; }
+    void SetFilter(EFilter value);
+    void SetLocked(bool value) { mLocked = value; }
+    bool locked() const { return mLocked; }
+    bool filterDirty() const { return mFilterDirty; }
+
+    // Shows a panel record: photo, stickers, bubbles, sound, filter.
+    void SetData(std::shared_ptr<ComicPanelData> aData);
+    // Takes over the live camera view as the panel's picture.
+    void SetImage(engine::GameObject* dc);
+    // Pushes the record's filter to the picture's material (and, when it changed, its overlay).
+    void UpdateForFilter();
+    // Prepares a copied panel for playback: a raw image found below becomes its picture.
+    void SetupForRenderingFilter();
+    // The panel's bounds in the space of `relativeTo`: centre and size.
+    void GetRelativeSizeAndPosition(engine::Transform* relativeTo, engine::Vector2& aSize,
+                                    engine::Vector2& aPosition) const;
+    // Opens the panel editor or the camera for this panel, unless it is locked or another tap is handled.
+    void OnSelect();
+    // The image named "IMG_Ico" (the last one when several exist), hidden ones included.
+    ui::Image* FindIcon() const;
+
+    void OnPointerDown(ui::PointerEventData& eventData) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void RemapReferences(engine::ReferenceMap& map) override;
+
+    // Told when a panel opens an edit popup (the edit-comic screen listens).
+    static inline std::function<void()> onEditPopup;
+
+private:
+    void OnButtonClick();
+    engine::Task<> ClearSelecting();
+    void AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png);
+    void AddSticker(engine::Transform* parent, const StickerData& record);
+    void AddBubble(engine::Transform* parent, const NarrationData& record);
+
+    engine::Ref<engine::GameObject> mDeviceCamera;
+    bool mLocked = false;
+    bool mFilterDirty = false;
+    float mPointerDownTime = -1000;
+};

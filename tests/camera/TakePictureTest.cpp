@@ -1,0 +1,171 @@
+// The take-picture popup with its two green-screen overlays, driven through the screen manager.
+#include <gtest/gtest.h>
+
+#include "CameraFixture.h"
+#include "camera/CameraTemplates.h"
+#include "camera/OverlayChromakeyBackgroundSelect.h"
+#include "camera/OverlayChromakeyOption.h"
+#include "camera/ScreenTakePicture.h"
+#include "core/Managers.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/PointerEventData.h"
+#include "screens/ScreenManager.h"
+
+namespace {
+
+class TakePictureTest : public CameraFixture {
+protected:
+    void SetUp() override {
+        CameraFixture::SetUp();
+        CameraTemplates::Register();
+        ScreenMap screens;
+        auto entry = [](const char* path, EScreenLayers layer) {
+            return ScreenData{engine::Resources::Load<engine::GameObject>(path), layer};
+        };
+        screens.Configure(
+            {{EScreen::Popup_TakePicture, entry(CameraTemplates::kTakePicture, EScreenLayers::Popup)},
+             {EScreen::Overlay_ChromaKey, entry(CameraTemplates::kChromaKey, EScreenLayers::Overlay)},
+             {EScreen::Overlay_BackgroundSelect, entry(CameraTemplates::kBackgroundSelect, EScreenLayers::Overlay)}});
+        ScreenLayerMap layers;
+        layers.Configure({{EScreenLayers::Back, {false, false, 500}},
+                          {EScreenLayers::Main, {false, false, 400}},
+                          {EScreenLayers::Loading, {true, false, 300}},
+                          {EScreenLayers::Popup, {true, true, 200}},
+                          {EScreenLayers::Overlay, {true, false, 150}},
+                          {EScreenLayers::Top, {true, false, 100}}});
+        engine::GameObject* managers = engine::GameObject::Create("Managers");
+        managers->SetActive(false);
+        managers->AddComponent<Managers>();
+        auto* sm = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
+        sm->m_ScreenMap = screens;
+        sm->m_LayerMap = layers;
+        sm->m_ScreenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
+        managers->SetActive(true);
+        manager = sm;
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        CameraFixture::TearDown();
+    }
+
+    ScreenTakePicture* Open() {
+        EXPECT_TRUE(manager->Show(EScreen::Popup_TakePicture, EScreenHistory::None));
+        Frame(25);  // start-up, the camera's first frames and the default background a second later
+        return manager->GetScreen<ScreenTakePicture>(EScreen::Popup_TakePicture);
+    }
+    template <class T = BaseScreen>
+    T* Shown(EScreen id) const {
+        return manager->GetScreen<T>(id);
+    }
+    static void Click(ui::Selectable* control) {
+        ui::PointerEventData e;
+        e.button = ui::PointerEventData::InputButton::Left;
+        if (auto* toggle = dynamic_cast<ui::Toggle*>(control))
+            toggle->OnPointerClick(e);
+        else if (auto* button = dynamic_cast<ui::Button*>(control))
+            button->OnPointerClick(e);
+    }
+    void Tap(ui::Selectable* control) {
+        Click(control);
+        Frame(6);
+    }
+
+    engine::Ref<ScreenManager> manager;
+};
+
+TEST_F(TakePictureTest, OpeningShowsTheLiveCameraWithTheFirstStockBackground) {
+    ScreenTakePicture* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    DeviceCamera* cam = popup->m_deviceCamera.get();
+    ASSERT_TRUE(cam->deliversFrames());
+    EXPECT_TRUE(popup->m_BackBtn->interactable()) << "the back button waits for real frames";
+    ASSERT_EQ(popup->_falseBackgrounds.size(), 3u);
+    EXPECT_EQ(popup->selectedBackground(), popup->_falseBackgrounds[0].get());
+    graphics::Texture* secondary = cam->rawImage()->material()->GetTexture("_SecondaryTexture");
+    ASSERT_NE(secondary, nullptr) << "the default background is set a second after opening";
+    EXPECT_EQ(secondary->width(), popup->_falseBackgrounds[0]->width());
+    EXPECT_FALSE(popup->chromaEnabled());
+    EXPECT_FLOAT_EQ(popup->chromaThreshold(), DeviceCamera::kDefaultThreshold);
+    EXPECT_EQ(popup->gameObject()->transform()->Find("PNL_Content/BTN_Camera") != nullptr, true);
+}
+
+TEST_F(TakePictureTest, TheOverlaysSwitchKeyingTuneItAndPickABackground) {
+    ScreenTakePicture* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->m_Options.get());
+    auto* options = Shown<OverlayChromakeyOption>(EScreen::Overlay_ChromaKey);
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(popup->showOptions()) << "cleared when the overlay initialised";
+    EXPECT_FALSE(options->m_ChromaToggle->isOn());
+    EXPECT_FLOAT_EQ(options->m_Slider->value(), DeviceCamera::kDefaultThreshold);
+    EXPECT_FLOAT_EQ((OverlayChromakeyOption::kThresholdMin + OverlayChromakeyOption::kThresholdMax) / 2,
+                    DeviceCamera::kDefaultThreshold)
+        << "the slider's middle is the threshold that keys the cloth";
+
+    Tap(options->m_ChromaToggle.get());
+    EXPECT_TRUE(popup->chromaEnabled());
+    options->m_Slider->SetValue(0.7f);
+    EXPECT_FLOAT_EQ(popup->chromaThreshold(), 0.7f);
+    EXPECT_FLOAT_EQ(popup->m_deviceCamera->rawImage()->material()->GetFloat("_thresh"), 0.7f);
+
+    Tap(options->m_Background.get());
+    EXPECT_EQ(Shown(EScreen::Overlay_ChromaKey), nullptr);
+    auto* select = Shown<OverlayChromakeyBackgroundSelect>(EScreen::Overlay_BackgroundSelect);
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->buttons().size(), 3u);
+    const char* names[] = {"BTN_StockBackgroundA", "BTN_StockBackgroundB", "BTN_StockBackgroundC"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(select->buttons()[i]->gameObject()->name, names[i]);
+
+    ChromaKeyBackgroundButton* b = select->buttons()[1].get();
+    Tap(b->m_Button.get());
+    EXPECT_EQ(popup->selectedBackground(), b->background());
+    EXPECT_EQ(b->img->sprite()->texture(), b->background());
+
+    Tap(select->m_BackToOptions.get());
+    EXPECT_EQ(Shown(EScreen::Overlay_BackgroundSelect), nullptr);
+    options = Shown<OverlayChromakeyOption>(EScreen::Overlay_ChromaKey);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->m_ChromaToggle->isOn()) << "the reopened overlay shows the camera's state";
+    EXPECT_FLOAT_EQ(options->m_Slider->value(), 0.7f);
+    Tap(options->m_Close.get());
+    EXPECT_EQ(Shown(EScreen::Overlay_ChromaKey), nullptr);
+    EXPECT_NE(Shown(EScreen::Popup_TakePicture), nullptr);
+}
+
+TEST_F(TakePictureTest, TheShutterFreezesTheFrameAndClosesThePopupAndItsOverlay) {
+    ScreenTakePicture* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->m_Options.get());
+    ASSERT_NE(Shown(EScreen::Overlay_ChromaKey), nullptr);
+    DeviceCamera* cam = popup->m_deviceCamera.get();
+    Click(popup->m_Camera.get());
+    EXPECT_NE(cam->texture2D(), nullptr);
+    EXPECT_EQ(cam->cameraTexture(), nullptr) << "the camera is released";
+    Frame(10);
+    EXPECT_EQ(Shown(EScreen::Popup_TakePicture), nullptr);
+    EXPECT_EQ(Shown(EScreen::Overlay_ChromaKey), nullptr);
+}
+
+TEST_F(TakePictureTest, WithoutACameraTheControlsStayInertAndTheBackKeyStillCloses) {
+    UseCamera("none");
+    ScreenTakePicture* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->m_BackBtn->interactable());
+    Tap(popup->m_Options.get());
+    EXPECT_EQ(Shown(EScreen::Overlay_ChromaKey), nullptr);
+    Tap(popup->m_Camera.get());
+    EXPECT_NE(Shown(EScreen::Popup_TakePicture), nullptr) << "the shutter does nothing";
+    EXPECT_EQ(popup->m_deviceCamera->texture2D(), nullptr);
+
+    engine::Input::Frame escape;
+    escape.keysDown = {engine::KeyCode::Escape};
+    engine::Input::SetFrame(escape);
+    Frame();
+    engine::Input::SetFrame({});
+    Frame(10);
+    EXPECT_EQ(Shown(EScreen::Popup_TakePicture), nullptr);
+}
+
+}  // namespace

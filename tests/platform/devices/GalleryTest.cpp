@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/devices/Gallery.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
+#include "support/EngineTest.h"
+
+using devices::Gallery;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A home folder of the test's own, with no user-dirs file unless a test writes one.
+class GalleryTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        home = dataDir / "home";
+        fs::create_directories(home / ".config");
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        for (auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        engine::DeviceClock::Set({});
+        EngineTest::TearDown();
+    }
+    void UserDirs(const std::string& text) { std::ofstream(home / ".config" / "user-dirs.dirs") << text; }
+    fs::path Video(const std::string& bytes) {
+        const fs::path file = dataDir / "render.mp4";
+        std::ofstream(file) << bytes;
+        return file;
+    }
+
+    fs::path home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+struct DirsCase {
+    const char* userDirs;  // nullptr: no file
+    const char* expected;  // relative to the home folder, or absolute
+};
+
+class VideosFolderTest : public GalleryTest, public ::testing::WithParamInterface<DirsCase> {};
+
+TEST_P(VideosFolderTest, FollowsTheUserDirsFile) {
+    if (GetParam().userDirs)
+        UserDirs(GetParam().userDirs);
+    const fs::path expected =
+        GetParam().expected[0] == '/' ? fs::path(GetParam().expected) : home / GetParam().expected;
+    EXPECT_EQ(Gallery::VideosFolder(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideosFolderTest,
+                         ::testing::Values(DirsCase{nullptr, "Videos"},
+                                           DirsCase{"# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/Music\"\n"
+                                                    "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n",
+                                                    "Filme"},
+                                           DirsCase{"XDG_VIDEOS_DIR=\"/srv/family videos\"\n", "/srv/family videos"},
+                                           DirsCase{"#XDG_VIDEOS_DIR=\"$HOME/Old\"\n", "Videos"},
+                                           DirsCase{"XDG_VIDEOS_DIR=\"$HOME/\"\n", "Videos"},         // switched off
+                                           DirsCase{"XDG_VIDEOS_DIR=\"relative/path\"\n", "Videos"},  // not allowed
+                                           DirsCase{"XDG_VIDEOS_DIR=\"$HOMEWORK/x\"\n", "Videos"}));  // not $HOME
+
+TEST_F(GalleryTest, SavingNeverReplacesAFile) {
+    UserDirs("XDG_VIDEOS_DIR=\"$HOME/Movies\"\n");
+    const fs::path album = home / "Movies" / "Quillmoor Comics";
+    EXPECT_TRUE(Gallery::CanWrite());
+    EXPECT_EQ(Gallery::AlbumFolder(), album);
+    std::ofstream(album / "Dragon Day 2026-12-25 (2).mp4") << "someone else's";
+
+    auto first = Gallery::SaveVideo(Video("one"), "Dragon Day", "2026-12-25");
+    auto second = Gallery::SaveVideo(Video("two"), "Dragon Day", "2026-12-25");
+    auto third = Gallery::SaveVideo(Video("three"), "Dragon Day", "2026-12-25");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(*first, album / "Dragon Day 2026-12-25.mp4");
+    EXPECT_EQ(*second, album / "Dragon Day 2026-12-25 (3).mp4");
+    EXPECT_EQ(*third, album / "Dragon Day 2026-12-25 (4).mp4");
+    EXPECT_EQ(Read(*first), "one");
+    EXPECT_EQ(Read(*second), "two");
+    EXPECT_EQ(Read(album / "Dragon Day 2026-12-25 (2).mp4"), "someone else's");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(album))
+        ++files;
+    EXPECT_EQ(files, 4u);  // no temporary copy is left behind
+}
+
+TEST_F(GalleryTest, AFolderThatCannotBeWrittenRefusesWithoutACopy) {
+    std::ofstream(home / "Videos") << "a file where the folder should be";
+    EXPECT_FALSE(Gallery::CanWrite());
+    engine::Debug::Capture log;
+    EXPECT_FALSE(Gallery::SaveVideo(Video("x"), "Title", "2026-12-25"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "cannot be saved"));
+}
+
+TEST_F(GalleryTest, AMissingVideoIsNotSaved) {
+    engine::Debug::Capture log;
+    EXPECT_FALSE(Gallery::SaveVideo(dataDir / "gone.mp4", "Title", "2026-12-25"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "gone.mp4"));
+    EXPECT_TRUE(fs::is_empty(Gallery::AlbumFolder()));
+}
+
+TEST(GalleryNames, TitlesBecomeSafeFileNames) {
+    const std::string longTitle(70, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Robot Rescue!", "Robot Rescue!"},
+        {"../../etc/passwd", "etc passwd"},
+        {"   ", "Comic"},
+        {"", "Comic"},
+        {"line\none\ttab", "line one tab"},
+        {longTitle + "ééééééé", longTitle + "ééééé"},  // cut at 80 bytes without splitting a character
+    };
+    for (const auto& [title, expected] : cases)
+        EXPECT_EQ(Gallery::FileNameOf(title), expected) << title;
+}
+
+TEST_F(GalleryTest, TodayIsTheDeviceClocksDate) {
+    engine::DeviceClock::SetFixed(1798156800 + 3600);  // 2026-12-25 01:00 local
+    EXPECT_EQ(Gallery::Today(), "2026-12-25");
+    engine::DeviceClock::SetFixed(951782400);  // 2000-02-29 00:00
+    EXPECT_EQ(Gallery::Today(), "2000-02-29");
+}
+
+}  // namespace
