@@ -6,6 +6,7 @@
 #include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "editing/ScreenEditComic.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
@@ -60,10 +61,12 @@ void ScreenTakePicture::TakePanelShape() {
             break;
         }
     }
-    // The panel's proportions, scaled to fill the preview area so that a small panel is still a big picture.
+    // The panel's proportions (its laid-out size: panels stretched by anchors have no size delta of their own),
+    // scaled to fill the preview area so that a small panel is still a big picture.
     auto* panelRect = dynamic_cast<ui::RectTransform*>(_comicPanel->transform());
     if (m_PictureTemplate && panelRect) {
-        const engine::Vector2 size = panelRect->sizeDelta();
+        const engine::Rect r = panelRect->rect();
+        const engine::Vector2 size{r.width, r.height};
         if (size.x > 0 && size.y > 0) {
             const float scale = std::min(kPreviewWidth / size.x, kPreviewHeight / size.y);
             m_PictureTemplate->SetSizeDelta({size.x * scale, size.y * scale});
@@ -143,11 +146,20 @@ void ScreenTakePicture::OnCameraActivate() {
 }
 
 void ScreenTakePicture::ShowPanelEditorOrReturn() {
-    // Until a panel editor is part of the app, the popup closes onto the comic it came from.
     ScreenManager* screens = ScreenManager::Instance();
     if (_comicPanel && screens->m_ScreenMap.ContainsKey(EScreen::Popup_EditPanel) &&
         screens->m_ScreenMap[EScreen::Popup_EditPanel].m_Screen) {
         screens->ShowWithParameter(EScreen::Popup_EditPanel, std::any(_comicPanel.get()), EScreenHistory::None);
+        return;
+    }
+    // Without a panel editor in the app the popup closes onto the comic, which hears what the editor would say.
+    ReturnToComic();
+}
+
+void ScreenTakePicture::ReturnToComic() {
+    if (auto* editComic = ScreenManager::Instance()->GetScreen<ScreenEditComic>(EScreen::Screen_EditComic)) {
+        editComic->CheckComicReady();
+        editComic->OnPopupComplete();
     }
 }
 
@@ -161,15 +173,21 @@ void ScreenTakePicture::OnPictureOptions() {
 void ScreenTakePicture::OnBackButton() {
     if (_showOptions)
         return;
-    if (!(_comicPanel && _comicPanel->hasPhoto))
-        Track();
-    Hide();
+    if (_comicPanel && _comicPanel->hasPhoto) {
+        Hide();
+        return;
+    }
+    ScreenManager::Instance()->Hide(EScreen::Popup_TakePicture);
+    Track();
+    ReturnToComic();
 }
 
 void ScreenTakePicture::Hide() {
     ScreenManager::Instance()->Hide(EScreen::Popup_TakePicture);
     if (_comicPanel && _comicPanel->hasPhoto)
         ShowPanelEditorOrReturn();
+    else
+        ReturnToComic();
 }
 
 bool ScreenTakePicture::OnApplicationBack() {

@@ -63,6 +63,8 @@ private:
     void Hide();
     // Leaves for the panel editor when it exists, else back to the comic.
     void ShowPanelEditorOrReturn();
+    // Tells the edit-comic screen underneath that the popup is done.
+    void ReturnToComic();
 
     void TakePanelShape();
 
