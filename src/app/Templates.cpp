@@ -3,6 +3,8 @@
 #include "app/AppContent.h"
 #include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
+#include "comic/ContentCatalogues.h"
+#include "editing/EditingTemplates.h"
 #include "menus/MenuTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
@@ -36,4 +38,5 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    EditingTemplates::Register(ContentCatalogues::Shared());
 }
