@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include "comic/ContentCatalogues.h"
+#include "platform/ar/MarkerDatabase.h"
+#include "platform/engine/Files.h"
 #include "platform/localization/LocalizationManager.h"
 #include "unlocks/UnlockCatalogue.h"
 
@@ -76,53 +77,17 @@ std::vector<int> ContentCheck::ReadMarkerIds(const fs::path& contentDir, std::ve
     std::vector<int> xmlIds, datIds;
     const fs::path xml = contentDir / "markers" / "QuillmoorComicStudio.xml";
     const fs::path dat = contentDir / "markers" / "QuillmoorComicStudio.dat";
-    std::ifstream xs(xml);
-    if (!xs) {
+    // The same readers as the scanner's, so the check sees the ids the scanner will accept.
+    const auto xs = engine::Files::ReadText(xml);
+    if (!xs)
         errors.push_back(xml.string() + ": the marker database is missing. Run `comic-tool markers` to see the ids.");
-    } else {
-        std::stringstream ss;
-        ss << xs.rdbuf();
-        std::string text = ss.str();
-        if (text.find("family=\"tag36h11\"") == std::string::npos)
-            errors.push_back(xml.string() +
-                             ": the database does not name the tag family tag36h11. Add family=\"tag36h11\".");
-        std::regex marker(R"re(<Marker\s+id="(-?\d+)")re");
-        for (std::sregex_iterator it(text.begin(), text.end(), marker), end; it != end; ++it)
-            xmlIds.push_back(std::stoi((*it)[1]));
-    }
-    std::ifstream ds(dat);
-    if (!ds) {
+    else
+        xmlIds = ar::MarkerDatabase::ParseXml(*xs, xml.string(), errors);
+    const auto ds = engine::Files::ReadText(dat);
+    if (!ds)
         errors.push_back(dat.string() + ": the marker database is missing.");
-    } else {
-        std::string line;
-        int lineNo = 0;
-        while (std::getline(ds, line)) {
-            ++lineNo;
-            if (lineNo == 1) {
-                if (line.rfind("QCMMARKERS", 0) != 0)
-                    errors.push_back(dat.string() + ", line 1: the file does not start with QCMMARKERS.");
-                continue;
-            }
-            if (line.empty() || line[0] == '#')
-                continue;
-            if (line.rfind("family ", 0) == 0) {
-                if (line != "family tag36h11")
-                    errors.push_back(dat.string() + ", line " + std::to_string(lineNo) +
-                                     ": the family is not tag36h11.");
-                continue;
-            }
-            try {
-                size_t used = 0;
-                int id = std::stoi(line, &used);
-                if (used != line.size())
-                    throw std::invalid_argument(line);
-                datIds.push_back(id);
-            } catch (const std::exception&) {
-                errors.push_back(dat.string() + ", line " + std::to_string(lineNo) + ": \"" + line +
-                                 "\" is not a marker id. Write one id per line.");
-            }
-        }
-    }
+    else
+        datIds = ar::MarkerDatabase::ParseList(*ds, dat.string(), errors);
     std::sort(xmlIds.begin(), xmlIds.end());
     std::sort(datIds.begin(), datIds.end());
     if (xs && ds && xmlIds != datIds)

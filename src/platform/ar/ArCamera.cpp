@@ -1,7 +1,6 @@
 #include "platform/ar/ArCamera.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/ar/MarkerManager.h"
 #include "platform/engine/GameObject.h"
@@ -73,18 +72,10 @@ void ArCamera::UploadBackground(const CameraFrame& frame) {
     if (frame.sequence == mUploadedSequence && mTexture)
         return;
     if (!mTexture) {
-        mTexture = engine::Object::New<graphics::Texture2D>(frame.width, frame.height);
+        mTexture = engine::Object::New<ArPictureTexture>();
         mTexture->name = "ARCameraPicture";
-    } else if (mTexture->width() != frame.width || mTexture->height() != frame.height) {
-        mTexture->Reinitialize(frame.width, frame.height);
     }
-    // Camera rows come from the top; texture rows are stored from the bottom.
-    engine::Color32* out = mTexture->mutableData();
-    const size_t row = static_cast<size_t>(frame.width) * 4;
-    for (int y = 0; y < frame.height; ++y)
-        std::memcpy(out + static_cast<size_t>(frame.height - 1 - y) * static_cast<size_t>(frame.width),
-                    frame.rgba.data() + static_cast<size_t>(y) * row, row);
-    mTexture->Apply();
+    mTexture->Show(frame);
     mUploadedSequence = frame.sequence;
 }
 

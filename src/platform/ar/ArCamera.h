@@ -5,11 +5,11 @@
 // then clear nothing).
 #include <memory>
 
+#include "platform/ar/ArPictureTexture.h"
 #include "platform/ar/FocusMode.h"
 #include "platform/ar/IFrameSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/graphics/Texture2D.h"
 
 namespace graphics {
 class Camera;
@@ -34,7 +34,7 @@ public:
     void SetBackgroundVisible(bool visible);
     bool backgroundVisible() const { return mBackgroundVisible; }
     // The picture the background shows (null before the first picture arrived).
-    graphics::Texture2D* backgroundTexture() const { return mTexture.get(); }
+    ArPictureTexture* backgroundTexture() const { return mTexture.get(); }
 
     void Update() override;
     void OnEnable() override;
@@ -53,7 +53,7 @@ private:
     uint64_t mLastSequence = 0;
     uint64_t mUploadedSequence = 0;
     std::shared_ptr<const CameraFrame> mLastFrame;
-    engine::Ref<graphics::Texture2D> mTexture;
+    engine::Ref<ArPictureTexture> mTexture;
     int mPass = -1;
 };
 

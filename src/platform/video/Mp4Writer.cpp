@@ -105,7 +105,9 @@ struct Mp4Writer::Impl {
         av_channel_layout_default(&c->ch_layout, s.channels);
         c->bit_rate = s.audioBitRate;
         c->time_base = AVRational{1, s.sampleRate};
+        // The fast coder costs a fraction of the default one's time at this bit rate, and sounds the same.
         AVDictionary* options = nullptr;
+        av_dict_set(&options, "aac_coder", "fast", 0);
         if (!AddStream(audio, codec, &options, error))
             return false;
         int rc = swr_alloc_set_opts2(&resampler, &c->ch_layout, AV_SAMPLE_FMT_FLTP, s.sampleRate, &c->ch_layout,

@@ -124,8 +124,8 @@ TEST_F(StartupTest, AFirstRunWritesTheUnlockStateAndCopiesTheMarkerDatabase) {
         EXPECT_EQ(*copied, *original) << file;
     }
 
-    // The main menu has no screen yet: a clear error, and start-up went on regardless.
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Screen_MainMenu"));
+    // Start-up ends on the main menu.
+    EXPECT_TRUE(ScreenManager::Instance()->HaveScreen(EScreen::Screen_MainMenu));
     EXPECT_TRUE(UnlockManager::Instance()->unlockMap);
     EXPECT_TRUE((*UnlockManager::Instance()->unlockMap)[EUnlocks::UnlockNameTest].unlocked);
 }

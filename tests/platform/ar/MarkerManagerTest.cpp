@@ -132,7 +132,8 @@ TEST_F(MarkerManagerTest, BackgroundShowsTheNewestPictureUpright) {
     camera->SetBackgroundVisible(true);
     ASSERT_NE(camera->backgroundTexture(), nullptr);
     EXPECT_EQ(camera->backgroundTexture()->width(), 64);
-    EXPECT_EQ(camera->backgroundTexture()->GetPixel32(0, 31), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(camera->backgroundTexture()->height(), 32);
+    EXPECT_EQ(camera->backgroundTexture()->surface().row(0)[0], 0xffff0000u) << "the top-left pixel stays top-left";
 }
 
 TEST(VisibilityFilter, ReportsAMarkerWhenItComesIntoView) {
