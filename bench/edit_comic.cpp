@@ -1,11 +1,11 @@
 // The edit-comic screen of the real app at 1280 x 960 with the reference comic: the cover and three pages of four
-// panels, thirteen 1280 x 720 photos. Two figures, each the median of many frames of one core: a frame while a
-// page flip eases to its page (engine step and drawing), and a frame where nothing moves.
+// panels, thirteen 1280 x 720 photos. Medians over many frames of one core: a frame while a page flip eases to its
+// page (engine step and drawing), a frame where nothing moves, and that still frame's drawing and engine step apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +38,14 @@ std::vector<uint8_t> Photo(int seed) {
         }
     }
     return graphics::PngCodec::Encode(px.data(), w, h, false);
+}
+
+// The time this thread has run, in milliseconds: frames are timed by the core's work, so that other programs on a
+// shared machine do not count.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 double Median(std::vector<double> v) {
@@ -88,23 +96,23 @@ struct EditComicScene {
         host.RunFrames(120);
         // The drawing is timed apart from the engine step.
         host.SetRenderer([this] {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = CpuMs();
             graphics::Renderer::RenderFrame();
-            lastDraw = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            lastDraw = CpuMs() - start;
         });
     }
     double lastDraw = 0;
 
     double TimedFrame() {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuMs();
         host.Frame();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return CpuMs() - start;
     }
 };
 
 void BM_EditComicFrames(benchmark::State& state) {
     EditComicScene scene;
-    std::vector<double> flipping, still, stillDraw;
+    std::vector<double> flipping, still, stillDraw, stillStep;
     bool forward = true;
     for (auto _ : state) {
         if (!scene.editComic) {
@@ -116,9 +124,12 @@ void BM_EditComicFrames(benchmark::State& state) {
         for (int i = 0; i < 40; ++i) {
             const bool moving = std::abs(scene.editComic->m_ScrollRect->horizontalNormalizedPosition() -
                                          scene.editComic->targetPosition()) > 1e-4f;
-            (moving ? flipping : still).push_back(scene.TimedFrame());
-            if (!moving)
+            const double frame = scene.TimedFrame();
+            (moving ? flipping : still).push_back(frame);
+            if (!moving) {
                 stillDraw.push_back(scene.lastDraw);
+                stillStep.push_back(frame - scene.lastDraw);
+            }
         }
         if (scene.editComic->currentPageIndex() == 3 || scene.editComic->currentPageIndex() == 0)
             forward = !forward;
@@ -126,6 +137,7 @@ void BM_EditComicFrames(benchmark::State& state) {
     state.counters["flip_frame_ms"] = Median(flipping);
     state.counters["still_frame_ms"] = Median(still);
     state.counters["still_draw_ms"] = Median(stillDraw);
+    state.counters["still_step_ms"] = Median(stillStep);
 }
 
 BENCHMARK(BM_EditComicFrames)->Iterations(12)->Unit(benchmark::kMillisecond);
