@@ -198,6 +198,14 @@ TEST_F(ComicManagerTest, ANewRequestReplacesTheQueuedPage) {
     manager->SnapShotPage(9);  // no such page: the task ends quietly
     FinishSnapshots();
     EXPECT_TRUE(manager->snapshotQueue().empty());
+
+    manager->SnapShotPage(1);  // the comic goes away while the picture is being taken
+    Frame();
+    manager->ClearComic();
+    FinishSnapshots();
+    EXPECT_TRUE(manager->snapshotQueue().empty());
+    Frame();
+    EXPECT_EQ(SnapshotCopies(), 0);
 }
 
 TEST_F(ComicManagerTest, DeletingOnlyTouchesTheComicsOwnFileInTheDataFolder) {
