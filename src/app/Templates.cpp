@@ -5,7 +5,9 @@
 #include "comic/ComicManager.h"
 #include "comic/ContentCatalogues.h"
 #include "editing/EditingTemplates.h"
+#include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
+#include "menus/PopupFTUEEditComic.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -39,4 +41,9 @@ void RegisterAppTemplates() {
     CameraTemplates::Register();
     UnlockTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
+    // The edit-comic screen's first-time hint hands control back to it when dismissed.
+    PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
+        if (auto* screen = dynamic_cast<ScreenEditComic*>(aEditComic))
+            screen->OnPopupComplete();
+    };
 }

@@ -171,7 +171,7 @@ GameObject* EditComicScreen() {
 
     // The swipe hint: a hand moving towards the next page.
     screen->m_FTUE_Scroll = Hint("PNL_FTUE_Scroll", t, "hint-tap", {-420, -40}, 0, {1, 0.5f});
-    Hint("PNL_Arrow", screen->m_FTUE_Scroll->transform(), "hint-arrow", {-150, 60}, 135, {0.5f, 0.5f})->SetActive(true);
+    Hint("PNL_Arrow", screen->m_FTUE_Scroll->transform(), "hint-arrow", {-190, 0}, 180, {0.5f, 0.5f})->SetActive(true);
     return root;
 }
 
@@ -216,7 +216,7 @@ GameObject* EditLayoutScreen() {
         EditingTemplates::Button("BTN_AddLayout", pages, "UI/SCREEN/Layout/AddPage", "icon-page-add", {0, 0},
                                  EditingTemplates::PAGE_TILE_SIZE, Theme::kSecondary, {0.5f, 0.5f});
     screen->m_AddLayoutButton = add;
-    GameObject* addHint = Hint("PNL_FTUE_AddLayout", add->transform(), "hint-tap", {90, -120}, 0, {0.5f, 0.5f});
+    GameObject* addHint = Hint("PNL_FTUE_AddLayout", add->transform(), "hint-tap", {120, 190}, 0, {0.5f, 0.5f});
     screen->m_FTUE_AddLayout = addHint;
 
     RectTransform* list = Rect("PNL_LayoutList", t, {0, -460}, {0, 400}, {0.5f, 0});
