@@ -111,7 +111,7 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch",
+    static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch", "wheel",
                                   "key",  "type", "expect", "screenshot", "quit"};
     std::vector<Step> steps;
     std::istringstream in(script);
@@ -344,6 +344,26 @@ bool ScriptRunner::StartStep(const Step& step) {
             mPendingFrames.push_back(
                 TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Ended), MakeTouch(1, last1, {}, TouchPhase::Ended)}));
             mPendingFrames.push_back(TouchFrame({}));
+            return true;
+        }
+        if (kind == "wheel") {
+            if (!need(3))
+                return false;
+            auto p = PointOf(w[1]);
+            if (!p)
+                return false;
+            Input::Frame f;
+            f.mousePosition = *p;
+            f.mouseScrollDelta = {0, std::stof(w[2])};
+            if (w.size() > 3) {
+                if (w[3] != "shift")
+                    return Fail("write: wheel PATH|X,Y NOTCHES [shift]");
+                f.keysHeld.push_back(KeyCode::LeftShift);
+            }
+            mPendingFrames.push_back(f);
+            Input::Frame after;
+            after.mousePosition = *p;
+            mPendingFrames.push_back(after);
             return true;
         }
         if (kind == "key") {

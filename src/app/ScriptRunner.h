@@ -6,6 +6,7 @@
 //     press PATH|X,Y SECONDS       hold a finger down
 //     drag FROM to TO [FRAMES]     FROM and TO are paths or points
 //     pinch X,Y SCALE [DEGREES] [FRAMES]
+//     wheel PATH|X,Y NOTCHES [shift]  the mouse wheel over a point (y > 0 away from the user), Shift held
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...

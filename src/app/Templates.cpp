@@ -3,7 +3,11 @@
 #include "app/AppContent.h"
 #include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
+#include "comic/ContentCatalogues.h"
+#include "editing/EditingTemplates.h"
+#include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
+#include "menus/PopupFTUEEditComic.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -36,4 +40,10 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    EditingTemplates::Register(ContentCatalogues::Shared());
+    // The edit-comic screen's first-time hint hands control back to it when dismissed.
+    PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
+        if (auto* screen = dynamic_cast<ScreenEditComic*>(aEditComic))
+            screen->OnPopupComplete();
+    };
 }

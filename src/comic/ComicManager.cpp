@@ -8,6 +8,7 @@
 #include "comic/ComicListFile.h"
 #include "comic/ContentCatalogues.h"
 #include "comic/PremadeStory.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
@@ -31,6 +32,8 @@
 #include "presentation/ComicPanel.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ComicViewTemplates.h"
+#include "presentation/PanelNumber.h"
+#include "presentation/PhotoPrefetch.h"
 #include "presentation/SpeechElement.h"
 #include "presentation/StickerElement.h"
 #include "sound/SoundManager.h"
@@ -508,6 +511,7 @@ void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& recor
 void ComicManager::BuildUserComic() {
     if (!mCurrentComic)
         return;
+    PhotoPrefetch::Decode(mCurrentComic->panelList);
     InstantiateBlankView();
     size_t record = 0;
     for (EComicLayouts layout : mCurrentComic->layouts) {
@@ -515,11 +519,13 @@ void ComicManager::BuildUserComic() {
         if (auto* view = page ? page->GetComponent<ComicPage>() : nullptr)
             FillPage(view, layout, record);
     }
+    PhotoPrefetch::Clear();
 }
 
 void ComicManager::BuildStoryComic() {
     if (!mCurrentComic)
         return;
+    PhotoPrefetch::Decode(mCurrentComic->panelList);
     const PremadeStoryData& r = (*m_StoryMap)[mCurrentComic->coverData->storyStarterIndex];
     engine::GameObject* storyTemplate =
         engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STORY_STARTERS + r.templateLink);
@@ -551,6 +557,7 @@ void ComicManager::BuildStoryComic() {
         if (page)
             FillPage(page, layout, record);
     }
+    PhotoPrefetch::Clear();
 }
 
 bool ComicManager::SaveComic() {
@@ -617,7 +624,42 @@ engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
         if (name == "IMG_FrameEffect" || name == "IMG_Frame")
             image->SetEnabled(false);
     }
+    // The copy is a picture: its page neither plays nor takes the comic view over on its first tick (which would
+    // reset the view's scale under the editor).
+    if (auto* view = copy->GetComponent<ComicPage>())
+        view->SetEnabled(false);
+    if (auto* animator = copy->GetComponent<animation::Animator>())
+        animator->SetEnabled(false);
+    // The number badges go with their numbers.
+    for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
+        badge->gameObject()->SetActive(false);
     return copy;
+}
+
+void ComicManager::BeginSnapshot(ComicPage& page) {
+    CopyPageForSnapshot(&page);
+    m_SnapshotCamera->backgroundColor = mCurrentComic ? mCurrentComic->backgroundColor : engine::Color::white();
+    // No other camera draws the snapshot layer.
+    for (graphics::Camera* camera : graphics::Camera::allCameras()) {
+        if (camera != m_SnapshotCamera.get())
+            camera->cullingMask &= ~(1 << SNAPSHOT_LAYER);
+    }
+}
+
+std::vector<uint8_t> ComicManager::FinishSnapshot() {
+    ui::Canvas::ForceUpdateCanvases();
+    m_SnapshotCamera->Render();
+    graphics::RenderTexture* target = m_SnapshotCamera->targetTexture.get();
+    graphics::RenderTexture::SetActive(target);
+    auto* image = engine::Object::New<graphics::Texture2D>(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT,
+                                                           graphics::TextureFormat::RGB24, false);
+    image->ReadPixels(
+        {0, static_cast<float>(THUMBNAIL_Y), static_cast<float>(THUMBNAIL_WIDTH), static_cast<float>(THUMBNAIL_HEIGHT)},
+        0, 0, false);
+    graphics::RenderTexture::SetActive(nullptr);
+    std::vector<uint8_t> png = image->EncodeToPNG();
+    engine::Object::Destroy(image);
+    return png;
 }
 
 engine::Task<> ComicManager::TakeSnapshots() {
@@ -640,13 +682,7 @@ engine::Task<> ComicManager::TakeSnapshots() {
             mSnapshotTask = {};
             co_return;
         }
-        CopyPageForSnapshot(book->comicBookPages[static_cast<size_t>(i)].get());
-        m_SnapshotCamera->backgroundColor = mCurrentComic->backgroundColor;
-        // No other camera draws the snapshot layer.
-        for (graphics::Camera* camera : graphics::Camera::allCameras()) {
-            if (camera != m_SnapshotCamera.get())
-                camera->cullingMask &= ~(1 << SNAPSHOT_LAYER);
-        }
+        BeginSnapshot(*book->comicBookPages[static_cast<size_t>(i)]);
 
         co_await engine::Seconds(SNAPSHOT_WAIT);
         if (!mCurrentComic) {
@@ -656,18 +692,7 @@ engine::Task<> ComicManager::TakeSnapshots() {
             mSnapshotTask = {};
             co_return;
         }
-
-        ui::Canvas::ForceUpdateCanvases();
-        m_SnapshotCamera->Render();
-        graphics::RenderTexture* target = m_SnapshotCamera->targetTexture.get();
-        graphics::RenderTexture::SetActive(target);
-        auto* image = engine::Object::New<graphics::Texture2D>(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT,
-                                                               graphics::TextureFormat::RGB24, false);
-        image->ReadPixels({0, static_cast<float>(THUMBNAIL_Y), static_cast<float>(THUMBNAIL_WIDTH),
-                           static_cast<float>(THUMBNAIL_HEIGHT)},
-                          0, 0, false);
-        graphics::RenderTexture::SetActive(nullptr);
-        std::vector<uint8_t> png = image->EncodeToPNG();
+        std::vector<uint8_t> png = FinishSnapshot();
         if (i == 0)
             mCurrentComic->coverData->image = png;
         if (static_cast<size_t>(i) < mCurrentComic->layoutThumbnails.size())
@@ -675,7 +700,6 @@ engine::Task<> ComicManager::TakeSnapshots() {
 
         co_await engine::Seconds(SNAPSHOT_AFTER_WAIT);
         ClearSnapshotContainer();
-        engine::Object::Destroy(image);
         // A request made meanwhile replaced the queue: it is still to be done.
         if (request == mSnapshotRequest && !mSnapshotQueue.empty())
             mSnapshotQueue.erase(mSnapshotQueue.begin());

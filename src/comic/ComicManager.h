@@ -94,6 +94,12 @@ public:
     bool snapshotRunning() const { return mSnapshotRunning; }
     const std::vector<int>& snapshotQueue() const { return mSnapshotQueue; }
 
+    // The two halves of a thumbnail, around the snapshot task's waits: a copy of the page placed before the
+    // snapshot camera, then drawn, read back and encoded (PNG). ClearSnapshotContainer removes the copy.
+    void BeginSnapshot(class ComicPage& page);
+    std::vector<uint8_t> FinishSnapshot();
+    void ClearSnapshotContainer();
+
     engine::GameObject* GetPanelImageObject(engine::Transform* newParent);
     std::vector<EPanelSound> GetAllPanelSounds() const;
     std::string GetActiveSounds() const;
@@ -120,7 +126,6 @@ private:
     void StopSnapshot();
     engine::Task<> TakeSnapshots();
     engine::GameObject* CopyPageForSnapshot(class ComicPage* page);
-    void ClearSnapshotContainer();
 
     std::shared_ptr<ComicData> mCurrentComic;
     ComicFileList mList;

@@ -1,10 +1,25 @@
 #include "menus/MenuComics.h"
 
-// The comic manager is not part of this build yet: there is no comic to save or close, and no blank comic to make.
+#include "comic/ComicManager.h"
+#include "platform/engine/Resources.h"
+
 bool MenuComics::SaveAndCloseCurrent() {
-    return false;
+    if (!ComicManager::IsInstantiated())
+        return false;
+    ComicManager* comics = ComicManager::Instance();
+    bool saved = false;
+    if (comics->comicObject && comics->autoSave) {
+        saved = comics->SaveComic();
+        comics->TrackComicRecap(true);
+    }
+    comics->ClearComic();
+    comics->autoSave = false;
+    engine::Resources::UnloadUnusedAssets();
+    return saved;
 }
 
 bool MenuComics::CreateBlankComic() {
-    return false;
+    if (!ComicManager::IsInstantiated())
+        return false;
+    return ComicManager::Instance()->CreateBlankComic() != nullptr;
 }

@@ -7,9 +7,11 @@
 #include "menus/MenuBuilder.h"
 #include "menus/PageView.h"
 #include "menus/PopupCameraRequired.h"
+#include "menus/PopupFTUEEditComic.h"
+#include "menus/PopupFTUEEditPanel.h"
 #include "menus/PopupFTUEMainMenu.h"
+#include "menus/PopupFTUEMyComic.h"
 #include "menus/PopupFTUEScan.h"
-#include "menus/PopupFTUETouchHint.h"
 #include "menus/PopupQuitGame.h"
 #include "menus/PopupSupport.h"
 #include "menus/PopupSupportWebView.h"
@@ -156,7 +158,7 @@ GameObject* BuildCameraRequired() {
     RectTransform* window = StandardPopup(root, "POPUP_CameraRequired", size, "icon-camera",
                                           "UI/SCREEN/Permission/Title", "UI/SCREEN/Permission/Text");
     auto* popup = root->AddComponent<PopupCameraRequired>();
-    popup->m_Okay = MenuBuilder::Button("Okay", window, "UI/SCREEN/Permission/Settings", "icon-help",
+    popup->m_Okay = MenuBuilder::Button("Okay", window, "UI/SCREEN/Permission/Help", "icon-help",
                                         {0, -size.y * 0.5f + 190}, {400, 290}, Theme::kSecondary);
     popup->m_Close = CloseButton(window);
     return root;

@@ -38,8 +38,3 @@ void PopupFTUETouchHint::Update() {
     SendPopupNavigation(from, next ? next->TemplateName() : std::string());
     OnDismissed(next);
 }
-
-void PopupFTUEEditComic::OnDismissed(BaseScreen* aNext) {
-    if (aNext && editComicComplete)
-        editComicComplete(aNext);
-}

@@ -18,6 +18,7 @@
 #include "presentation/ComicPage.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ContentSprite.h"
+#include "presentation/PhotoPrefetch.h"
 #include "presentation/SpeechElement.h"
 #include "presentation/StickerElement.h"
 #include "screens/ScreenManager.h"
@@ -139,7 +140,10 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
 
 void ComicPanel::AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png) {
     auto* texture = engine::Object::New<graphics::Texture2D>();
-    if (!texture->LoadImage(png)) {
+    graphics::DecodedImage decoded;
+    if (data && PhotoPrefetch::Take(*data, decoded)) {
+        texture->LoadDecoded(std::move(decoded));
+    } else if (!texture->LoadImage(png)) {
         // A damaged photo leaves the panel as one without a photo rather than showing garbage.
         engine::Debug::LogWarning("Panel " + gameObject()->name + ": its photo cannot be decoded and is not shown");
         engine::Object::Destroy(texture);

@@ -7,10 +7,10 @@
 class ElementTemplateBuilder {
 public:
     static constexpr float STICKER_SIZE = 400;
-    static constexpr float BUBBLE_WIDTH = 560;
-    static constexpr float BUBBLE_HEIGHT = 448;
-    static constexpr float BUBBLE_FONT_SIZE = 64;
-    static constexpr float BUBBLE_MIN_FONT_SIZE = 30;
+    static constexpr float BUBBLE_WIDTH = 500;
+    static constexpr float BUBBLE_HEIGHT = 400;
+    static constexpr float BUBBLE_FONT_SIZE = 72;
+    static constexpr float BUBBLE_MIN_FONT_SIZE = 28;
     static constexpr float PAGE_SPACING = 60;
 
     // Registers every template below under its path (ComicTemplatePaths).

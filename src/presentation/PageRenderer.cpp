@@ -10,6 +10,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ComicPage.h"
+#include "presentation/PanelNumber.h"
 
 std::vector<uint8_t> PageRenderer::RenderPng(ComicPage& page, int width, int height, engine::Color background) {
     engine::GameObject* stage = engine::GameObject::CreateWith<ui::RectTransform>("PageRendererStage");
@@ -43,6 +44,8 @@ std::vector<uint8_t> PageRenderer::RenderPng(ComicPage& page, int width, int hei
         const float scale = std::min(static_cast<float>(width) / r.width, static_cast<float>(height) / r.height);
         rt->SetLocalScale({scale, scale, 1});
     }
+    for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
+        badge->gameObject()->SetActive(false);
     ui::Canvas::ForceUpdateCanvases();
     camera->Render();
     graphics::RenderTexture::SetActive(target);

@@ -13,6 +13,6 @@ public:
     static constexpr int LAYER = 29;
     static constexpr float PLACE = -200000;
 
-    // PNG bytes (RGB) of the page, centred on `background`.
+    // PNG bytes (RGB) of the page, centred on `background`; without the editor's panel number badges.
     static std::vector<uint8_t> RenderPng(ComicPage& page, int width, int height, engine::Color background);
 };

@@ -140,7 +140,7 @@ void PageTemplateBuilder::BuildPanel(engine::Transform* page, int index, const C
     maskShape->SetRaycastTarget(false);
     maskRect->gameObject()->AddComponent<ui::Mask>()->showMaskGraphic = true;
 
-    const float iconSide = std::min(size.x, size.y) * 0.3f;
+    const float iconSide = std::min(size.x, size.y) * 0.22f;
     engine::GameObject* iconGo = engine::GameObject::CreateWith<ui::RectTransform>(ComicPanel::ICON_NAME, maskRect);
     static_cast<ui::RectTransform*>(iconGo->transform())->SetSizeDelta({iconSide, iconSide});
     auto* icon = iconGo->AddComponent<ui::Image>();

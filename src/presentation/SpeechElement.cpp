@@ -49,12 +49,13 @@ void SpeechElement::ApplyTail() {
         auto* rt = t ? t->rectTransform() : nullptr;
         if (!rt)
             return;
+        // Inside the oval (or cloud) part of the picture, clear of its outline where it curves.
         if (!hasTail) {
-            rt->SetAnchors({0.06f, 0.1f}, {0.94f, 0.9f});
+            rt->SetAnchors({0.07f, 0.1f}, {0.93f, 0.9f});
         } else if (top) {
-            rt->SetAnchors({0.14f, 0.06f}, {0.86f, 0.66f});
+            rt->SetAnchors({0.17f, 0.14f}, {0.83f, 0.66f});
         } else {
-            rt->SetAnchors({0.14f, 0.34f}, {0.86f, 0.94f});
+            rt->SetAnchors({0.17f, 0.34f}, {0.83f, 0.86f});
         }
         rt->SetAnchoredPosition({0, 0});
         rt->SetSizeDelta({0, 0});

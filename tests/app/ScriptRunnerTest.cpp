@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -65,6 +67,27 @@ TEST_F(ScriptRunnerTest, TapPressesAndReleasesOnTheTargetAfterTheWait) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], std::make_pair(3, TouchPhase::Began));
     EXPECT_EQ(log[1], std::make_pair(4, TouchPhase::Ended));
+}
+
+// Records the mouse wheel and whether Shift is held, frame by frame.
+class WheelLog : public Behaviour {
+public:
+    std::vector<std::tuple<Vector2, Vector2, bool>>* log = nullptr;
+    void Update() override {
+        if (Input::mouseScrollDelta() != Vector2{})
+            log->push_back({Input::mousePosition(), Input::mouseScrollDelta(), Input::GetKey(KeyCode::LeftShift)});
+    }
+};
+
+TEST_F(ScriptRunnerTest, WheelTurnsForOneFrameOverThePointWithShiftWhenAsked) {
+    std::vector<std::tuple<Vector2, Vector2, bool>> log;
+    GameObject::Create("Root")->AddComponent<WheelLog>()->log = &log;
+    ScriptRunner r = Run("wheel 40,50 2\nwheel Root -1.5 shift\nwait 2\n");
+    ASSERT_FALSE(r.failed()) << r.failure();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], std::make_tuple(Vector2(40, 50), Vector2(0, 2), false));
+    EXPECT_EQ(log[1], std::make_tuple(Vector2(10, 20), Vector2(0, -1.5f), true));
+    EXPECT_TRUE(Run("wheel 1,1 1 ctrl\n").failed());
 }
 
 TEST_F(ScriptRunnerTest, FailedExpectationsNameTheLine) {

@@ -4,95 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-namespace fs = std::filesystem;
+#include "e2e/AppRun.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// What the app logs today because the screens it hands over to are still to come (the main menu and the comic
-// manager). Each goes from this list when its screen lands.
-const std::vector<std::string> kScreensStillMissing = {"no template for 'Screen_MainMenu'",
-                                                       "no template is registered at 'ComicManager'"};
-
-std::vector<std::string> With(std::vector<std::string> errors, std::initializer_list<std::string> more) {
-    errors.insert(errors.end(), more);
-    return errors;
-}
-
-class AppRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("qcm-e2e-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // Runs the app headless in `dir` with the script's text (none: no script); returns its exit status and
-    // everything it printed. Every error or exception the app logs must contain one of `expectedErrors`, else the
-    // test fails.
-    RunResult Run(const std::string& script, const std::vector<std::string>& expectedErrors,
-                  const std::string& extra = "") {
-        std::string scriptArg;
-        if (!script.empty()) {
-            std::ofstream(dir / "script.txt") << script;
-            scriptArg = "--script script.txt ";
-        }
-        // `timeout` only ends a run that hangs (the faults this harness exists to catch); no test waits on it.
-        std::string cmd = "cd '" + dir.string() + "' && timeout 300 '" + std::string(QCM_BINARY_DIR) +
-                          "/comic-maker' --headless --data-dir data " + scriptArg + extra + " 2>&1";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), p))
-            r.output.append(buf.data(), n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        CheckErrors(r.output, expectedErrors);
-        return r;
-    }
-
-    static void CheckErrors(const std::string& output, const std::vector<std::string>& expected) {
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("error: ", 0) != 0 && line.rfind("exception: ", 0) != 0)
-                continue;
-            bool named = false;
-            for (const std::string& e : expected)
-                named = named || line.find(e) != std::string::npos;
-            EXPECT_TRUE(named) << "the run logged an error the test does not expect: " << line;
-        }
-    }
-
-    fs::path dir;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using namespace e2e;
 
 TEST_F(AppRun, ColdStartShowsTheTitleThenHandsOverToTheMainScene) {
     RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "startup.txt"), kScreensStillMissing);

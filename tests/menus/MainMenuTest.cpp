@@ -1,17 +1,30 @@
 #include <gtest/gtest.h>
 
+#include "analytics/KorvelTracking.h"
 #include "menus/FTUEData.h"
 #include "menus/MenuTestKit.h"
 #include "menus/PopupQuitGame.h"
 #include "menus/ScreenMainMenu.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "support/QueueFile.h"
 
 namespace {
 
 using menutest::MenuFixture;
 
-class MainMenuTest : public MenuFixture {};
+class MainMenuTest : public MenuFixture {
+protected:
+    // The comic summaries sent so far.
+    static size_t Recaps() {
+        size_t n = 0;
+        for (const auto& event : ReadQueueFile(KorvelTracking::TD().queueFile())) {
+            if (event["properties"].value("event_name", "") == "comic_recap")
+                ++n;
+        }
+        return n;
+    }
+};
 
 TEST_F(MainMenuTest, FirstStartWithTheCameraShowsTheHomeHintOnceHalfASecondAfterTheMenu) {
     ASSERT_TRUE(manager->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister));
@@ -125,6 +138,62 @@ TEST_F(MainMenuTest, TheMenuShowsOnlyTheHintsNotYetSeen) {
         EXPECT_EQ(menu->m_FTUEScanButton->activeSelf(), !c.scanned);
         EXPECT_EQ(menu->m_FTUEStoryButton->activeSelf(), !c.story);
         ShowAndSettle(EScreen::Screen_Options, EScreenHistory::Register);
+    }
+}
+
+TEST_F(MainMenuTest, ComingBackFromEditingSavesOnlyWhenAskedAndAlwaysClosesTheComic) {
+    FTUEData::Set(FTUEData::FIRST_OPEN);
+    ComicManager* comics = ComicManager::Instance();
+    for (bool autoSave : {false, true}) {
+        comics->CreateBlankComic();
+        ASSERT_TRUE(comics->comicObject);
+        const int id = comics->currentComic()->coverData->id;
+        comics->autoSave = autoSave;
+        const size_t eventsBefore = Recaps();
+        ShowAndSettle(EScreen::Screen_MainMenu);
+        auto* menu = Get<ScreenMainMenu>(EScreen::Screen_MainMenu);
+        EXPECT_EQ(std::filesystem::exists(ComicManager::ComicPath(id)), autoSave);
+        EXPECT_EQ(menu->m_DraftSaved->GetBool("DraftSaved"), autoSave);
+        EXPECT_EQ(Recaps() - eventsBefore, autoSave ? 1u : 0u);
+        EXPECT_EQ(comics->currentComic(), nullptr) << "the comic is closed either way";
+        EXPECT_FALSE(comics->comicObject);
+        EXPECT_FALSE(comics->autoSave);
+        ShowAndSettle(EScreen::Screen_Options, EScreenHistory::Register);
+    }
+}
+
+TEST_F(MainMenuTest, TouchAnywhereHintsGoAtTheFirstTouchSetTheirFlagAndReportTheWayOn) {
+    struct Case {
+        EScreen hint;
+        const char* flag;
+        const char* from;  // empty: the screen the user came from
+    } cases[] = {{EScreen::Popup_FTUEEditComic, FTUEData::HAS_EDITED_COMIC, "POPUP_FTUEEditComic"},
+                 {EScreen::Popup_FTUEEditPanel, FTUEData::HAS_EDITED_PANEL, ""},
+                 {EScreen::Popup_FTUEMyComic, FTUEData::HAS_SELECTED_MY_COMICS, "POPUP_FTUEMyComic"}};
+    FTUEData::Set(FTUEData::FIRST_OPEN);
+    ShowAndSettle(EScreen::Screen_MainMenu);
+    for (const Case& c : cases) {
+        ShowAndSettle(c.hint, EScreenHistory::None);
+        Frame(5);
+        ASSERT_TRUE(Shown(c.hint)) << "no touch yet";
+        const std::string cameFrom = app()->previousScreen;
+        engine::Input::Frame touch;
+        engine::Touch t;
+        t.position = {100, 100};
+        t.phase = engine::TouchPhase::Began;
+        touch.touches.push_back(t);
+        engine::Input::SetFrame(touch);
+        Frame();
+        engine::Input::SetFrame({});
+        Settle();
+        EXPECT_FALSE(Shown(c.hint));
+        EXPECT_EQ(FTUEData::Get(c.flag), 1);
+        const auto events = ReadQueueFile(KorvelTracking::TD().queueFile());
+        ASSERT_FALSE(events.empty());
+        const auto& last = events.back()["properties"];
+        EXPECT_EQ(last.value("event_name", ""), "navigation");
+        EXPECT_EQ(last.value("location_from", ""), *c.from ? std::string(c.from) : cameFrom);
+        EXPECT_FALSE(last.contains("location_to")) << "the screen it leads to is not shown";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppContent.h"
+#include "comic/ComicManager.h"
 #include "core/Managers.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "menus/MenuTemplates.h"
@@ -30,6 +31,7 @@ protected:
         localization::LocalizationManager::Clear();
         localization::LocalizationManager::EnsureLoaded();
         SoundManager::RegisterTemplate();
+        ComicManager::RegisterTemplate();
         RegisterMenuTemplates();
 
         engine::GameObject* root = engine::GameObject::Create("QuillmoorComicMakerApp");
@@ -60,7 +62,8 @@ protected:
                                        {EScreenLayers::Top, {true, false, 100}}});
         managers->SetActive(true);
         manager = screens;
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("SoundManager"));
+        for (const char* path : {"SoundManager", "ComicManager"})
+            engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>(path));
     }
     void TearDown() override {
         engine::Input::Reset();

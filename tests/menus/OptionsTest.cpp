@@ -7,10 +7,13 @@
 #include "menus/LocalizedText.h"
 #include "menus/MenuSettings.h"
 #include "menus/MenuTestKit.h"
+#include "menus/OpenHyperlink.h"
 #include "menus/PageView.h"
 #include "menus/ScreenEULA.h"
 #include "menus/ScreenMainMenu.h"
 #include "menus/ScreenOptions.h"
+#include "platform/devices/LocalPage.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
 namespace {
@@ -178,6 +181,37 @@ TEST_F(OptionsTest, LegalAndSupportPagesScrollInTheChildsLanguageAndCloseByTheir
     EXPECT_FALSE(Get<ScreenEULA>(EScreen::Screen_EULA)->m_IOSEULA->activeSelf());
     PressBackKey();
     EXPECT_TRUE(Shown(EScreen::Screen_Options));
+}
+
+TEST_F(OptionsTest, EveryPageTheAppShowsIsWrittenInEachOfItsLanguages) {
+    for (const char* page : {"licence", "privacy", "support", "camera-help"}) {
+        for (const char* code : {"en", "fr", "ko"}) {
+            const auto file =
+                engine::Application::streamingAssetsPath() / "pages" / (std::string(page) + "." + code + ".txt");
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            auto loaded = devices::LocalPage::Load(page, code);
+            ASSERT_TRUE(loaded) << file;
+            EXPECT_FALSE(loaded->title.empty()) << file;
+            EXPECT_GE(loaded->blocks.size(), 4u) << file;
+        }
+    }
+}
+
+TEST_F(OptionsTest, RichTextLinksAreKnownByUniqueNames) {
+    auto make = [](std::vector<OpenHyperlink::LinkAndURL> links) {
+        engine::GameObject* go = engine::GameObject::CreateWith<ui::RectTransform>("TXT_Links");
+        go->SetActive(false);
+        go->AddComponent<ui::RichText>();
+        go->AddComponent<OpenHyperlink>()->links = std::move(links);
+        go->SetActive(true);
+        return go->GetComponent<OpenHyperlink>();
+    };
+    OpenHyperlink* links = make({{"privacy", "local:privacy"}, {"help", "local:support"}});
+    EXPECT_EQ(links->UrlOf("help"), "local:support");
+    EXPECT_EQ(links->UrlOf("nowhere"), "");
+    engine::Debug::Capture log;
+    make({{"help", "a"}, {"help", "b"}});
+    EXPECT_TRUE(log.Contains("listed twice")) << log.Text();
 }
 
 }  // namespace

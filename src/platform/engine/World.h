@@ -10,7 +10,9 @@
 //   7. the host renders;
 //   8. frame tasks waiting for the end of the frame resume; objects destroyed since step 6 are torn down;
 //   9. the memory of everything torn down during the frame is released.
-// Hosts call Step once per frame; tests use HeadlessHost.
+// Hosts call Step once per frame; tests use HeadlessHost. World.cpp runs these steps; the parts they call live
+// in files of one job each: WorldRegistry.cpp (ids and destruction), WorldScenes.cpp (scene tree and the
+// lifecycle hooks), WorldInstantiate.cpp (copies of trees) and WorldScheduler.cpp (frame tasks, delayed calls).
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -108,6 +110,13 @@ public:
 private:
     World();
     ~World();
+    // Parts of the frame, in the order Step runs them.
+    void ResumeWaits(WaitPhase phase);  // steps 4 and 8: frame tasks whose wait is over
+    void RunDueInvocations();           // step 4: delayed calls that are due
+    void RunDueDestroys();              // step 4: delayed destructions that are due
+    void ProcessDestroyQueue();         // steps 6 and 8: tear down what Destroy marked
+    // Resumes a task of `record` as the running one; ends the record once its task is done or was stopped.
+    void RunRecord(uint64_t record, std::coroutine_handle<> h);
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     std::vector<std::unique_ptr<Scene>> mScenes;

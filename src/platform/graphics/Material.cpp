@@ -78,6 +78,10 @@ engine::Color Material::GetColor(std::string_view property) const {
 }
 
 void Material::SetTexture(std::string_view property, Texture* texture) {
+    // Setting the texture a property already holds changes nothing, so the shaded picture stays valid.
+    auto it = mTextures.find(property);
+    if (it != mTextures.end() && it->second.get() == texture && static_cast<bool>(it->second) == (texture != nullptr))
+        return;
     mTextures[std::string(property)] = texture;
     Touch();
 }

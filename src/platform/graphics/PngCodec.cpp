@@ -55,11 +55,23 @@ uint8_t Paeth(int a, int b, int c) {
 }
 
 // Undoes the PNG filter of one scanline in place; `prev` is the previous unfiltered line (zeros for the first).
-bool Unfilter(uint8_t type, uint8_t* line, const uint8_t* prev, size_t n, int bpp) {
+bool Unfilter(uint8_t type, uint8_t* __restrict line, const uint8_t* __restrict prev, size_t n, int bpp) {
     switch (type) {
         case 0:
             return true;
         case 1:
+            // The pixel on the left is kept in registers: going through memory would make every byte wait for
+            // the store before it (the filter our own encoder writes, so photos decode at memory speed).
+            if (bpp == 3 || bpp == 4) {
+                uint8_t left[4] = {0, 0, 0, 0};
+                for (size_t i = 0; i + bpp <= n; i += bpp) {
+                    for (int c = 0; c < bpp; ++c) {
+                        left[c] = uint8_t(line[i + c] + left[c]);
+                        line[i + c] = left[c];
+                    }
+                }
+                return true;
+            }
             for (size_t i = bpp; i < n; ++i)
                 line[i] = uint8_t(line[i] + line[i - bpp]);
             return true;

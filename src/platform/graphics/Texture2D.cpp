@@ -132,6 +132,11 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
         engine::Debug::LogError("Texture2D::LoadImage on '" + name + "': " + error);
         return false;
     }
+    LoadDecoded(std::move(image));
+    return true;
+}
+
+void Texture2D::LoadDecoded(DecodedImage image) {
     SetSize(image.width, image.height);
     mPixels = std::move(image.pixels);
     // Like the engine this stands in for, a decoded picture keeps RGB24 only when the file had no alpha.
@@ -142,7 +147,6 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
             p.a = 255;
     }
     Touch();
-    return true;
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Rect.h"
+#include "platform/graphics/DecodedImage.h"
 #include "platform/graphics/Texture.h"
 
 namespace graphics {
@@ -50,6 +51,8 @@ public:
     // Decodes PNG, JPEG or SVG bytes into this texture, resizing it to the image. On failure the texture is
     // unchanged, the reason is logged, and the result is false.
     bool LoadImage(std::span<const uint8_t> bytes);
+    // Takes a picture decoded elsewhere (for example on a worker thread), as LoadImage does with its bytes.
+    void LoadDecoded(DecodedImage image);
     // PNG bytes of the pixels: RGB for RGB24 textures, RGBA otherwise.
     std::vector<uint8_t> EncodeToPNG() const;
     // Copies a rectangle of the active render target (RenderTexture::active, else the screen frame), origin

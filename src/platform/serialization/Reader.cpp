@@ -1,5 +1,6 @@
 #include "platform/serialization/Reader.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,11 +99,9 @@ public:
         if (n == 0)
             return;
         if (n >= mBuffer.size() / 2) {
-            // Large blocks (photos) go straight from the file to their destination.
-            mBase = Offset();
-            mBegin = mPos = mEnd = mBuffer.data();
-            ReadFd(dst, n, what);
-            mBase += n;
+            // Large blocks (photos) go straight from the file to their destination, and the records after them
+            // into the buffer, in one call.
+            ReadAround(dst, n, what);
             return;
         }
         Fill(n, what);
@@ -125,6 +124,32 @@ private:
         size_t want = static_cast<size_t>(std::min<uint64_t>(mBuffer.size() - have, Remaining() - have));
         ReadFd(mBuffer.data() + have, want, what);
         mEnd += want;
+    }
+
+    // Reads `n` bytes to `dst` and then what the buffer holds of the bytes after them, with as few calls as the
+    // kernel allows (one, usually).
+    void ReadAround(uint8_t* dst, size_t n, const char* what) {
+        const uint64_t at = Offset();
+        const uint64_t end = at + n;
+        const size_t after = static_cast<size_t>(std::min<uint64_t>(mBuffer.size(), Remaining() - n));
+        size_t inBuffer = 0;
+        while (n > 0) {
+            iovec parts[2] = {{dst, n}, {mBuffer.data(), after}};
+            ssize_t got = ::readv(mFd, parts, 2);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw FormatError(std::string("cannot read the file: ") + std::strerror(errno), at);
+            if (got == 0)
+                throw FormatError("file became shorter while reading " + std::string(what), at);
+            const size_t toDst = std::min(static_cast<size_t>(got), n);
+            dst += toDst;
+            n -= toDst;
+            inBuffer = static_cast<size_t>(got) - toDst;
+        }
+        mBase = end;
+        mBegin = mPos = mBuffer.data();
+        mEnd = mBegin + inBuffer;
     }
 
     void ReadFd(uint8_t* dst, size_t n, const char* what) {

@@ -55,6 +55,7 @@ public:
     bool busy() const;
 
     // Main thread: ends the recording; the workers finish the file and the outcome comes in a later frame.
+    // Dropping every reference to a recorder that was not ended abandons it: no outcome, no file.
     void Dispose();
     State state() const { return mState; }
     // Whether the workers have stopped on an error (the callback may not have run yet).

@@ -14,6 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/Renderer.h"
@@ -35,6 +36,7 @@ struct WindowHost::Impl {
     std::function<void()> before, after;
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastStep;
+    std::chrono::steady_clock::time_point lastShown;
     bool stepped = false;
 
     void UpdateSizes() {
@@ -70,6 +72,17 @@ struct WindowHost::Impl {
         if (texture)
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+    }
+
+    // Whether a capturing host should show a frame now: one period of the target frame rate has passed.
+    bool DisplayDue() {
+        const int fps = engine::Application::targetFrameRate();
+        const auto period = std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastShown < period)
+            return false;
+        lastShown = now;
+        return true;
     }
 
     // Waits out the rest of the frame when a target frame rate is set (vsync paces the rest).
@@ -258,11 +271,18 @@ bool WindowHost::RunFrame() {
     const float delta = m.stepped ? std::chrono::duration<float>(now - m.lastStep).count() : 1.0f / 60.0f;
     m.lastStep = now;
     m.stepped = true;
-    engine::World::Get().Step(delta > 0 ? delta : 1.0f / 60.0f, [] { graphics::Renderer::RenderFrame(); });
-    m.Present();
+    // While a recording captures frames at a fixed step, frames run as fast as the recorder takes them and the
+    // window shows the latest one at the target frame rate; the frames in between are not drawn for the screen.
+    const bool capturing = engine::Time::captureFramerate() > 0;
+    const bool show = !capturing || m.DisplayDue();
+    const std::function<void()> render = [] { graphics::Renderer::RenderFrame(); };
+    engine::World::Get().Step(delta > 0 ? delta : 1.0f / 60.0f, show ? render : std::function<void()>());
+    if (show)
+        m.Present();
     if (m.after)
         m.after();
-    m.Pace();
+    if (!capturing)
+        m.Pace();
     if (engine::Application::quitRequested())
         m.quit = true;
     return !m.quit;

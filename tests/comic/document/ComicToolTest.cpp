@@ -4,12 +4,14 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/graphics/PngCodec.h"
 #include "platform/serialization/NrbfTestBytes.h"
 
 namespace {
@@ -175,6 +177,58 @@ TEST_F(ComicTool, BadInputFailsClearly) {
     EXPECT_EQ(b64.status, 1);
     EXPECT_NE(b64.output.find("comic list[0].image: invalid base64 character at position 3"), std::string::npos)
         << b64.output;
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-written comic fixture with its 4-byte photo replaced by a real PNG of one colour.
+std::vector<uint8_t> ComicWithPhoto(std::vector<uint8_t> png) {
+    std::vector<uint8_t> bytes = nrbftest::LoadHex("comic.hex");
+    const std::vector<uint8_t> photo{0x0F, 0x17, 0, 0, 0, 4, 0, 0, 0, 0x02, 0x89, 0x50, 0x4E, 0x47};
+    auto at = std::search(bytes.begin(), bytes.end(), photo.begin(), photo.end());
+    EXPECT_NE(at, bytes.end());
+    const uint32_t n = static_cast<uint32_t>(png.size());
+    std::vector<uint8_t> record{0x0F, 0x17, 0, 0, 0, uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24),
+                                2};
+    record.insert(record.end(), png.begin(), png.end());
+    at = bytes.erase(at, at + static_cast<std::ptrdiff_t>(photo.size()));
+    bytes.insert(at, record.begin(), record.end());
+    return bytes;
+}
+
+TEST_F(ComicTool, PageDrawsTheComicsPhotoAndTitle) {
+    std::vector<engine::Color32> magenta(64 * 36, engine::Color32(200, 30, 160, 255));
+    const fs::path comic =
+        Put("comic_5.data", ComicWithPhoto(graphics::PngCodec::Encode(magenta.data(), 64, 36, false)));
+    const fs::path out = dir / "cover.png";
+    ToolRun run = Tool("page " + comic.string() + " 0 " + out.string() + " --size 430x615");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("page 0 of 2 (Cover), 430 x 615"), std::string::npos) << run.output;
+    graphics::DecodedImage page;
+    std::string error;
+    ASSERT_TRUE(graphics::PngCodec::Decode(Read(out), page, error)) << error;
+    ASSERT_EQ(page.width, 430);
+    ASSERT_EQ(page.height, 615);
+    auto pixel = [&](int x, int yFromTop) { return page.pixels[static_cast<size_t>(614 - yFromTop) * 430 + x]; };
+    // The photo fills the cover panel, warmed by the panel's filter; the title is written in the banner.
+    const engine::Color32 photo = pixel(100, 450);
+    EXPECT_GT(photo.r, 150);
+    EXPECT_LT(photo.g, 90);
+    int ink = 0;
+    for (int x = 120; x < 310; ++x) {
+        for (int y = 50; y < 85; ++y)
+            ink += pixel(x, y).r < 80 && pixel(x, y).g < 80 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 300) << "the title \"My Comic\" in dark letters";
+
+    EXPECT_EQ(Tool("page " + comic.string() + " 2 " + out.string()).status, 1);
+    EXPECT_EQ(Tool("page " + comic.string() + " 1 " + out.string() + " --size 10by20").status, 2);
+    const fs::path notComic = Put("list.dat", nrbftest::LoadHex("comic_list.hex"));
+    ToolRun bad = Tool("page " + notComic.string() + " 0 " + out.string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("list.dat"), std::string::npos) << bad.output;
 }
 
 }  // namespace

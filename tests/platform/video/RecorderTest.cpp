@@ -159,7 +159,7 @@ TEST_F(RecorderTest, AnAbandonedRecordingDeletesItsPartialFile) {
     for (int f = 0; f < 10; ++f)
         recorder->CommitFrame(picture.data(), 64, 48, 64 * 4, f / 30.0);
     recorder.reset();
-    engine::World::Get().Reset();  // drops the recorders that never reported
+    Frame();
     EXPECT_FALSE(created);
     EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4"));
     EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4.part"));

@@ -1,7 +1,15 @@
-#include "presentation/ComicViewFixture.h"
+#pragma once
+// A running comic manager made from its template, with photos, stickers and bubbles to put on panels. Header
+// only, so that the test programs of the comic manager and of the views share it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <cmath>
 #include <filesystem>
+#include "comic/ComicManager.h"
+#include "support/EngineTest.h"
 
 #include "platform/engine/Files.h"
 #include "platform/engine/Resources.h"
@@ -11,7 +19,25 @@
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
 
-void ComicViewFixture::SetUp() {
+class ComicViewFixture : public EngineTest {
+protected:
+    void SetUp() override;
+
+    // PNG bytes of a 1280 x 720 photo: a sky, a ground and a round toy in a colour of its own.
+    static std::vector<uint8_t> Photo(int seed, int width = 1280, int height = 720);
+    // A panel record with a photo, `stickers` stickers and `bubbles` bubbles (cycling speech, thought, narration),
+    // placed inside a picture area of that size.
+    static std::shared_ptr<ComicPanelData> Panel(int seed, int stickers, int bubbles,
+                                                 engine::Vector2 area = {1200, 900});
+    // Fills every panel of the current comic (views and document) with photos, stickers and bubbles.
+    void DecorateAllPanels(int stickers = 3, int bubbles = 2);
+    // Saves the PNG under the build folder ("screenshots/") for a person to look at, and returns the path.
+    static std::string Keep(const std::string& name, const std::vector<uint8_t>& png);
+
+    ComicManager* manager = nullptr;
+};
+
+inline void ComicViewFixture::SetUp() {
     EngineTest::SetUp();
     graphics::ImageDecoder::RegisterLoaders();
     ComicManager::RegisterTemplate();
@@ -19,7 +45,7 @@ void ComicViewFixture::SetUp() {
     manager = ComicManager::Instance();
 }
 
-std::vector<uint8_t> ComicViewFixture::Photo(int seed, int width, int height) {
+inline std::vector<uint8_t> ComicViewFixture::Photo(int seed, int width, int height) {
     std::vector<engine::Color32> px(static_cast<size_t>(width) * height);
     const float cx = width * (0.3f + 0.1f * (seed % 5)), cy = height * 0.45f, radius = height * 0.28f;
     for (int y = 0; y < height; ++y) {
@@ -37,18 +63,20 @@ std::vector<uint8_t> ComicViewFixture::Photo(int seed, int width, int height) {
     return graphics::PngCodec::Encode(px.data(), width, height, false);
 }
 
-std::shared_ptr<ComicPanelData> ComicViewFixture::Panel(int seed, int stickers, int bubbles) {
+inline std::shared_ptr<ComicPanelData> ComicViewFixture::Panel(int seed, int stickers, int bubbles,
+                                                               engine::Vector2 area) {
     static const char* kWords[] = {"Look out!", "Where did my hat go?", "Meanwhile, far away in the forest...",
                                    "Wheee!",    "I have a plan.",       "Later that day"};
     auto record = std::make_shared<ComicPanelData>();
     record->pixels = Photo(seed);
     record->soundEffect = static_cast<EPanelSound>(1 + seed % 3);
+    const float fit = std::min(1.0f, std::min(area.x / 1000, area.y / 800));
     for (int i = 0; i < stickers; ++i) {
         auto s = record->AddSticker();
         s->sticker = (seed * 7 + i * 5) % 40;
-        s->positionX = -300.0f + i * 250;
-        s->positionY = -200.0f + (i % 2) * 80;
-        s->scaleX = s->scaleY = 0.5f;
+        s->positionX = area.x * (-0.32f + 0.32f * i);
+        s->positionY = area.y * (-0.3f + 0.06f * (i % 2));
+        s->scaleX = s->scaleY = 0.5f * fit;
         s->rotation = 12.0f * (i - 1);
     }
     for (int i = 0; i < bubbles; ++i) {
@@ -56,22 +84,22 @@ std::shared_ptr<ComicPanelData> ComicViewFixture::Panel(int seed, int stickers, 
         b->type = (seed + i) % 3;
         b->text = kWords[(seed + i) % 6];
         b->tail = (seed + i) % 4;
-        b->positionX = i == 0 ? -180.0f : 200.0f;
-        b->positionY = i == 0 ? 180.0f : -40.0f;
-        b->scaleX = b->scaleY = 0.8f;
+        b->positionX = area.x * (i == 0 ? -0.2f : 0.2f);
+        b->positionY = area.y * (i == 0 ? 0.25f : 0.02f);
+        b->scaleX = b->scaleY = 0.9f * fit;
         record->narrationList.push_back(b);
     }
     return record;
 }
 
-void ComicViewFixture::DecorateAllPanels(int stickers, int bubbles) {
+inline void ComicViewFixture::DecorateAllPanels(int stickers, int bubbles) {
     ComicData* comic = manager->currentComic();
     auto* book = manager->comicObject->GetComponent<ComicBook>();
     book->GetPages();
     size_t r = 0;
     for (auto& page : book->comicBookPages) {
         for (auto& panel : page->panelList) {
-            auto record = Panel(static_cast<int>(r), stickers, bubbles);
+            auto record = Panel(static_cast<int>(r), stickers, bubbles, panel->imgSize);
             comic->panelList[r] = record;
             panel->SetData(record);
             panel->UpdateForFilter();
@@ -80,7 +108,7 @@ void ComicViewFixture::DecorateAllPanels(int stickers, int bubbles) {
     }
 }
 
-std::string ComicViewFixture::Keep(const std::string& name, const std::vector<uint8_t>& png) {
+inline std::string ComicViewFixture::Keep(const std::string& name, const std::vector<uint8_t>& png) {
     const std::filesystem::path dir = std::filesystem::path(QCM_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / name;

@@ -1,0 +1,457 @@
+// Export speed and memory: a comic of 4 pages and 13 panels (1280 x 720 photos through their filters, three
+// stickers and two bubbles each), built by the comic manager, played page after page through the pages' own
+// travel animations with looping music and a sound at every panel, filmed at 640 x 480 and recorded to MP4.
+// Prints, in one run:
+//   - the playback's own frame time (world step and camera drawing, no recorder);
+//   - the export's speed as a multiple of real time (goal: at least 10x on 2 cores);
+//   - the export's time over the time x264 alone needs for the same frames with the same settings (goal: at
+//     most 1.3x), the baseline encoding the captured frames again with the encoder only;
+//   - the peak memory while exporting (goal: under 400 MB).
+// Run it on two cores: `taskset -c 0,1 build/bench/bench_export`. Exit status 1 when a goal is missed.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comic/ComicManager.h"
+#include "comic/ComicPanelData.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/IAnimationEventReceiver.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSettings.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/PngCodec.h"
+#include "platform/graphics/RenderPipeline.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/video/AudioInput.h"
+#include "platform/video/CameraInput.h"
+#include "platform/video/FrameConverter.h"
+#include "platform/video/MP4Recorder.h"
+#include "platform/video/Mp4Writer.h"
+#include "platform/video/RecordingClock.h"
+#include "presentation/ComicBook.h"
+#include "presentation/ComicPage.h"
+#include "presentation/ComicPanel.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 640, kHeight = 480, kFps = 30;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Processor time of all threads so far (user and system), which a busy machine changes less than wall time.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// PNG bytes of a 1280 x 720 photo: sky, ground and a round toy in a colour of its own, with a little grain.
+std::vector<uint8_t> Photo(int seed) {
+    const int w = 1280, h = 720;
+    std::vector<Color32> px(size_t(w) * h);
+    const float cx = w * (0.3f + 0.1f * float(seed % 5)), cy = h * 0.45f, radius = h * 0.28f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t grain = uint8_t((x * 7 + y * 13 + seed * 31) % 9);
+            Color32 c = y < h * 0.35f ? Color32(uint8_t(90 + grain), 170, 70, 255)
+                                      : Color32(uint8_t(120 + y * 100 / h), uint8_t(190 + y * 50 / h), 250, 255);
+            if (std::hypot(x - cx, y - cy) < radius)
+                c = Color32(uint8_t(230 - seed * 23 % 120 + grain), uint8_t(80 + seed * 41 % 150),
+                            uint8_t(60 + seed * 17 % 100), 255);
+            px[size_t(y) * w + x] = c;
+        }
+    }
+    return graphics::PngCodec::Encode(px.data(), w, h, false);
+}
+
+// A panel record with the photo, three stickers and two bubbles.
+std::shared_ptr<ComicPanelData> Panel(int seed) {
+    static const char* kWords[] = {"Look out!", "Where did my hat go?", "Meanwhile, far away in the forest...",
+                                   "Wheee!",    "I have a plan.",       "Later that day"};
+    auto record = std::make_shared<ComicPanelData>();
+    record->pixels = Photo(seed);
+    record->soundEffect = static_cast<EPanelSound>(1 + seed % 3);
+    record->filter = static_cast<EFilter>(seed % 3);
+    for (int i = 0; i < 3; ++i) {
+        auto sticker = record->AddSticker();
+        sticker->sticker = (seed * 7 + i * 5) % 40;
+        sticker->positionX = -300.0f + float(i) * 250;
+        sticker->positionY = -200.0f + float(i % 2) * 80;
+        sticker->scaleX = sticker->scaleY = 0.5f;
+        sticker->rotation = 12.0f * float(i - 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto bubble = std::make_shared<NarrationData>();
+        bubble->type = (seed + i) % 3;
+        bubble->text = kWords[(seed + i) % 6];
+        bubble->tail = (seed + i) % 4;
+        bubble->positionX = i == 0 ? -180.0f : 200.0f;
+        bubble->positionY = i == 0 ? 180.0f : -40.0f;
+        bubble->scaleX = bubble->scaleY = 0.8f;
+        record->narrationList.push_back(bubble);
+    }
+    return record;
+}
+
+// Plays a panel sound into the music channel at every panel the page animation reaches.
+class PanelSoundCue : public engine::Behaviour, public animation::IAnimationEventReceiver {
+public:
+    engine::Ref<audio::AudioSource> music;
+    engine::Ref<audio::AudioClip> clip;
+    bool OnAnimationEvent(const animation::AnimationEvent& event) override {
+        if (event.functionName != ComicPage::EVENT_PANEL)
+            return false;
+        if (music && clip)
+            music->PlayOneShot(clip);
+        return true;
+    }
+};
+
+// The reference comic: a cover and three pages of four panels (13 panels), each a 1280 x 720 photo through its
+// filter with three stickers and two bubbles, built by the comic manager as the app builds it.
+struct Comic {
+    static constexpr int LAYER = 28;
+    ComicManager* manager = nullptr;
+    std::vector<engine::Ref<ComicPage>> pages;
+    engine::GameObject* stage = nullptr;
+
+    Comic() {
+        graphics::ImageDecoder::RegisterLoaders();
+        ComicManager::RegisterTemplate();
+        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
+        manager = ComicManager::Instance();
+        manager->CreateBlankComic();
+        for (EComicLayouts layout : {EComicLayouts::Layout7, EComicLayouts::Layout9, EComicLayouts::Layout7})
+            manager->AddPage(layout);
+        engine::HeadlessHost(1.0f / kFps).RunFrames(2);  // first ticks of the views
+        auto* book = manager->comicObject->GetComponent<ComicBook>();
+        book->GetPages();
+        size_t r = 0;
+        for (auto& page : book->comicBookPages) {
+            for (auto& panel : page->panelList) {
+                auto record = Panel(int(r));
+                manager->currentComic()->panelList[r] = record;
+                panel->SetData(record);
+                panel->UpdateForFilter();
+                ++r;
+            }
+            pages.push_back(page);
+        }
+        // A world-space stage far from everything else, seen by the recording camera only.
+        stage = engine::GameObject::CreateWith<ui::RectTransform>("Stage");
+        stage->layer = LAYER;
+        stage->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::WorldSpace;
+        static_cast<ui::RectTransform*>(stage->transform())->SetLocalPosition({-300000, 0, 0});
+    }
+
+    // A copy of page `index` on the stage, fitted into the camera's view, with its travel started.
+    engine::GameObject* Show(size_t index, graphics::Camera& camera, audio::AudioSource* music, audio::AudioClip* cue) {
+        engine::GameObject* copy = engine::Object::Instantiate(pages[index]->gameObject(), stage->transform(), false);
+        auto* rt = static_cast<ui::RectTransform*>(copy->transform());
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({0, 0});
+        const engine::Rect r = rt->rect();
+        camera.orthographicSize = std::max(r.height, r.width * kHeight / kWidth) * 0.5f;
+        camera.transform()->SetPosition(stage->transform()->position() + engine::Vector3{0, 0, 100});
+        auto* sound = copy->AddComponent<PanelSoundCue>();
+        sound->music = music;
+        sound->clip = cue;
+        auto* animator = copy->GetComponent<animation::Animator>();
+        animator->SetBool(ComicPage::BOOL_EDIT_MODE, false);
+        animator->Play(ComicPage::STATE_ALL_PANELS);
+        return copy;
+    }
+
+    static bool Finished(engine::GameObject* copy) {
+        auto* animator = copy->GetComponent<animation::Animator>();
+        return !animator || animator->GetCurrentAnimatorStateInfo(0).IsName(ComicPage::STATE_FULL_SCREEN);
+    }
+
+    // The copy shares its pictures with the page: it lets go of them before it goes.
+    static void Remove(engine::GameObject* copy) {
+        for (ui::RawImage* raw : copy->GetComponentsInChildren<ui::RawImage>(true)) {
+            raw->SetTexture(nullptr);
+            raw->SetMaterial(nullptr);
+        }
+        engine::Object::DestroyImmediate(copy);
+    }
+};
+
+// Music: three chords over a bass, four seconds, looped.
+audio::AudioClip* Music(int rate) {
+    const int frames = rate * 4;
+    auto* clip = audio::AudioClip::Create("music", frames, 2, rate);
+    std::vector<float> data(size_t(frames) * 2);
+    const double chords[3][3] = {{261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}, {196.0, 246.9, 293.7}};
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const auto& c = chords[(i * 3 / frames) % 3];
+        double v = 0.3 * std::sin(2 * M_PI * c[0] / 2 * t);
+        for (double f : c)
+            v += 0.15 * std::sin(2 * M_PI * f * t);
+        data[size_t(i) * 2] = data[size_t(i) * 2 + 1] = float(v * 0.6);
+    }
+    clip->SetData(std::span<const float>(data), 0);
+    return clip;
+}
+
+// A panel sound: a falling whistle.
+audio::AudioClip* Whoosh(int rate) {
+    const int frames = rate / 2;
+    auto* clip = audio::AudioClip::Create("whoosh", frames, 1, rate);
+    std::vector<float> data(static_cast<size_t>(frames));
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        phase += 2 * M_PI * (1200.0 - 900.0 * i / frames) / rate;
+        data[size_t(i)] = float(0.5 * std::sin(phase) * (1.0 - double(i) / frames));
+    }
+    clip->SetData(std::span<const float>(data), 0);
+    return clip;
+}
+
+struct Scene {
+    Comic comic;
+    graphics::Camera* camera = nullptr;
+    audio::AudioSource* music = nullptr;
+    audio::AudioClip* whoosh = nullptr;
+    int frames = 0;  // known after the first run
+
+    Scene() {
+        const int rate = audio::AudioSettings::outputSampleRate();
+        engine::GameObject::Create("Listener")->AddComponent<audio::AudioListener>();
+        camera = engine::GameObject::Create("RenderCamera")->AddComponent<graphics::Camera>();
+        camera->backgroundColor = Color(0.98f, 0.93f, 0.80f, 1);
+        camera->cullingMask = 1 << Comic::LAYER;
+        for (graphics::Camera* other : graphics::Camera::allCameras()) {
+            if (other != camera)
+                other->cullingMask &= ~(1 << Comic::LAYER);
+        }
+        music = engine::GameObject::Create("Music")->AddComponent<audio::AudioSource>();
+        music->SetClip(Music(rate));
+        music->SetLoop(true);
+        music->SetVolume(0.7f);
+        whoosh = Whoosh(rate);
+    }
+
+    // Plays every page's travel in turn; `each` runs after every frame.
+    void Play(const std::function<void(int)>& each) {
+        engine::HeadlessHost host(1.0f / kFps);
+        engine::Time::SetCaptureFramerate(kFps);
+        music->Play();
+        int f = 0;
+        for (size_t page = 0; page < comic.pages.size(); ++page) {
+            engine::GameObject* copy = comic.Show(page, *camera, music, whoosh);
+            do {
+                host.Frame();
+                each(f++);
+            } while (!Comic::Finished(copy));
+            Comic::Remove(copy);
+        }
+        music->Stop();
+        frames = f;
+    }
+};
+
+video::RecorderSettings Settings(const std::filesystem::path& out) {
+    video::RecorderSettings s;
+    s.width = kWidth;
+    s.height = kHeight;
+    s.frameRate = kFps;
+    s.sampleRate = audio::AudioSettings::outputSampleRate();
+    s.channels = int(audio::AudioSettings::speakerMode());
+    s.outputPath = out;
+    // Other encoder settings can be tried without a rebuild.
+    if (const char* preset = std::getenv("QCM_BENCH_PRESET"))
+        s.preset = preset;
+    if (const char* rate = std::getenv("QCM_BENCH_BITRATE"))
+        s.videoBitRate = std::atoll(rate);
+    return s;
+}
+
+// One run's wall and processor time.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+// The export: the playback under the recorder, until the file is complete.
+Timing Export(Scene& scene, const std::filesystem::path& out, std::string& error) {
+    std::string created;
+    const auto t0 = Clock::now();
+    const double cpu0 = CpuSeconds();
+    {
+        auto clock = std::make_shared<video::RecordingClock>();
+        auto recorder = video::MP4Recorder::Start(
+            Settings(out), [&](const std::string& p) { created = p; }, [&](const std::string& why) { error = why; });
+        video::CameraInput* cameraInput = video::CameraInput::Create(recorder, scene.camera, clock);
+        video::AudioInput audioInput(recorder, scene.music, clock);
+        scene.Play([](int) {});
+        cameraInput->Dispose();
+        audioInput.Dispose();
+        recorder->Dispose();
+        recorder->WaitForCompletion();
+        recorder->Poll();
+    }
+    Timing t{Seconds(t0), CpuSeconds() - cpu0};
+    if (created.empty() && error.empty())
+        error = "no file";
+    return t;
+}
+
+// The baseline: the captured frames (4:2:0, read from `raw`) encoded by x264 alone with the same settings.
+Timing Baseline(const std::filesystem::path& raw, int frames, const video::RecorderSettings& settings,
+                std::string& error) {
+    std::ifstream in(raw, std::ios::binary);
+    AVFrame* picture = video::Mp4Writer::NewPicture(settings);
+    video::Mp4Writer writer;
+    const auto t0 = Clock::now();
+    const double cpu0 = CpuSeconds();
+    bool ok = writer.Open(settings, settings.outputPath, error);
+    for (int f = 0; ok && f < frames; ++f) {
+        ok = av_frame_make_writable(picture) >= 0;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int h = plane == 0 ? kHeight : kHeight / 2, w = plane == 0 ? kWidth : kWidth / 2;
+            for (int y = 0; y < h; ++y)
+                in.read(reinterpret_cast<char*>(picture->data[plane] + y * picture->linesize[plane]), w);
+        }
+        picture->pts = f;
+        ok = ok && writer.WriteVideo(picture, error);
+    }
+    ok = ok && writer.Finish(error);
+    Timing t{Seconds(t0), CpuSeconds() - cpu0};
+    av_frame_free(&picture);
+    if (!ok && error.empty())
+        error = "the encoder failed";
+    return t;
+}
+
+// Runs the playback once more and keeps its frames, converted for the encoder, in `raw`.
+void CaptureFrames(Scene& scene, graphics::RenderTexture* target, const std::filesystem::path& raw,
+                   const video::RecorderSettings& settings) {
+    std::ofstream out(raw, std::ios::binary);
+    video::FrameConverter converter;
+    AVFrame* picture = video::Mp4Writer::NewPicture(settings);
+    scene.camera->targetTexture = target;
+    scene.Play([&](int) {
+        scene.camera->Render();
+        const graphics::Surface& s = target->surface();
+        s.Flush();
+        converter.Convert(s.data(), s.width(), s.height(), s.stride(), picture);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int h = plane == 0 ? kHeight : kHeight / 2, w = plane == 0 ? kWidth : kWidth / 2;
+            for (int y = 0; y < h; ++y)
+                out.write(reinterpret_cast<const char*>(picture->data[plane] + y * picture->linesize[plane]), w);
+        }
+    });
+    scene.camera->targetTexture = nullptr;
+    av_frame_free(&picture);
+}
+
+}  // namespace
+
+int main() {
+    const auto folder = std::filesystem::temp_directory_path() / ("qcm-bench-export-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // The comic manager keeps its files in a scratch data folder, never in the user's.
+    engine::Application::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::UseFile(folder / "settings.txt");
+    engine::Debug::SetVerbose(false);
+    Scene scene;
+    auto* target = engine::Object::New<graphics::RenderTexture>(kWidth, kHeight);
+
+    // The playback alone: world step and drawing the camera into a texture of the video size. The first run
+    // also warms the caches. Set QCM_BENCH_SCREENSHOT=file.png to look at a frame of what is measured.
+    scene.camera->targetTexture = target;
+    scene.Play([&](int f) {
+        scene.camera->Render();
+        if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT"); shot && f == 100) {
+            target->surface().Flush();
+            cairo_surface_write_to_png(target->surface().get(), shot);
+        }
+    });
+    auto t0 = Clock::now();
+    scene.Play([&](int) { scene.camera->Render(); });
+    const double playback = Seconds(t0);
+    scene.camera->targetTexture = nullptr;
+
+    video::RecorderSettings pictureOnly = Settings(folder / "baseline.mp4");
+    pictureOnly.channels = 0;
+    const auto raw = folder / "frames.yuv";
+    CaptureFrames(scene, target, raw, pictureOnly);
+
+    // Export and baseline take turns, three times each, so that a busy machine slows both alike; the best
+    // run of each counts.
+    Timing best{1e9, 1e9}, bestBase{1e9, 1e9};
+    double peak = 0;
+    std::string error;
+    for (int run = 0; run < 3 && error.empty(); ++run) {
+        const Timing e = Export(scene, folder / "export.mp4", error);
+        peak = std::max(peak, PeakMegabytes());
+        const Timing b = error.empty() ? Baseline(raw, scene.frames, pictureOnly, error) : Timing{};
+        std::printf("run %d                  export %.2f s (%.2f s processor), x264 alone %.2f s (%.2f s)\n", run + 1,
+                    e.wall, e.cpu, b.wall, b.cpu);
+        best = {std::min(best.wall, e.wall), std::min(best.cpu, e.cpu)};
+        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "The run failed: %s\n", error.c_str());
+        return 1;
+    }
+
+    const double length = double(scene.frames) / kFps;
+    const double speed = length / best.wall, ratio = best.wall / bestBase.wall;
+    std::printf("frames                 %d (%.1f s of video, %d x %d, preset %s)\n", scene.frames, length, kWidth,
+                kHeight, pictureOnly.preset.c_str());
+    std::printf("playback frame time    %.2f ms\n", playback * 1000 / scene.frames);
+    std::printf("export                 %.2f s = %.1fx real time (goal >= 10x)\n", best.wall, speed);
+    std::printf("x264 alone             %.2f s; export / x264 = %.2f (goal <= 1.3)\n", bestBase.wall, ratio);
+    std::printf("processor time         export %.2f s, x264 alone %.2f s (%.2f)\n", best.cpu, bestBase.cpu,
+                best.cpu / bestBase.cpu);
+    std::printf("peak memory            %.0f MB (goal < 400 MB)\n", peak);
+    std::printf("video                  %.1f MB\n", double(std::filesystem::file_size(folder / "export.mp4")) / 1e6);
+    if (const char* keep = std::getenv("QCM_BENCH_KEEP"))
+        std::filesystem::copy_file(folder / "export.mp4", keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder);
+    graphics::RenderPipeline::RemoveAllPasses();
+    engine::World::Get().Reset();
+    return speed >= 10 && ratio <= 1.3 && peak < 400 ? 0 : 1;
+}

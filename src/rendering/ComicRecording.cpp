@@ -1,0 +1,47 @@
+#include "rendering/ComicRecording.h"
+
+#include "platform/audio/AudioSettings.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+#include "platform/graphics/Screen.h"
+
+video::RecorderSettings ComicRecording::Settings(int width, int height, std::filesystem::path output) {
+    video::RecorderSettings s;
+    s.width = width > 0 ? width : graphics::Screen::width() / 2;
+    s.height = height > 0 ? height : graphics::Screen::height() / 2;
+    s.frameRate = FRAME_RATE;
+    s.sampleRate = audio::AudioSettings::outputSampleRate();
+    s.channels = static_cast<int>(audio::AudioSettings::speakerMode());
+    s.videoBitRate = BIT_RATE;
+    s.keyFrameIntervalSeconds = KEY_FRAME_INTERVAL;
+    s.outputPath = std::move(output);
+    return s;
+}
+
+ComicRecording::ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,
+                               video::MP4Recorder::CreatedFn onCreated, video::MP4Recorder::FailedFn onFailed) {
+    engine::Application::SetTargetFrameRate(DISPLAY_FRAME_RATE);
+    engine::Time::SetCaptureFramerate(FRAME_RATE);
+    mClock = std::make_shared<video::RecordingClock>();
+    mRecorder = video::MP4Recorder::Start(std::move(settings), std::move(onCreated), std::move(onFailed));
+    mCameraInput = video::CameraInput::Create(mRecorder, camera, mClock);
+    mAudioInput = std::make_unique<video::AudioInput>(mRecorder, music, mClock);
+    mRecording = true;
+}
+
+ComicRecording::~ComicRecording() {
+    Stop();
+}
+
+void ComicRecording::Stop() {
+    if (!mRecording)
+        return;
+    mRecording = false;
+    engine::Application::SetTargetFrameRate(IDLE_FRAME_RATE);
+    if (video::CameraInput* input = mCameraInput)
+        input->Dispose();
+    if (mAudioInput)
+        mAudioInput->Dispose();
+    mRecorder->Dispose();
+    engine::Time::SetCaptureFramerate(0);
+}

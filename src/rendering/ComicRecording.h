@@ -1,0 +1,49 @@
+#pragma once
+// The recording half of rendering a comic: while it runs, every frame advances game time by exactly 1/30 s
+// however long it takes, the window shows frames at 15 a second, and an MP4 recorder at half the screen size
+// films the playback camera and hears the music channel (which carries the panel sounds), both on one clock.
+// Stopping restores free-running time and lets the recorder finish the file; the outcome comes later, on the
+// main thread.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Ref.h"
+#include "platform/graphics/Camera.h"
+#include "platform/video/AudioInput.h"
+#include "platform/video/CameraInput.h"
+#include "platform/video/MP4Recorder.h"
+#include "platform/video/RecordingClock.h"
+
+class ComicRecording {
+public:
+    static constexpr int FRAME_RATE = 30;
+    static constexpr int DISPLAY_FRAME_RATE = 15;
+    static constexpr int IDLE_FRAME_RATE = 30;
+    static constexpr int64_t BIT_RATE = 5909760;
+    static constexpr int KEY_FRAME_INTERVAL = 3;  // seconds
+
+    // The recorder settings for a video of `width` x `height` (half the screen when 0) in the mixer's format.
+    static video::RecorderSettings Settings(int width = 0, int height = 0, std::filesystem::path output = {});
+
+    // Starts recording `camera` and `music`.
+    ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,
+                   video::MP4Recorder::CreatedFn onCreated, video::MP4Recorder::FailedFn onFailed);
+    // Stops, if still recording.
+    ~ComicRecording();
+    ComicRecording(const ComicRecording&) = delete;
+    ComicRecording& operator=(const ComicRecording&) = delete;
+
+    // Disposes both inputs and the recorder and gives time back to the frame clock.
+    void Stop();
+    bool isRecording() const { return mRecording; }
+    const std::shared_ptr<video::MP4Recorder>& recorder() const { return mRecorder; }
+
+private:
+    std::shared_ptr<video::RecordingClock> mClock;
+    std::shared_ptr<video::MP4Recorder> mRecorder;
+    engine::Ref<video::CameraInput> mCameraInput;
+    std::unique_ptr<video::AudioInput> mAudioInput;
+    bool mRecording = false;
+};

@@ -1,0 +1,144 @@
+// comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]: one page of a saved comic drawn as the app shows it
+// (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
+// share or look at a comic without the app.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ToolCommand.h"
+#include "comic/ComicFile.h"
+#include "comic/ComicManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Enum.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ComicBook.h"
+#include "presentation/ComicPage.h"
+#include "presentation/PageRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kMaxSide = 8192;
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    try {
+        size_t used = 0;
+        width = std::stoi(text.substr(0, x), &used);
+        if (used != x)
+            return false;
+        height = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1)
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+// A private data folder for the run, so that drawing a comic never touches the app's own comics.
+class ScratchFolder {
+public:
+    ScratchFolder() : mPath(fs::temp_directory_path() / ("comic-tool-page-" + std::to_string(::getpid()))) {
+        fs::remove_all(mPath);
+        fs::create_directories(mPath);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(mPath, ec);
+    }
+    const fs::path& path() const { return mPath; }
+
+private:
+    fs::path mPath;
+};
+
+int RunPage(const std::vector<std::string>& args) {
+    std::vector<std::string> positional;
+    int width = 0, height = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--size") {
+            if (i + 1 >= args.size() || !ParseSize(args[i + 1], width, height)) {
+                std::fprintf(stderr, "comic-tool page: --size takes WIDTHxHEIGHT, for example 1024x1465 (at most %d)\n",
+                             kMaxSide);
+                return 2;
+            }
+            ++i;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    int index = -1;
+    try {
+        if (positional.size() == 3)
+            index = std::stoi(positional[1]);
+    } catch (const std::exception&) {
+    }
+    if (positional.size() != 3 || index < 0) {
+        std::fprintf(stderr, "usage: comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]  (INDEX 0 is the cover)\n");
+        return 2;
+    }
+    const fs::path input = positional[0];
+    const fs::path output = positional[2];
+
+    std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
+    const int id = comic->coverData->id;
+
+    engine::Debug::SetVerbose(false);
+    ScratchFolder scratch;
+    engine::Application::SetPersistentDataPath(scratch.path());
+    engine::PlayerPrefs::UseFile(scratch.path() / "settings.txt");
+    graphics::ImageDecoder::RegisterLoaders();
+    ComicManager::RegisterTemplate();
+    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
+    ComicManager* manager = ComicManager::Instance();
+    fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
+    manager->GetList().entries.push_back(comic->coverData);
+    manager->LoadComic(id);
+    if (!manager->currentComic() || !manager->comicObject) {
+        std::fprintf(stderr, "comic-tool page: %s could not be shown\n", input.c_str());
+        return 1;
+    }
+    engine::HeadlessHost host;
+    host.RunFrames(2);  // the views take their first ticks: pages gathered, colours and texts settled
+
+    auto* book = manager->comicObject->GetComponent<ComicBook>();
+    book->GetPages();
+    const int pages = static_cast<int>(book->comicBookPages.size());
+    ComicPage* page = book->ShowPage(index);
+    if (!page) {
+        std::fprintf(stderr, "comic-tool page: the comic has %d pages (0 to %d), not page %d\n", pages, pages - 1,
+                     index);
+        return 1;
+    }
+    const engine::Rect r = static_cast<ui::RectTransform*>(page->transform())->rect();
+    if (width == 0) {
+        width = kDefaultWidth;
+        height = static_cast<int>(kDefaultWidth * r.height / r.width + 0.5f);
+    }
+    const std::vector<uint8_t> png = PageRenderer::RenderPng(*page, width, height, engine::Color::white());
+    if (!engine::Files::WriteAtomic(output, std::span<const uint8_t>(png)))
+        return 1;
+    std::printf("%s: page %d of %d (%s), %d x %d\n", output.c_str(), index, pages,
+                engine::Enum<EComicLayouts>::Name(page->currentLayout).c_str(), width, height);
+    engine::World::Get().Reset();
+    return 0;
+}
+
+const bool registered = ToolCommand::Register({"page", "COMIC_FILE INDEX OUT.png [--size WxH]",
+                                               "draw one page of a saved comic as a PNG (0 is the cover)", &RunPage});
+
+}  // namespace
