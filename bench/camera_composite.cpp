@@ -1,15 +1,22 @@
 // The live camera view on one core: compositing a fresh 1280 x 720 synthetic frame through the keying material
-// into the work target, and the shutter (freeze the still, encode it as PNG).
+// into the work target, and the shutter of the take-picture popup.
 #include <benchmark/benchmark.h>
 
+#include "camera/CameraTemplates.h"
 #include "camera/DeviceCamera.h"
+#include "camera/ScreenTakePicture.h"
+#include "comic/ComicManager.h"
+#include "core/Managers.h"
 #include "platform/camera/Cameras.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/ComicPanel.h"
+#include "screens/ScreenManager.h"
 
 namespace {
 
@@ -58,21 +65,52 @@ void BM_CompositeKeyed720p(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeKeyed720p)->Unit(benchmark::kMillisecond);
 
-void BM_ShutterFreezeAndEncode720p(benchmark::State& state) {
-    LiveCamera live;
-    live.NextFrame();
-    live.cam->Composite();
+// The shutter as the popup runs it for a panel of a blank comic: freeze the keyed frame, encode it as PNG into
+// the panel record, hand the picture over to the panel view and release the camera.
+void BM_ShutterIntoPanel720p(benchmark::State& state) {
+    engine::World::Get().Reset();
+    engine::HeadlessHost host{1.0f / 30.0f};
+    graphics::ImageDecoder::RegisterLoaders();
+    graphics::Screen::SetResolution(1280, 960);
+    std::string error;
+    camera::Cameras::Configure("synthetic", error);
+    CameraTemplates::Register();
+    ComicManager::RegisterTemplate();
+    ScreenMap screens;
+    screens.Configure(
+        {{EScreen::Popup_TakePicture,
+          {engine::Resources::Load<engine::GameObject>(CameraTemplates::kTakePicture), EScreenLayers::Popup}}});
+    ScreenLayerMap layers;
+    layers.Configure({{EScreenLayers::Main, {false, false, 400}}, {EScreenLayers::Popup, {true, true, 200}}});
+    engine::GameObject* managers = engine::GameObject::Create("Managers");
+    managers->SetActive(false);
+    managers->AddComponent<Managers>();
+    auto* sm = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
+    sm->m_ScreenMap = screens;
+    sm->m_LayerMap = layers;
+    sm->m_ScreenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
+    managers->SetActive(true);
+    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
+    ComicManager::Instance()->CreateBlankComic();
+    host.RunFrames(2);
+    auto* panel = ComicManager::Instance()->comicObject->GetComponentInChildren<ComicPanel>(true);
+
     for (auto _ : state) {
-        live.cam->Stop();
-        std::vector<uint8_t> png = live.cam->texture2D()->EncodeToPNG();
-        benchmark::DoNotOptimize(png.data());
         state.PauseTiming();
-        engine::Object::DestroyImmediate(live.cam->rawImage()->material());
-        engine::Object::DestroyImmediate(live.cam->texture2D());
+        sm->ShowWithParameter(EScreen::Popup_TakePicture, std::any(panel), EScreenHistory::None);
+        host.RunFrames(40);
+        auto* popup = sm->GetScreen<ScreenTakePicture>(EScreen::Popup_TakePicture);
+        popup->ToggleChroma();
+        host.RunFrames(2);
+        state.ResumeTiming();
+        popup->OnCameraActivate();
+        state.PauseTiming();
+        host.RunFrames(20);
         state.ResumeTiming();
     }
+    engine::World::Get().Reset();
 }
-BENCHMARK(BM_ShutterFreezeAndEncode720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShutterIntoPanel720p)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Export speed and memory: a comic-like playback of 13 panels on 4 pages (1280 x 720 photos through the panel
-// filter, three stickers and two bubbles each, looping music and a sound at every panel) filmed by a travelling
-// camera for about 20 s and recorded to MP4 at 640 x 480. Prints, in one run:
+// Export speed and memory: a comic of 4 pages and 13 panels (1280 x 720 photos through their filters, three
+// stickers and two bubbles each), built by the comic manager, played page after page through the pages' own
+// travel animations with looping music and a sound at every panel, filmed at 640 x 480 and recorded to MP4.
+// Prints, in one run:
 //   - the playback's own frame time (world step and camera drawing, no recorder);
 //   - the export's speed as a multiple of real time (goal: at least 10x on 2 cores);
 //   - the export's time over the time x264 alone needs for the same frames with the same settings (goal: at
@@ -20,28 +21,39 @@
 #include <string>
 #include <vector>
 
+#include "comic/ComicManager.h"
+#include "comic/ComicPanelData.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/IAnimationEventReceiver.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Painter.h"
+#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/PngCodec.h"
 #include "platform/graphics/RenderPipeline.h"
 #include "platform/graphics/RenderTexture.h"
-#include "platform/graphics/Sprite.h"
-#include "platform/graphics/TextLayout.h"
-#include "platform/graphics/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/video/AudioInput.h"
 #include "platform/video/CameraInput.h"
 #include "platform/video/FrameConverter.h"
 #include "platform/video/MP4Recorder.h"
 #include "platform/video/Mp4Writer.h"
 #include "platform/video/RecordingClock.h"
+#include "presentation/ComicBook.h"
+#include "presentation/ComicPage.h"
+#include "presentation/ComicPanel.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -54,7 +66,6 @@ using engine::Color32;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 640, kHeight = 480, kFps = 30;
-constexpr float kMove = 0.5f, kHold = 1.0f;  // seconds of travel to a panel and of reading it
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -74,110 +85,135 @@ double PeakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-graphics::Texture2D* Photo(int seed) {
-    auto* t = engine::Object::New<graphics::Texture2D>(1280, 720, graphics::TextureFormat::RGB24);
-    Color32* px = t->mutableData();
-    for (int y = 0; y < 720; ++y) {
-        for (int x = 0; x < 1280; ++x) {
-            const float d = std::hypot(x - 640.0f - seed * 20, y - 360.0f) / 260.0f;
-            const uint8_t grain = uint8_t((x * 7 + y * 13 + seed * 31) % 23);
-            px[y * 1280 + x] = d < 1 ? Color32(uint8_t(200 - seed * 9 + grain), uint8_t(60 + x % 50), 40)
-                                     : Color32(uint8_t(x / 6 + grain), uint8_t(120 + y / 8), uint8_t(150 + seed * 5));
+// PNG bytes of a 1280 x 720 photo: sky, ground and a round toy in a colour of its own, with a little grain.
+std::vector<uint8_t> Photo(int seed) {
+    const int w = 1280, h = 720;
+    std::vector<Color32> px(size_t(w) * h);
+    const float cx = w * (0.3f + 0.1f * float(seed % 5)), cy = h * 0.45f, radius = h * 0.28f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t grain = uint8_t((x * 7 + y * 13 + seed * 31) % 9);
+            Color32 c = y < h * 0.35f ? Color32(uint8_t(90 + grain), 170, 70, 255)
+                                      : Color32(uint8_t(120 + y * 100 / h), uint8_t(190 + y * 50 / h), 250, 255);
+            if (std::hypot(x - cx, y - cy) < radius)
+                c = Color32(uint8_t(230 - seed * 23 % 120 + grain), uint8_t(80 + seed * 41 % 150),
+                            uint8_t(60 + seed * 17 % 100), 255);
+            px[size_t(y) * w + x] = c;
         }
     }
-    t->Apply();
-    return t;
+    return graphics::PngCodec::Encode(px.data(), w, h, false);
 }
 
-// The stand-in comic: pages stacked downwards, each 1600 x 1200 world units, with the panels of four layouts.
+// A panel record with the photo, three stickers and two bubbles.
+std::shared_ptr<ComicPanelData> Panel(int seed) {
+    static const char* kWords[] = {"Look out!", "Where did my hat go?", "Meanwhile, far away in the forest...",
+                                   "Wheee!",    "I have a plan.",       "Later that day"};
+    auto record = std::make_shared<ComicPanelData>();
+    record->pixels = Photo(seed);
+    record->soundEffect = static_cast<EPanelSound>(1 + seed % 3);
+    record->filter = static_cast<EFilter>(seed % 3);
+    for (int i = 0; i < 3; ++i) {
+        auto sticker = record->AddSticker();
+        sticker->sticker = (seed * 7 + i * 5) % 40;
+        sticker->positionX = -300.0f + float(i) * 250;
+        sticker->positionY = -200.0f + float(i % 2) * 80;
+        sticker->scaleX = sticker->scaleY = 0.5f;
+        sticker->rotation = 12.0f * float(i - 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto bubble = std::make_shared<NarrationData>();
+        bubble->type = (seed + i) % 3;
+        bubble->text = kWords[(seed + i) % 6];
+        bubble->tail = (seed + i) % 4;
+        bubble->positionX = i == 0 ? -180.0f : 200.0f;
+        bubble->positionY = i == 0 ? 180.0f : -40.0f;
+        bubble->scaleX = bubble->scaleY = 0.8f;
+        record->narrationList.push_back(bubble);
+    }
+    return record;
+}
+
+// Plays a panel sound into the music channel at every panel the page animation reaches.
+class PanelSoundCue : public engine::Behaviour, public animation::IAnimationEventReceiver {
+public:
+    engine::Ref<audio::AudioSource> music;
+    engine::Ref<audio::AudioClip> clip;
+    bool OnAnimationEvent(const animation::AnimationEvent& event) override {
+        if (event.functionName != ComicPage::EVENT_PANEL)
+            return false;
+        if (music && clip)
+            music->PlayOneShot(clip);
+        return true;
+    }
+};
+
+// The reference comic: a cover and three pages of four panels (13 panels), each a 1280 x 720 photo through its
+// filter with three stickers and two bubbles, built by the comic manager as the app builds it.
 struct Comic {
-    struct Panel {
-        engine::Rect rect;
-        graphics::Texture2D* photo;
-        graphics::Material* material;
-        std::vector<graphics::TextLayout> texts{2};
-    };
-    std::vector<Panel> panels;
-    graphics::Sprite* sticker = nullptr;
-    graphics::TextStyle style;
+    static constexpr int LAYER = 28;
+    ComicManager* manager = nullptr;
+    std::vector<engine::Ref<ComicPage>> pages;
+    engine::GameObject* stage = nullptr;
 
     Comic() {
-        const std::vector<std::vector<engine::Rect>> layouts = {
-            {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}},
-            {{0, 0.5f, 1, 0.5f}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}},
-            {{0, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}},
-            {{0, 0.5f, 1, 0.5f}, {0, 0, 1, 0.5f}}};
-        for (size_t page = 0; page < layouts.size(); ++page) {
-            for (const engine::Rect& r : layouts[page]) {
-                const float x = r.x * 1600 + 20, y = -float(page) * 1240 + r.y * 1200 + 20;
-                Panel p;
-                p.rect = {x, y, r.width * 1600 - 40, r.height * 1200 - 40};
-                p.photo = Photo(int(panels.size()));
-                p.material = engine::Object::New<graphics::Material>(graphics::Shader::kPanelFilter);
-                p.material->SetColor("_ColorMult", Color(1, 0.9f, 0.8f));
-                p.material->SetColor("_ColorMultGradient", Color(0.8f, 0.8f, 1));
-                p.material->SetFloat("_VignetteStrength", 0.6f);
-                p.material->SetFloat("_VignettePow", 2);
-                p.material->SetFloat("_Scale", 1);
-                panels.push_back(std::move(p));
+        graphics::ImageDecoder::RegisterLoaders();
+        ComicManager::RegisterTemplate();
+        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
+        manager = ComicManager::Instance();
+        manager->CreateBlankComic();
+        for (EComicLayouts layout : {EComicLayouts::Layout7, EComicLayouts::Layout9, EComicLayouts::Layout7})
+            manager->AddPage(layout);
+        engine::HeadlessHost(1.0f / kFps).RunFrames(2);  // first ticks of the views
+        auto* book = manager->comicObject->GetComponent<ComicBook>();
+        book->GetPages();
+        size_t r = 0;
+        for (auto& page : book->comicBookPages) {
+            for (auto& panel : page->panelList) {
+                auto record = Panel(int(r));
+                manager->currentComic()->panelList[r] = record;
+                panel->SetData(record);
+                panel->UpdateForFilter();
+                ++r;
             }
+            pages.push_back(page);
         }
-        auto* tex = engine::Object::New<graphics::Texture2D>(256, 256);
-        for (int i = 0; i < 256 * 256; ++i) {
-            const int x = i % 256 - 128, y = i / 256 - 128;
-            tex->mutableData()[i] = x * x + y * y < 120 * 120 ? Color32(250, 200, 30, 255) : Color32(0, 0, 0, 0);
-        }
-        tex->Apply();
-        sticker = graphics::Sprite::Create(tex, {0, 0, 256, 256});
-        style.fontSize = 40;
-        style.alignment = graphics::TextAnchor::MiddleCenter;
+        // A world-space stage far from everything else, seen by the recording camera only.
+        stage = engine::GameObject::CreateWith<ui::RectTransform>("Stage");
+        stage->layer = LAYER;
+        stage->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::WorldSpace;
+        static_cast<ui::RectTransform*>(stage->transform())->SetLocalPosition({-300000, 0, 0});
     }
 
-    void Draw(graphics::Painter& p) {
-        p.SetTransform({});
-        for (size_t i = 0; i < panels.size(); ++i) {
-            Panel& panel = panels[i];
-            const engine::Rect& r = panel.rect;
-            p.FillRoundedRect({r.x - 8, r.y - 8, r.width + 16, r.height + 16}, 18, Color::white());
-            p.PushClipRoundedRect(r, 14);
-            const float photoWidth = r.height * 16 / 9;
-            p.DrawTexture(panel.photo, {r.x + (r.width - photoWidth) / 2, r.y, photoWidth, r.height}, {0, 0, 1, 1},
-                          Color::white(), panel.material);
-            p.PopClip();
-            for (int k = 0; k < 3; ++k) {
-                p.SetTransform(engine::Matrix2D::TRS({r.x + 90 + k * 120.0f, r.y + 100}, 15.0f * float(i + k), {1, 1}));
-                p.DrawSprite(sticker, {-55, -55, 110, 110}, Color::white());
-            }
-            p.SetTransform({});
-            for (int k = 0; k < 2; ++k) {
-                const engine::Rect bubble{r.x + 30, r.y + r.height - 130 - k * 140.0f, 420, 110};
-                p.FillRoundedRect(bubble, 50, Color::white());
-                style.text = k == 0 ? "Look out, a dragon!" : "Panel " + std::to_string(i + 1);
-                p.DrawText(panel.texts[size_t(k)], bubble);
-                panel.texts[size_t(k)].Update(style, {bubble.width, bubble.height});
-            }
-        }
+    // A copy of page `index` on the stage, fitted into the camera's view, with its travel started.
+    engine::GameObject* Show(size_t index, graphics::Camera& camera, audio::AudioSource* music, audio::AudioClip* cue) {
+        engine::GameObject* copy = engine::Object::Instantiate(pages[index]->gameObject(), stage->transform(), false);
+        auto* rt = static_cast<ui::RectTransform*>(copy->transform());
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({0, 0});
+        const engine::Rect r = rt->rect();
+        camera.orthographicSize = std::max(r.height, r.width * kHeight / kWidth) * 0.5f;
+        camera.transform()->SetPosition(stage->transform()->position() + engine::Vector3{0, 0, 100});
+        auto* sound = copy->AddComponent<PanelSoundCue>();
+        sound->music = music;
+        sound->clip = cue;
+        auto* animator = copy->GetComponent<animation::Animator>();
+        animator->SetBool(ComicPage::BOOL_EDIT_MODE, false);
+        animator->Play(ComicPage::STATE_ALL_PANELS);
+        return copy;
     }
 
-    double duration() const { return double(panels.size()) * (kMove + kHold); }
+    static bool Finished(engine::GameObject* copy) {
+        auto* animator = copy->GetComponent<animation::Animator>();
+        return !animator || animator->GetCurrentAnimatorStateInfo(0).IsName(ComicPage::STATE_FULL_SCREEN);
+    }
 
-    // Where the camera looks at `t` seconds: travelling to a panel, then holding on it.
-    void Place(graphics::Camera& camera, double t) const {
-        const size_t n = panels.size();
-        const size_t i = std::min(n - 1, size_t(t / (kMove + kHold)));
-        const double into = t - double(i) * (kMove + kHold);
-        auto centre = [&](size_t k) {
-            const engine::Rect& r = panels[k].rect;
-            return engine::Vector3{r.x + r.width / 2, r.y + r.height / 2, -10};
-        };
-        auto size = [&](size_t k) {
-            const engine::Rect& r = panels[k].rect;
-            return std::max(r.height, r.width * kHeight / kWidth) * 0.55f;
-        };
-        const float blend = i == 0 ? 1.0f : float(std::min(1.0, into / kMove));
-        const engine::Vector3 from = centre(i == 0 ? 0 : i - 1), to = centre(i);
-        camera.transform()->SetPosition(from + (to - from) * blend);
-        camera.orthographicSize = size(i == 0 ? 0 : i - 1) + (size(i) - size(i == 0 ? 0 : i - 1)) * blend;
+    // The copy shares its pictures with the page: it lets go of them before it goes.
+    static void Remove(engine::GameObject* copy) {
+        for (ui::RawImage* raw : copy->GetComponentsInChildren<ui::RawImage>(true)) {
+            raw->SetTexture(nullptr);
+            raw->SetMaterial(nullptr);
+        }
+        engine::Object::DestroyImmediate(copy);
     }
 };
 
@@ -218,42 +254,41 @@ struct Scene {
     graphics::Camera* camera = nullptr;
     audio::AudioSource* music = nullptr;
     audio::AudioClip* whoosh = nullptr;
-    int frames = 0;
+    int frames = 0;  // known after the first run
 
     Scene() {
         const int rate = audio::AudioSettings::outputSampleRate();
         engine::GameObject::Create("Listener")->AddComponent<audio::AudioListener>();
         camera = engine::GameObject::Create("RenderCamera")->AddComponent<graphics::Camera>();
         camera->backgroundColor = Color(0.98f, 0.93f, 0.80f, 1);
-        graphics::RenderPipeline::AddPass([this](graphics::Camera&, graphics::Painter& p) { comic.Draw(p); });
+        camera->cullingMask = 1 << Comic::LAYER;
+        for (graphics::Camera* other : graphics::Camera::allCameras()) {
+            if (other != camera)
+                other->cullingMask &= ~(1 << Comic::LAYER);
+        }
         music = engine::GameObject::Create("Music")->AddComponent<audio::AudioSource>();
         music->SetClip(Music(rate));
         music->SetLoop(true);
         music->SetVolume(0.7f);
         whoosh = Whoosh(rate);
-        frames = int(std::lround(comic.duration() * kFps));
     }
 
-    // Runs the playback for its whole length; `each` runs after every frame.
+    // Plays every page's travel in turn; `each` runs after every frame.
     void Play(const std::function<void(int)>& each) {
         engine::HeadlessHost host(1.0f / kFps);
         engine::Time::SetCaptureFramerate(kFps);
-        const double start = engine::Time::timeAsDouble();
         music->Play();
-        size_t nextSound = 0;
-        host.SetBeforeFrame([&] {
-            const double t = engine::Time::timeAsDouble() + 1.0 / kFps - start;
-            comic.Place(*camera, t);
-            if (nextSound < comic.panels.size() && t >= double(nextSound) * (kMove + kHold) + kMove) {
-                music->PlayOneShot(whoosh);
-                ++nextSound;
-            }
-        });
-        for (int f = 0; f < frames; ++f) {
-            host.Frame();
-            each(f);
+        int f = 0;
+        for (size_t page = 0; page < comic.pages.size(); ++page) {
+            engine::GameObject* copy = comic.Show(page, *camera, music, whoosh);
+            do {
+                host.Frame();
+                each(f++);
+            } while (!Comic::Finished(copy));
+            Comic::Remove(copy);
         }
         music->Stop();
+        frames = f;
     }
 };
 
@@ -356,6 +391,10 @@ void CaptureFrames(Scene& scene, graphics::RenderTexture* target, const std::fil
 int main() {
     const auto folder = std::filesystem::temp_directory_path() / ("qcm-bench-export-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // The comic manager keeps its files in a scratch data folder, never in the user's.
+    engine::Application::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::UseFile(folder / "settings.txt");
+    engine::Debug::SetVerbose(false);
     Scene scene;
     auto* target = engine::Object::New<graphics::RenderTexture>(kWidth, kHeight);
 
@@ -364,7 +403,7 @@ int main() {
     scene.camera->targetTexture = target;
     scene.Play([&](int f) {
         scene.camera->Render();
-        if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT"); shot && f == scene.frames / 3) {
+        if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT"); shot && f == 100) {
             target->surface().Flush();
             cairo_surface_write_to_png(target->surface().get(), shot);
         }

@@ -1,5 +1,5 @@
 // Saving and loading a comic of 4 pages and 13 panels, each with a photo of the size of a 1280 x 720 PNG, beside
-// writing and reading the same bytes as a plain file. The comic should take at most 1.5 times the plain file.
+// writing and reading the same bytes as a plain file. Loading the comic should take under 1.3 times the plain read.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -9,11 +9,7 @@
 #include "platform/ui/TextBase.h"
 
 void StartApp() {
-    static bool registered = false;
-    if (!registered) {
-        RegisterAppContent();
-        registered = true;
-    }
+    RegisterAppContent();  // every start: a reset of the engine forgets the registered templates and scenes
     engine::SceneManager::LoadSceneAsync("Launch");
 }
 

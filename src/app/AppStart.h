@@ -6,7 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Vector2.h"
 
-// Registers the app's scenes, templates and loaders once, then loads the "Launch" scene.
+// Registers the app's scenes, templates and loaders (a reset of the engine forgets them), then loads the
+// "Launch" scene.
 void StartApp();
 // The centre of an object's rectangle in screen pixels (origin bottom-left), when it lies on a canvas.
 std::optional<engine::Vector2> ScreenPointOf(engine::GameObject* go);

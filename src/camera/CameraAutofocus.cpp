@@ -1,6 +1,6 @@
 #include "camera/CameraAutofocus.h"
 
-#include "camera/DeviceCamera.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
 
@@ -16,24 +16,23 @@ void CameraAutofocus::Update() {
     }
 }
 
-camera::CameraSource* CameraAutofocus::Source() const {
-    camera::CameraTexture* texture = mCamera.get();
-    if (!texture) {
-        if (auto* device = GetComponent<DeviceCamera>())
-            texture = device->cameraTexture();
-    }
-    return texture ? texture->source() : nullptr;
+ar::ArCamera* CameraAutofocus::Camera() const {
+    if (m_ArCamera)
+        return m_ArCamera.get();
+    if (auto* own = GetComponent<ar::ArCamera>())
+        return own;
+    return engine::GameObject::FindObjectOfType<ar::ArCamera>();
 }
 
 engine::Task<> CameraAutofocus::TriggerFocus() {
-    if (auto* source = Source())
-        source->SetFocusMode(camera::FocusMode::Triggered);
+    if (ar::ArCamera* camera = Camera())
+        camera->SetFocusMode(ar::FocusMode::TriggerAuto);
     co_await engine::Seconds(CONTINIOUS_AUTO_FOCUS_TRIGGER_DELAY);
-    if (auto* source = Source())
-        source->SetFocusMode(camera::FocusMode::Continuous);
+    if (ar::ArCamera* camera = Camera())
+        camera->SetFocusMode(ar::FocusMode::ContinuousAuto);
 }
 
 void CameraAutofocus::RemapReferences(engine::ReferenceMap& map) {
-    map(mCamera);
+    map(m_ArCamera);
     engine::Behaviour::RemapReferences(map);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Re-triggers auto-focus every few seconds on the camera it watches: a single triggered focus, then back to
-// continuous focus a second later. Cameras without focus controls are left alone.
-#include "platform/camera/CameraTexture.h"
+// Re-triggers auto-focus every few seconds on the marker scan's camera: one triggered focus, then continuous
+// focus again a second later. The AR camera passes both to the device's focus controls where it has them.
+#include "platform/ar/ArCamera.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
@@ -11,9 +11,8 @@ public:
 
     float m_LastAutoFocusTimeDone = 0;
     float m_AutoFocusTriggerIntervalInSec = 3;
-
-    // The camera to focus; without one, the camera of a DeviceCamera on the same object.
-    void SetCamera(camera::CameraTexture* aCamera) { mCamera = aCamera; }
+    // Configured: the AR camera to focus; without one, the AR camera on this object or else in the scene.
+    engine::Ref<ar::ArCamera> m_ArCamera;
 
     void Start() override;
     void Update() override;
@@ -21,7 +20,5 @@ public:
 
 private:
     engine::Task<> TriggerFocus();
-    camera::CameraSource* Source() const;
-
-    engine::Ref<camera::CameraTexture> mCamera;
+    ar::ArCamera* Camera() const;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/Resources.h"
+#include "platform/graphics/Shader.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,8 @@ GameObject* BuildTakePicture() {
     fitter->SetAspectMode(ui::AspectRatioFitter::AspectMode::EnvelopeParent);
     fitter->SetAspectRatio(16.0f / 9.0f);
     auto* cam = webcamRect->gameObject()->AddComponent<DeviceCamera>();
+    // The still is shown through the panel filter, so the panel's colour filter applies to it at once.
+    cam->_shader = graphics::Shader::kPanelFilter;
 
     screen->m_PictureTemplate = frame;
     screen->m_WebCamRawImage = raw;

@@ -1,5 +1,6 @@
 #include "camera/DeviceCamera.h"
 
+#include "comic/ComicManager.h"
 #include "platform/camera/CameraAuthorization.h"
 #include "platform/camera/Cameras.h"
 #include "platform/engine/Debug.h"
@@ -88,6 +89,13 @@ engine::Task<> DeviceCamera::StartUp() {
     _baseMaterial->EnableKeyword("_SecondaryTexture");
     _baseMaterial->SetFloat("_thresh", KeyingThreshold());
     ApplyOrientation();
+    // The comic remembers how its photos are turned; the mirroring only drives the material.
+    if (ComicManager::IsInstantiated()) {
+        if (ComicData* comic = ComicManager::Instance()->currentComic()) {
+            comic->cameraRotation = _baseMaterial->GetFloat("_Rotation");
+            comic->cameraScale = 1;
+        }
+    }
 }
 
 int DeviceCamera::RotationAngle() const {

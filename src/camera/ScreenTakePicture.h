@@ -11,6 +11,7 @@
 #include "platform/graphics/Texture2D.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/ComicPanel.h"
 #include "screens/BaseScreen.h"
 #include "widgets/SmartButton.h"
 
@@ -28,6 +29,11 @@ public:
 
     // Seconds after opening before the default background is set (the camera is usually open by then).
     static constexpr float kDefaultBackgroundDelay = 1.0f;
+    // The largest preview, in reference units; the panel's shape is scaled to fill it.
+    static constexpr float kPreviewWidth = 1440;
+    static constexpr float kPreviewHeight = 1080;
+
+    ComicPanel* comicPanel() const { return _comicPanel.get(); }
 
     float chromaThreshold() const { return m_deviceCamera ? m_deviceCamera->chromaThreshold() : 0.0f; }
     bool chromaEnabled() const { return m_deviceCamera && m_deviceCamera->greenScreenSelected; }
@@ -57,7 +63,12 @@ private:
     void Hide();
     // Leaves for the panel editor when it exists, else back to the comic.
     void ShowPanelEditorOrReturn();
+    // Tells the edit-comic screen underneath that the popup is done.
+    void ReturnToComic();
+
+    void TakePanelShape();
 
     bool _showOptions = false;
+    engine::Ref<ComicPanel> _comicPanel;
     engine::Ref<graphics::Texture2D> _selectedBackground;
 };

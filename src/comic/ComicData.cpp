@@ -48,7 +48,7 @@ void ComicData::Clear() {
     layouts.clear();
     layoutsShape.OnChange();
     for (auto& thumbnail : layoutThumbnails) {
-        if (thumbnail)
+        if (thumbnail && !thumbnail->empty())
             explicit_bzero(thumbnail->data(), thumbnail->size());
     }
     layoutThumbnails.clear();

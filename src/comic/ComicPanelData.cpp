@@ -3,7 +3,7 @@
 #include <cstring>
 
 void ComicPanelData::Clear() {
-    if (pixels)
+    if (pixels && !pixels->empty())
         explicit_bzero(pixels->data(), pixels->size());
     pixels.reset();
     soundEffect = EPanelSound::None;

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/graphics/ImageDecoder.h"
+#include "platform/graphics/PngCodec.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ std::map<const ComicPanelData*, Waiting>& Photos() {
 void PhotoPrefetch::Decode(const std::vector<std::shared_ptr<ComicPanelData>>& records) {
     std::vector<const ComicPanelData*> todo;
     for (const auto& r : records) {
-        if (r && r->HasPhoto())
+        // Only PNG photos (what the app stores) are decoded off the main thread; anything else is left to the
+        // panel, whose decoders may use libraries that must stay on one thread.
+        if (r && r->HasPhoto() && graphics::PngCodec::IsPng(*r->pixels))
             todo.push_back(r.get());
     }
     std::vector<graphics::DecodedImage> images(todo.size());
@@ -35,7 +37,7 @@ void PhotoPrefetch::Decode(const std::vector<std::shared_ptr<ComicPanelData>>& r
     auto work = [&] {
         for (size_t i = next++; i < todo.size(); i = next++) {
             std::string error;
-            decoded[i] = graphics::ImageDecoder::Decode(*todo[i]->pixels, images[i], error) ? 1 : 0;
+            decoded[i] = graphics::PngCodec::Decode(*todo[i]->pixels, images[i], error) ? 1 : 0;
         }
     };
     const size_t threads =

@@ -155,7 +155,17 @@ void PopupScanReward::ShowStoryPreview(const Unlockable& aUnit) {
         if (engine::Resources::HasTemplate(path)) {
             engine::GameObject* page = engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>(path),
                                                                    m_StoryStarter->transform());
-            page->transform()->SetLocalScale({STORY_PREVIEW_SCALE, STORY_PREVIEW_SCALE, 1});
+            // The preview templates are already at thumbnail size: scaled to fit the holder, centred.
+            float scale = STORY_PREVIEW_SCALE;
+            if (auto* rt = dynamic_cast<ui::RectTransform*>(page->transform())) {
+                const engine::Vector2 size = rt->rect().size();
+                const engine::Vector2 room = m_StoryStarter->rectTransform()->rect().size();
+                if (size.x > 0 && size.y > 0)
+                    scale = std::min(room.x / size.x, room.y / size.y);
+                rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+                rt->SetAnchoredPosition({0, 0});
+            }
+            page->transform()->SetLocalScale({scale, scale, 1});
             page->SetActive(true);
         } else {
             // Until the story pages are built as templates, the holder shows a comic placeholder.

@@ -215,15 +215,12 @@ engine::GameObject* BuildRewardPopup() {
     lockedPanel->gameObject()->SetActive(false);
     popup->locked = lockedPanel;
 
-    // The first-scan hint: a hand over the cards; a tap anywhere on it closes it.
-    SmartButton* ftue = Button("BTN_FTUE", root->transform(), "", nullptr, {0, 0}, {2048, 1536}, {0, 0, 0, 0.1f});
+    // The first-scan hint: a hand pointing at the first card over a tappable bubble; it leaves the cards free,
+    // so the first tap on a card already counts.
+    SmartButton* ftue = Button("BTN_FTUE", root->transform(), "", nullptr, {0, -520}, {1100, 160}, Theme::kAccent);
     ftue->SetSoundId("");
-    auto* ftueRect = static_cast<ui::RectTransform*>(ftue->transform());
-    ftueRect->SetAnchors({0, 0}, {1, 1});
-    ftueRect->SetSizeDelta({0, 0});
-    Picture("IMG_Hand", ftue->transform(), Icon("hint-tap"), {-420, -120}, {260, 260});
-    auto* bubble = TemplateBuilder::Panel("PNL_FTUEText", ftue->transform(), {0, -520}, {1100, 160}, Theme::kAccent);
-    Text("TXT_FTUE", bubble, "UI/SCREEN/Reward/TapCards", {0, 0}, {1060, 140}, Theme::kButtonLabelSize);
+    Text("TXT_FTUE", ftue->transform(), "UI/SCREEN/Reward/TapCards", {0, 0}, {1060, 140}, Theme::kButtonLabelSize);
+    Picture("IMG_Hand", ftue->transform(), Icon("hint-tap"), {-420, 400}, {260, 260});
     popup->m_FTUE = ftue;
     ftue->gameObject()->SetActive(false);
     return root;

@@ -77,6 +77,7 @@ std::filesystem::path EventQueue::badFile() const {
 
 size_t EventQueue::Open() {
     mOpened = true;
+    mKeepFile = false;
     mEvents.clear();
     mBytes = 0;
     std::error_code ec;
@@ -90,8 +91,9 @@ size_t EventQueue::Open() {
             engine::Debug::LogWarning("The analytics queue cannot be read (" + why + "); it is kept as " +
                                       kept->filename().string() + " and a new one is started.");
         } else {
+            mKeepFile = true;
             engine::Debug::LogWarning("The analytics queue cannot be read (" + why +
-                                      ") nor set aside; events are not stored in this run.");
+                                      ") nor set aside; it is left as it is and events are not stored in this run.");
         }
         return 0;
     }
@@ -165,6 +167,8 @@ size_t EventQueue::Trim() {
 uint64_t EventQueue::Append(nlohmann::ordered_json record) {
     if (!mOpened)
         Open();
+    if (mKeepFile)
+        return 0;
     const uint64_t id = mNextId;
     // The id goes first, so that a person reading the file sees it at once.
     nlohmann::ordered_json stored;
@@ -219,6 +223,8 @@ void EventQueue::Remove(const std::vector<uint64_t>& ids) {
 }
 
 bool EventQueue::Rewrite() {
+    if (mKeepFile)
+        return false;
     std::string text;
     text.reserve(static_cast<size_t>(mBytes));
     for (const QueuedEvent& e : mEvents) {

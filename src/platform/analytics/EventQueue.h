@@ -58,6 +58,7 @@ private:
     uint64_t mBytes = 0;  // of the stored lines, newlines included
     uint64_t mNextId = 1;
     bool mOpened = false;
+    bool mKeepFile = false;  // the file could not be read nor set aside: it is left alone, events are not stored
 };
 
 }  // namespace analytics

@@ -15,6 +15,8 @@ namespace {
 struct State {
     engine::Ref<ArCamera> camera;
     std::shared_ptr<IFrameSource> source;
+    std::filesystem::path folder;  // the database the running SDK loaded
+    std::string name;
 };
 
 State& S() {
@@ -30,6 +32,14 @@ State& S() {
 }  // namespace
 
 void ArSdk::Start(const ArSdkOptions& options) {
+    // Screens ask for the SDK whenever they may need it; a running SDK on the same database stays as it is.
+    if (S().camera && S().folder == options.databaseFolder && S().name == options.databaseName) {
+        if (!S().source && options.source)
+            SetFrameSource(options.source);
+        return;
+    }
+    S().folder = options.databaseFolder;
+    S().name = options.databaseName;
     MarkerDatabase database = MarkerDatabase::Load(options.databaseFolder, options.databaseName);
     for (const std::string& e : database.errors())
         engine::Debug::LogWarning("AR: " + e);

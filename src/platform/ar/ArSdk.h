@@ -24,8 +24,9 @@ struct ArSdkOptions {
 
 class ArSdk {
 public:
-    // Starts the SDK (again, with new options, when it already runs). Logs the database's problems; a database
-    // that accepts no id still starts, and then reports nothing.
+    // Starts the SDK. Calling it again while it runs on the same database changes nothing (it only takes the
+    // frame source when it had none); another database is loaded in place of the first. Logs the database's
+    // problems; a database that accepts no id still starts, and then reports nothing.
     static void Start(const ArSdkOptions& options);
     static bool IsStarted();
     static void Stop();

@@ -160,9 +160,11 @@ TEST_F(ComicManagerTest, ThumbnailIsA516By738PictureOfThePage) {
     manager->AddPage(EComicLayouts::Layout7);
     DecorateAllPanels();
     Frame();
+    manager->comicObject->transform()->SetLocalScale({0.25f, 0.25f, 1});  // as the editor shows it
     manager->SnapShotPage(1);
     EXPECT_TRUE(manager->snapshotRunning());
     FinishSnapshots();
+    EXPECT_EQ(manager->comicObject->transform()->localScale().x, 0.25f) << "the view shown is not disturbed";
     const auto& png = manager->currentComic()->layoutThumbnails[1];
     ASSERT_TRUE(png.has_value());
     auto* picture = engine::Object::New<graphics::Texture2D>();
@@ -198,6 +200,14 @@ TEST_F(ComicManagerTest, ANewRequestReplacesTheQueuedPage) {
     manager->SnapShotPage(9);  // no such page: the task ends quietly
     FinishSnapshots();
     EXPECT_TRUE(manager->snapshotQueue().empty());
+
+    manager->SnapShotPage(1);  // the comic goes away while the picture is being taken
+    Frame();
+    manager->ClearComic();
+    FinishSnapshots();
+    EXPECT_TRUE(manager->snapshotQueue().empty());
+    Frame();
+    EXPECT_EQ(SnapshotCopies(), 0);
 }
 
 TEST_F(ComicManagerTest, DeletingOnlyTouchesTheComicsOwnFileInTheDataFolder) {

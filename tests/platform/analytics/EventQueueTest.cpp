@@ -132,6 +132,22 @@ TEST_F(EventQueueTest, AnUnreadableQueueIsSetAsideAndANewOneStarted) {
     EXPECT_EQ(again.size(), 1u);
 }
 
+TEST_F(EventQueueTest, AQueueThatCannotBeSetAsideIsLeftAlone) {
+    // A folder in place of the queue, and every set-aside name taken.
+    std::filesystem::create_directories(file() / "inside");
+    for (int i = 0; i < 100; ++i) {
+        std::filesystem::create_directories(
+            dataDir / "analytics" / (i == 0 ? std::string("queue.jsonl.bad") : "queue.jsonl.bad." + std::to_string(i)));
+    }
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "nor set aside"));
+    EXPECT_EQ(q.Append(Ev(1)), 0u);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "cannot be queued"));
+    EXPECT_TRUE(std::filesystem::exists(file() / "inside"));
+}
+
 TEST_F(EventQueueTest, AMissingFolderIsCreated) {
     EventQueue q(dataDir / "deep" / "er" / "queue.jsonl");
     EXPECT_EQ(q.Open(), 0u);

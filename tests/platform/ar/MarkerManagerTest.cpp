@@ -88,6 +88,15 @@ TEST_F(MarkerManagerTest, MarkerInViewIsReportedOnceAndAgainAfterHalfASecondAway
     EXPECT_EQ(reported, (std::vector<int>{4, 4, 8}));
 }
 
+TEST_F(MarkerManagerTest, StartingAgainKeepsTheRunningTracker) {
+    ShowFor({kToy}, 2);
+    ar::ArSdk::Start({dataDir, "Toys", std::make_shared<ar::StillFrameSource>(), {}});
+    EXPECT_EQ(ar::ArSdk::GetMarkerManager(), markers);
+    EXPECT_EQ(ar::ArSdk::GetCamera()->frameSource(), source.get());
+    ShowFor({kToy}, 2);
+    EXPECT_EQ(reported, std::vector<int>{4}) << "still the same sighting, heard by the same callback";
+}
+
 TEST_F(MarkerManagerTest, MarkersOutsideTheDatabaseAreNeverReported) {
     ShowFor({kUnknown}, 3);
     EXPECT_TRUE(reported.empty());

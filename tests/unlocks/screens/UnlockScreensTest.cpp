@@ -151,6 +151,7 @@ TEST_F(UnlockScreensTest, ScanningAToyUnlocksItAndTheRewardRevealsThreeCards) {
     EXPECT_FALSE(Active(reward->m_CloseButton));
     EXPECT_FALSE(reward->m_SoundText1->text().empty());
     EXPECT_NE(reward->m_StickerIcon->sprite(), nullptr);
+    EXPECT_EQ(reward->m_StoryStarter->transform()->childCount(), 1) << "the story's preview page";
     EXPECT_EQ(engine::PlayerPrefs::GetInt("HasSuccessfulScanned", -1), 1);
     EXPECT_TRUE(SavedUnlocked(EUnlocks::UnlockName0)) << "the unlock-state file holds the toy";
 
