@@ -47,6 +47,19 @@ TEST_F(AppRun, ARenderedComicIsSavedToTheVideosFolderAndPlays) {
     // The cover's layout lasts 3 s; with its reading pause the video is a little longer.
     EXPECT_GE(pictures, 90);
     EXPECT_LE(pictures, 30 * 6);
+
+    // The same comic exported by the tool, without a window, at a size of its own.
+    const fs::path exported = dir / "exported.mp4";
+    const std::string cmd = "'" + std::string(QCM_BINARY_DIR) + "/comic-tool' export '" +
+                            (dir / "data" / "comic_0.data").string() + "' '" + exported.string() +
+                            "' --size 320x240 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    video::VideoDecoder tool;
+    ASSERT_TRUE(tool.Open(exported, error, 48000, 2)) << error;
+    EXPECT_EQ(tool.width(), 320);
+    EXPECT_EQ(tool.height(), 240);
+    EXPECT_NEAR(tool.duration(), double(pictures) / 30, 0.2);
+    EXPECT_FALSE(fs::exists(exported.string() + ".part"));
 }
 
 }  // namespace
