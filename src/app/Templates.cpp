@@ -8,6 +8,7 @@
 #include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
 #include "menus/PopupFTUEEditComic.h"
+#include "rendering/RenderingTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -40,6 +41,7 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
