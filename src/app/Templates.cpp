@@ -8,6 +8,8 @@
 #include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
 #include "menus/PopupFTUEEditComic.h"
+#include "presentation/ScreenTemplates.h"
+#include "rendering/RenderingTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -40,7 +42,9 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
+    ScreenTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
         if (auto* screen = dynamic_cast<ScreenEditComic*>(aEditComic))

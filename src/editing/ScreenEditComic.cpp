@@ -369,6 +369,11 @@ bool ScreenEditComic::OnApplicationBack() {
         if (screens->HaveScreen(popup))
             return false;
     }
+    // The back key asks the save question as the back button does.
+    if (!Manager()->autoSave && CanShow(EScreen::Popup_SaveComic)) {
+        OnBackClicked();
+        return false;
+    }
     screens->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
     return BaseScreen::OnApplicationBack();
 }
