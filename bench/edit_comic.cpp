@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/AppStart.h"
 #include "comic/ComicManager.h"
 #include "editing/ScreenEditComic.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+using bench::CpuMs;
+using bench::Median;
+
 std::vector<uint8_t> Photo(int seed) {
     constexpr int w = 1280, h = 720;
     std::vector<engine::Color32> px(size_t(w) * h);
@@ -38,21 +42,6 @@ std::vector<uint8_t> Photo(int seed) {
         }
     }
     return graphics::PngCodec::Encode(px.data(), w, h, false);
-}
-
-// The time this thread has run, in milliseconds: frames are timed by the core's work, so that other programs on a
-// shared machine do not count.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct EditComicScene {

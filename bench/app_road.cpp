@@ -1,0 +1,220 @@
+// The figures of the whole app on this machine, from the real binary and the real screens:
+//   - cold start: runs of `comic-maker --headless` that end when the main menu is shown (wall time of the process),
+//     and in the app itself the game time at which the menu is shown (the title's progress phase is game time, so a
+//     windowed start takes at least that long) with the processor time the start-up took;
+//   - a four-page comic made by a script (the cover and three pages of two panels, every panel photographed):
+//     the peak memory of that editing run and the size of the saved comic;
+//   - each screen the screenshot routes reach, at 1280 x 960: a frame in which nothing changes (the renderer draws
+//     the whole frame from its caches) and a frame drawn with the picture caches emptied first, as medians of the
+//     core's work, drawing apart.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "app/AppStart.h"
+#include "app/ScriptRunner.h"
+#include "platform/camera/Cameras.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/HeadlessHost.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShadedImageCache.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/window/HeadlessScreen.h"
+
+namespace {
+
+using bench::CpuMs;
+using bench::Median;
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(QCM_CONTENT_DIR).parent_path();
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+fs::path AppBinary() {
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "comic-maker";
+}
+
+// A fresh folder for one run.
+fs::path Fresh(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("qcm-bench-road-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A clean engine for an in-app run: no objects, a fresh data folder and settings, the language of a first start.
+void ResetApp(const std::string& name, const std::string& camera) {
+    engine::World::Get().Reset();
+    engine::Application::ResetState();
+    const fs::path data = Fresh(name);
+    engine::Application::SetPersistentDataPath(data);
+    engine::PlayerPrefs::UseFile(data / "settings.txt");
+    localization::LocalizationManager::Clear();
+    std::string error;
+    camera::Cameras::Configure(camera, error);
+}
+
+// Runs the app headless on a script in `dir`; returns the wall seconds, or -1 when the run failed.
+double RunApp(const fs::path& dir, const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    const std::string cmd = "cd '" + dir.string() + "' && '" + AppBinary().string() +
+                            "' --headless --data-dir data --camera synthetic --script script.txt > log.txt 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(cmd.c_str());
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status == 0 ? wall : -1;
+}
+
+void ColdStart() {
+    std::vector<double> walls;
+    for (int run = 0; run < 7; ++run) {
+        const double wall = RunApp(Fresh("start"), "wait screen Screen_MainMenu 20\nquit\n");
+        if (wall < 0) {
+            std::printf("cold start             the run failed\n");
+            return;
+        }
+        walls.push_back(wall);
+    }
+    std::printf("cold start (process)   %.2f s median of %zu runs to the main menu, headless\n", Median(walls),
+                walls.size());
+
+    ResetApp("start-in-app", "synthetic");
+    engine::HeadlessHost host(1.0f / 60.0f);
+    window::HeadlessScreen screen(host, 1280, 960);
+    const double start = CpuMs();
+    StartApp();
+    int frames = 0;
+    while (!ScriptRunner::IsScreenShown("Screen_MainMenu") && frames < 1200) {
+        host.Frame();
+        ++frames;
+    }
+    std::printf(
+        "cold start (in app)    menu shown at %.2f s of game time (%d frames), %.0f ms of processor "
+        "time; a window start takes the larger (goal < 1.3 s)\n",
+        engine::Time::timeAsDouble(), frames, CpuMs() - start);
+    engine::Application::NotifyQuit();
+    engine::World::Get().Reset();
+}
+
+void FourPageComic() {
+    const fs::path dir = Fresh("four-pages");
+    std::string script = ReadFile(kSource / "bench" / "road" / "four-pages.txt");
+    const std::string page = ReadFile(kSource / "bench" / "road" / "page.txt");
+    for (size_t at; (at = script.find("@PAGE@\n")) != std::string::npos;)
+        script.replace(at, 7, page);
+    const double wall = RunApp(dir, script);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const fs::path comic = dir / "data" / "comic_0.data";
+    if (wall < 0 || !fs::exists(comic)) {
+        std::printf("four-page comic        the run failed (see %s)\n", (dir / "log.txt").c_str());
+        return;
+    }
+    std::printf("four-page comic        made in %.1f s; peak memory while editing %.0f MB (goal 300 MB)\n", wall,
+                double(usage.ru_maxrss) / 1024.0);
+    std::printf("saved four-page comic  %.2f MB (seven 1280 x 720 photos)\n", double(fs::file_size(comic)) / 1e6);
+}
+
+// Runs a screenshot route in the app and times frames at each of its screenshots.
+void ScreenFrames(const fs::path& route) {
+    // Each screenshot is followed by a wait, so that no gesture is under way while the script is held.
+    std::string script;
+    std::istringstream lines(ReadFile(route));
+    for (std::string line; std::getline(lines, line);)
+        script += line + (line.rfind("screenshot ", 0) == 0 ? "\nwait 1.5s\n" : "\n");
+    ResetApp("screens", script.find("# args: --camera none") != std::string::npos ? "none" : "synthetic");
+    engine::HeadlessHost host(1.0f / 60.0f);
+    window::HeadlessScreen screen(host, 1280, 960);
+    double lastDraw = 0;
+    host.SetRenderer([&lastDraw] {
+        const double start = CpuMs();
+        graphics::Renderer::RenderFrame();
+        lastDraw = CpuMs() - start;
+    });
+    std::string measure;
+    bool paused = false;
+    ScriptRunner::Hooks hooks;
+    hooks.screenPointOf = ScreenPointOf;
+    hooks.textOf = TextOf;
+    hooks.screenshot = [&measure](const fs::path& shot) {
+        measure = shot.stem().string();
+        return true;
+    };
+    ScriptRunner runner(ScriptRunner::Parse(script), hooks);
+    host.SetBeforeFrame([&] {
+        if (!paused)
+            runner.BeforeFrame();
+    });
+    StartApp();
+    auto timed = [&](bool cold, double& draw) {
+        if (cold)
+            graphics::ShadedImageCache::Clear();
+        const double start = CpuMs();
+        host.Frame();
+        draw = lastDraw;
+        return CpuMs() - start;
+    };
+    while (!runner.finished() && !engine::Application::quitRequested() && engine::Time::timeAsDouble() < 120) {
+        host.Frame();
+        if (measure.empty())
+            continue;
+        // The script waits while the screen is timed; its animations run on.
+        paused = true;
+        std::vector<double> still, stillDraw, cold, coldDraw;
+        for (int i = 0; i < 60; ++i) {
+            double draw = 0;
+            still.push_back(timed(false, draw));
+            stillDraw.push_back(draw);
+            if (i % 6 == 0) {
+                cold.push_back(timed(true, draw));
+                coldDraw.push_back(draw);
+            }
+        }
+        std::printf("  %-24s %6.2f ms (draw %6.2f)   %6.2f ms (draw %6.2f)\n", measure.c_str(), Median(still),
+                    Median(stillDraw), Median(cold), Median(coldDraw));
+        measure.clear();
+        paused = false;
+    }
+    if (runner.failed())
+        std::printf("  (%s stops: %s)\n", route.stem().c_str(), runner.failure().c_str());
+    engine::Application::NotifyQuit();
+    engine::World::Get().Reset();
+}
+
+}  // namespace
+
+int main() {
+    ColdStart();
+    FourPageComic();
+    std::printf("frames at 1280 x 960     nothing changed            picture caches emptied (goals 0.5 / 8 ms)\n");
+    std::vector<fs::path> routes;
+    for (const auto& entry : fs::directory_iterator(kSource / "scripts" / "screenshots" / "routes"))
+        routes.push_back(entry.path());
+    std::sort(routes.begin(), routes.end());
+    for (const fs::path& route : routes) {
+        if (ReadFile(route).find("# marker:") != std::string::npos)
+            continue;  // the scan screens are timed by bench_ar_scan_screen
+        ScreenFrames(route);
+    }
+    return 0;
+}
