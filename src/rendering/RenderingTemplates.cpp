@@ -85,17 +85,17 @@ engine::GameObject* BuildScreen() {
     screen->m_RenderCompleteText =
         Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering", {120, -600}, {1400, 110}, Theme::kTitleSize);
 
-    // What can be done with the finished video.
+    // What can be done with the finished video, one button above the other under the cover.
     auto* finished = engine::GameObject::CreateWith<ui::RectTransform>("PNL_Finished", t);
     static_cast<ui::RectTransform*>(finished->transform())->SetSizeDelta({420, 900});
     static_cast<ui::RectTransform*>(finished->transform())->SetAnchoredPosition({-760, -330});
     screen->m_FinishedPanel = finished;
     engine::Transform* f = finished->transform();
     screen->m_PlayMovie =
-        Button("BTN_PlayMovie", f, "UI/SCREEN/RenderMovie/Watch", "icon-play", {-145, 140}, Theme::kPrimary);
-    screen->m_SaveOnDevice = Button("BTN_SaveOnDevice", f, "UI/SCREEN/RenderMovie/SaveToGallery", "icon-save",
-                                    {145, 140}, Theme::kSecondary);
-    screen->m_Done = Button("BTN_Done", f, "UI/SCREEN/EditComic/Done", "icon-check", {0, -110}, Theme::kHighlight);
+        Button("BTN_PlayMovie", f, "UI/SCREEN/RenderMovie/Watch", "icon-play", {0, 150}, Theme::kPrimary);
+    screen->m_SaveOnDevice =
+        Button("BTN_SaveOnDevice", f, "UI/SCREEN/RenderMovie/SaveToGallery", "icon-save", {0, -75}, Theme::kSecondary);
+    screen->m_Done = Button("BTN_Done", f, "UI/SCREEN/EditComic/Done", "icon-check", {0, -300}, Theme::kHighlight);
 
     screen->m_BackBtn =
         Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {160, -130}, Theme::kSecondary, {0, 1});

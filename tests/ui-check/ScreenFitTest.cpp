@@ -1,6 +1,7 @@
 // Every screen the screenshot routes reach, checked in the app itself at each of their screenshots: no text of a
 // shown screen overflows its box, and every button a child can press is at least 120 units across on the
-// reference canvas. A route may stop at a screen whose template is not built yet; any other stop fails.
+// reference canvas and lies on the screen. A route may stop at a screen whose template is not built yet; any other stop
+// fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextBase.h"
 #include "platform/window/HeadlessScreen.h"
 #include "screens/ScreenManager.h"
@@ -97,6 +99,15 @@ engine::Vector2 ReferenceSize(const ui::RectTransform* rect, const ui::Canvas* r
     return {(corners[2].x - corners[0].x) * unit, (corners[2].y - corners[0].y) * unit};
 }
 
+// The rect lies within its root canvas (a unit of slack for rounding).
+bool OnCanvas(const ui::RectTransform* rect, const ui::Canvas* root) {
+    const auto corners = rect->GetWorldCorners();
+    const auto screen = root->gameObject()->GetComponent<ui::RectTransform>()->GetWorldCorners();
+    const float slack = 1.0f;
+    return corners[0].x >= screen[0].x - slack && corners[0].y >= screen[0].y - slack &&
+           corners[2].x <= screen[2].x + slack && corners[2].y <= screen[2].y + slack;
+}
+
 // Something a child sees: active, drawn, and under no faded-out canvas group.
 bool Seen(engine::GameObject* go) {
     for (engine::Transform* t = go->transform(); t; t = t->parent())
@@ -135,6 +146,9 @@ std::vector<std::string> CheckShownScreens() {
             if (size.x < kMinButton - 0.5f || size.y < kMinButton - 0.5f)
                 faults.push_back("button too small: " + PathOf(button->transform()) + " " +
                                  std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+            // Buttons of a scrolling list may lie outside the screen until the list is scrolled to them.
+            if (!button->gameObject()->GetComponentInParent<ui::ScrollRect>() && !OnCanvas(rect, canvas->rootCanvas()))
+                faults.push_back("button off the screen: " + PathOf(button->transform()));
         }
     }
     return faults;
