@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comic/PremadeStoryMap.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/localization/LocalizationManager.h"
 #include "presentation/ComicCoverButton.h"
 #include "presentation/ListScreenFixture.h"
@@ -17,7 +18,10 @@
 #include "presentation/ScreenEditComicMusic.h"
 #include "presentation/ScreenMyComics.h"
 #include "presentation/ScreenPreviewComic.h"
+#include "presentation/ScreenSelectStory.h"
 #include "presentation/ScreenViewComic.h"
+#include "unlocks/UnlockCatalogue.h"
+#include "unlocks/UnlockManager.h"
 
 namespace {
 
@@ -299,6 +303,58 @@ TEST_F(ComicListScreens, ClosingTheMusicPopupStopsAPreview) {
     EXPECT_FALSE(MusicPlaying());
     EXPECT_FALSE(music());
     EXPECT_EQ(manager->currentComic()->backgroundMusic, EComicMusic::Adventure);
+}
+
+TEST_F(ComicListScreens, StoriesOpenFirstThenLockedOnesWithAPadlockAndTheFirstStoryHintUntilUsed) {
+    auto map = UnlockCatalogue::Load(QCM_CONTENT_DIR);
+    std::vector<EUnlocks> stories;
+    for (EUnlocks u : engine::Enum<EUnlocks>::Values()) {
+        if (u != EUnlocks::UnlockNameTest && map->ContainsKey(u) && (*map)[u].HasStoryStarter()) {
+            (*map)[u].available = true;
+            (*map)[u].unlocked = false;
+            stories.push_back(u);
+        }
+    }
+    ASSERT_GE(stories.size(), 3u);
+    // One unit further down is open; one is not released and has no button.
+    (*map)[stories[2]].unlocked = true;
+    (*map)[stories[1]].available = false;
+    engine::GameObject::Create("UnlockManager")->AddComponent<UnlockManager>()->unlockMap = map;
+    engine::PlayerPrefs::DeleteKey(ScreenSelectStory::HAS_PREMADE_STORY);
+
+    Show(EScreen::Screen_SelectStory, EScreenHistory::None);
+    auto* select = screens->GetScreen<ScreenSelectStory>(EScreen::Screen_SelectStory);
+    ASSERT_TRUE(select);
+    std::vector<ComicButton*> inGrid;
+    for (int i = 0; i < select->m_Grid->childCount(); ++i)
+        inGrid.push_back(select->m_Grid->GetChild(i)->GetComponent<ComicButton>());
+    ASSERT_EQ(inGrid.size(), stories.size());
+    EXPECT_EQ(inGrid[0]->unlock, EUnlocks::UnlockNameTest);
+    EXPECT_EQ(inGrid[1]->unlock, stories[2]);
+    EXPECT_EQ(inGrid[2]->unlock, stories[0]);
+    EXPECT_EQ(inGrid[0]->gameObject()->name,
+              "BTN_Story" + engine::Enum<EPremadeStory>::Name((*map)[EUnlocks::UnlockNameTest].storyIndex));
+    for (size_t i = 0; i < inGrid.size(); ++i)
+        EXPECT_EQ(inGrid[i]->state(), i >= 2 ? 1 : 0) << inGrid[i]->gameObject()->name;
+    EXPECT_TRUE(inGrid[0]->FTUE->activeSelf());
+    EXPECT_FALSE(inGrid[1]->FTUE->activeSelf());
+
+    inGrid[2]->smartButton()->onClick.Invoke();
+    Settle();
+    EXPECT_TRUE(screens->GetScreen(EScreen::Popup_ItemLocked));
+    EXPECT_EQ(manager->currentComic(), nullptr);
+    screens->Hide(EScreen::Popup_ItemLocked);
+    Settle();
+
+    inGrid[0]->smartButton()->onClick.Invoke();
+    Settle();
+    ASSERT_TRUE(manager->currentComic());
+    EXPECT_TRUE(manager->currentComic()->storyStarter());
+    EXPECT_TRUE(screens->GetScreen(EScreen::Screen_EditComic));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ScreenSelectStory::HAS_PREMADE_STORY), 1);
+    Show(EScreen::Screen_SelectStory, EScreenHistory::None);
+    select = screens->GetScreen<ScreenSelectStory>(EScreen::Screen_SelectStory);
+    EXPECT_FALSE(select->buttons().front()->FTUE->activeSelf()) << "the hint goes once the story was started";
 }
 
 }  // namespace

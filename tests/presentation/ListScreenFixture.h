@@ -56,6 +56,8 @@ protected:
                        {EScreen::Screen_Backdrop, {Template("SCREEN_Backdrop"), EScreenLayers::Back}},
                        {EScreen::Popup_Preview, {Template("POPUP_Preview"), EScreenLayers::Popup}},
                        {EScreen::Popup_Music, {Template("POPUP_Music"), EScreenLayers::Popup}},
+                       {EScreen::Screen_SelectStory, {Template("SCREEN_SelectStory"), EScreenLayers::Main}},
+                       {EScreen::Popup_ItemLocked, {StandIn("POPUP_ItemLocked", "Popup"), EScreenLayers::Popup}},
                        {EScreen::Screen_MainMenu, {StandIn("SCREEN_MainMenu", "Main"), EScreenLayers::Main}},
                        {EScreen::Screen_EditComic, {StandIn("SCREEN_EditComic", "Main"), EScreenLayers::Main}}});
         sm->m_ScreenMap = map;
