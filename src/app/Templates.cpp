@@ -9,6 +9,7 @@
 #include "menus/MenuTemplates.h"
 #include "menus/PopupFTUEEditComic.h"
 #include "presentation/ScreenTemplates.h"
+#include "rendering/RenderingTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -41,6 +42,7 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
     ScreenTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.

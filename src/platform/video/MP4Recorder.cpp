@@ -1,5 +1,6 @@
 #include "platform/video/MP4Recorder.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +282,7 @@ void MP4Recorder::Fail(std::string reason) {
 }
 
 void MP4Recorder::ConvertLoop() {
+    pthread_setname_np(pthread_self(), "qcm-convert");
     FrameConverter converter;
     while (std::optional<Capture> c = mPipeline->captures.Pop()) {
         if (c->frame < 0) {
@@ -307,6 +309,7 @@ void MP4Recorder::ConvertLoop() {
 }
 
 void MP4Recorder::EncodeLoop() {
+    pthread_setname_np(pthread_self(), "qcm-encode");
     std::string error;
     auto finish = [&](bool ok) {
         if (!ok)
@@ -327,6 +330,7 @@ void MP4Recorder::EncodeLoop() {
     if (!writer.Open(mSettings, mTempPath, error))
         return finish(false);
     std::thread sound([&] {
+        pthread_setname_np(pthread_self(), "qcm-sound");
         std::string soundError;
         while (std::optional<std::vector<float>> samples = mPipeline->sounds.Pop()) {
             if (!writer.WriteAudio(*samples, soundError))
