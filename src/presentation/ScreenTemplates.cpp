@@ -373,7 +373,7 @@ GameObject* StoryButton() {
     Fill(badge, Theme::kAccent, 85)->SetRaycastTarget(false);
     TemplateBuilder::MakeImage("IMG_Padlock", badge, Icon("icon-lock"), {0, 0}, {110, 110})->SetRaycastTarget(false);
     lock->gameObject()->SetActive(false);
-    RectTransform* hint = Rect("PNL_FTUE", root, {110, -150}, {190, 190});
+    RectTransform* hint = Rect("PNL_FTUE", root, {130, -60}, {190, 190});
     TemplateBuilder::MakeImage("IMG_Hint", hint, Icon("hint-tap"), {0, 0}, {190, 190})->SetRaycastTarget(false);
     hint->gameObject()->SetActive(false);
     auto* button = go->AddComponent<SmartButton>();
