@@ -4,6 +4,7 @@
 #include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
 #include "comic/ContentCatalogues.h"
+#include "editing/EditPanelTemplates.h"
 #include "editing/EditingTemplates.h"
 #include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
@@ -41,6 +42,7 @@ void RegisterAppTemplates() {
     CameraTemplates::Register();
     UnlockTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
+    EditPanelTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
         if (auto* screen = dynamic_cast<ScreenEditComic*>(aEditComic))
