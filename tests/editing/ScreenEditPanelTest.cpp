@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "camera/CameraTemplates.h"
+#include "camera/ScreenTakePicture.h"
+#include "core/QuillmoorComicMakerApp.h"
 #include "editing/EditPanelTemplates.h"
 #include "editing/EditorFixture.h"
 #include "editing/ScreenEditPanel.h"
@@ -19,17 +22,21 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         EditPanelTemplates::Register();
-        ScreenMap& map = screens->m_ScreenMap;
-        const auto at = std::find(map.m_SerializedT.begin(), map.m_SerializedT.end(), EScreen::Popup_EditPanel);
-        ScreenData& data = map.m_SerializedU.at(static_cast<size_t>(at - map.m_SerializedT.begin()));
-        data.m_Screen = engine::Resources::Load<engine::GameObject>(EditPanelTemplates::kEditPanel);
-        data.m_DefaultLayer = EScreenLayers::Popup;
-        map.OnAfterDeserialize();
+        AddPopup(EScreen::Popup_EditPanel, EditPanelTemplates::kEditPanel);
         engine::PlayerPrefs::SetInt(ScreenEditPanel::HAS_EDITED_PANEL, 1);
         unlocks = UnlockCatalogue::Load(QCM_CONTENT_DIR);
         engine::GameObject::Create("UnlockManager")->AddComponent<UnlockManager>()->unlockMap = unlocks;
         BlankComic({EComicLayouts::Layout1});
         OpenEditComic();
+    }
+
+    void AddPopup(EScreen id, const char* path) {
+        ScreenMap& map = screens->m_ScreenMap;
+        const auto at = std::find(map.m_SerializedT.begin(), map.m_SerializedT.end(), id);
+        ScreenData& data = map.m_SerializedU.at(static_cast<size_t>(at - map.m_SerializedT.begin()));
+        data.m_Screen = engine::Resources::Load<engine::GameObject>(path);
+        data.m_DefaultLayer = EScreenLayers::Popup;
+        map.OnAfterDeserialize();
     }
 
     // The first panel after the cover, with a photo and the given stickers and bubbles.
@@ -99,6 +106,63 @@ TEST_F(ScreenEditPanelTest, OpeningAndGoingBackLeavesEveryElementAsItWas) {
         // The elements are back beside the panel's picture.
         EXPECT_EQ(panel->GetComponentsInChildren<StickerElement>(false).size(), 3u);
     }
+}
+
+TEST_F(ScreenEditPanelTest, ARetakeThroughTheCameraButtonKeepsEveryElement) {
+    CameraTemplates::Register();
+    AddPopup(EScreen::Popup_TakePicture, CameraTemplates::kTakePicture);
+    ComicPanel* panel = PanelWith(kStickers, kBubbles);
+    Open(panel);
+    TapIn("PNL_Content/BTN_Camera");
+    Settle();
+    EXPECT_EQ(popup(), nullptr);
+    auto* camera = screens->GetScreen<ScreenTakePicture>(EScreen::Popup_TakePicture);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->comicPanel(), panel);
+    // Written back before the camera opened.
+    const auto& record = *comic()->panelList.at(1);
+    EXPECT_EQ(record.stickerList.size(), 3u);
+    EXPECT_EQ(record.narrationList.size(), 1u);
+    // Leaving the camera without a new photo opens the editor again on the same elements.
+    Key(engine::KeyCode::Escape);
+    Settle();
+    ScreenEditPanel* again = popup();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stickerElements().size(), 3u);
+    EXPECT_EQ(again->speechElements().size(), 1u);
+    TapIn("PNL_Content/BTN_Back");
+    Settle();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(record.stickerList[i]->positionX, kStickers[i].positionX, 1e-3);
+        EXPECT_EQ(record.stickerList[i]->sticker, kStickers[i].sticker);
+    }
+    EXPECT_EQ(record.narrationList[0]->text, kBubbles[0].text);
+}
+
+TEST_F(ScreenEditPanelTest, KoreanTypesThroughThePlainTextPathIntoTheCoverTitle) {
+    engine::GameObject* root = engine::GameObject::Create("App");
+    root->SetActive(false);
+    auto* app = root->AddComponent<QuillmoorComicMakerApp>();
+    app->m_RunStartup = false;
+    app->asianFontRequired = true;
+    root->SetActive(true);
+    GivePhoto(0);
+    Frame();
+    ScreenEditPanel* p = Open(PageViews().at(0)->panelList.at(0).get());
+    ASSERT_TRUE(p->asianLocalization());
+    EXPECT_TRUE(p->m_AsianInputField->gameObject()->activeSelf());
+    EXPECT_FALSE(p->m_TextInputField->gameObject()->activeSelf());
+    TapIn("PNL_Content/BTN_Title");
+    EXPECT_EQ(p->_asianTitleText->text(), "");
+    Frame(30);
+    engine::Input::Frame typed;
+    typed.text = "우리 만화";
+    engine::Input::SetFrame(typed);
+    Frame();
+    engine::Input::SetFrame({});
+    Frame();
+    EXPECT_EQ(p->_asianTitleText->text(), "우리 만화");
+    EXPECT_EQ(comic()->storyName(), "우리 만화");
 }
 
 TEST_F(ScreenEditPanelTest, DamagedRecordOpensWithTheUnknownItemsAsNoneAndKeepsThem) {
