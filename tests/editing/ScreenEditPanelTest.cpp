@@ -280,23 +280,65 @@ TEST_F(ScreenEditPanelTest, StickerDrawerPutsLockedStickersLastAndAddsHalfScaleC
     EXPECT_EQ(p->selectedItem(), nullptr);
 }
 
-TEST_F(ScreenEditPanelTest, LockedStickerClosesThePopupWithWriteBack) {
+TEST_F(ScreenEditPanelTest, LockedStickersAndSoundsCloseThePopupWithWriteBack) {
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         if (key != EUnlocks::UnlockNameTest)
             (*unlocks)[key].unlocked = false;
     }
-    ScreenEditPanel* p = Open(PanelWith({kStickers[1]}, {}));
-    TapIn("PNL_Content/BTN_Sticker");
-    Frame(20);
-    StickerButton* locked = nullptr;
-    for (const auto& b : p->stickerButtons())
-        if (b->m_Lock->activeSelf())
-            locked = b.get();
-    ASSERT_NE(locked, nullptr);
-    Click(locked);
+    ComicPanel* panel = PanelWith({kStickers[1]}, {});
+    for (const char* drawer : {"BTN_Sticker", "BTN_Sound"}) {
+        SCOPED_TRACE(drawer);
+        ScreenEditPanel* p = Open(panel);
+        TapIn(std::string("PNL_Content/") + drawer);
+        Frame(20);
+        engine::Component* locked = nullptr;
+        for (const auto& b : p->stickerButtons())
+            if (std::string(drawer) == "BTN_Sticker" && b->m_Lock->activeSelf())
+                locked = b.get();
+        for (const auto& b : p->soundButtons())
+            if (std::string(drawer) == "BTN_Sound" && !b->unlocked && b->m_Lock->activeSelf())
+                locked = b.get();
+        ASSERT_NE(locked, nullptr);
+        // The locked item looks locked, and comes after every usable one.
+        EXPECT_EQ(locked->transform()->GetSiblingIndex(), locked->transform()->parent()->childCount() - 1);
+        Click(locked);
+        Settle();
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(comic()->panelList.at(1)->stickerList.size(), 1u);
+        EXPECT_EQ(comic()->panelList.at(1)->soundEffect, EPanelSound::None);
+    }
+}
+
+TEST_F(ScreenEditPanelTest, ATouchSelectsASecondTouchOpensTheTextAndDeleteRemoves) {
+    ScreenEditPanel* p = Open(PanelWith({kStickers[0]}, {kBubbles[0]}));
+    auto* sticker = p->stickerElements()[0]->GetComponent<MultiTouchUIManipulation>();
+    auto* bubble = p->speechElements()[0]->GetComponent<MultiTouchUIManipulation>();
+    sticker->onManipulationBegin.Invoke(sticker);
+    EXPECT_EQ(p->selectedItem(), sticker);
+    EXPECT_TRUE(p->m_Delete->gameObject()->activeSelf());
+    EXPECT_FALSE(p->selectionElement()->m_RotateButton->gameObject()->activeSelf());
+    // Another element touched while the first is still held is ignored.
+    bubble->onManipulationBegin.Invoke(bubble);
+    EXPECT_EQ(p->selectedItem(), sticker);
+    sticker->onManipulationEnd.Invoke(sticker);
+    bubble->onManipulationBegin.Invoke(bubble);
+    bubble->onManipulationEnd.Invoke(bubble);
+    EXPECT_EQ(p->selectedItem(), bubble);
+    EXPECT_TRUE(p->selectionElement()->m_RotateButton->gameObject()->activeSelf());
+    EXPECT_EQ(p->selectedSpeechElement(), nullptr);
+    bubble->onManipulationBegin.Invoke(bubble);
+    EXPECT_EQ(p->selectedSpeechElement(), p->speechElements()[0].get());
+    EXPECT_EQ(p->drawerState(), ScreenEditPanel::TextEntry);
+    EXPECT_EQ(p->m_TextInputField->text(), "Hi there");
+    bubble->onManipulationEnd.Invoke(bubble);
+    TapIn("PNL_Content/PNL_PictureArea/BTN_Delete");
+    EXPECT_TRUE(p->speechElements().empty());
+    EXPECT_FALSE(p->selectionElement()->gameObject()->activeSelf());
+    TapIn("PNL_Content/BTN_Back");
     Settle();
-    EXPECT_EQ(popup(), nullptr);
-    EXPECT_EQ(comic()->panelList.at(1)->stickerList.size(), 1u);
+    const auto& record = *comic()->panelList.at(1);
+    EXPECT_TRUE(record.narrationList.empty());
+    EXPECT_EQ(record.stickerList.size(), 1u);
 }
 
 TEST_F(ScreenEditPanelTest, SoundPlaysOnceAndFiltersSwitchExclusively) {
