@@ -365,7 +365,7 @@ GameObject* StoryButton() {
     inert->interactable = false;
     inert->blocksRaycasts = false;
     ui::TextBase* title =
-        TemplateBuilder::Label("TXT_Title", scale, "", {0, -225}, {320, 90}, Theme::kBodySize, Theme::kInk);
+        TemplateBuilder::Label("TXT_Title", scale, "", {0, -228}, {320, 100}, Theme::kBodySize, Theme::kInk);
     title->SetRaycastTarget(false);
     RectTransform* lock = Stretch("IMG_Lock", root);
     Fill(lock, Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.45f), 30)->SetRaycastTarget(false);
