@@ -125,7 +125,15 @@ void Painter::RecordTexture(Texture* texture, Rect uvRect, const Material* mater
     PaintSignature& s = *mSignature;
     if (!engine::IsAlive(texture) && material)
         texture = material->mainTexture();
+    // Live textures (a device camera's) take their newest picture when their surface is asked for.
+    if (material) {
+        for (const auto& [name, property] : material->textures()) {
+            if (Texture* t = property.get())
+                t->surface();
+        }
+    }
     if (engine::IsAlive(texture)) {
+        texture->surface();
         s.Add(static_cast<const void*>(texture));
         s.Add(texture->version());
         s.Add(static_cast<uint64_t>(texture->filterMode));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,28 @@ namespace {
 
 const Color32 kBlue(0, 0, 255), kWhite(255, 255, 255);
 
+// A texture that, like a device camera's, takes its waiting picture when its surface is asked for.
+class LiveTexture : public Texture {
+public:
+    LiveTexture() {
+        SetSize(4, 4);
+        mSurface = Surface(4, 4);
+        mSurface.Fill(PixelConvert::Premultiply(Color32(0, 0, 0)));
+    }
+    const Surface& surface() override {
+        if (waiting) {
+            mSurface.Fill(PixelConvert::Premultiply(*waiting));
+            waiting.reset();
+            Touch();
+        }
+        return mSurface;
+    }
+    std::optional<Color32> waiting;
+
+private:
+    Surface mSurface;
+};
+
 // Plain fields the tests change between frames; the screen overlay draws them.
 struct Scene {
     Matrix2D transform;
@@ -33,6 +56,7 @@ struct Scene {
     Texture* texture = nullptr;  // the photo, or what a test shows in its place
     Material* material = nullptr;
     Sprite* sprite = nullptr;
+    LiveTexture* live = nullptr;
     TextLayout layout;
     std::string text = "Hi";
     bool clip = false;
@@ -47,6 +71,7 @@ struct Scene {
         p.SetTransform({});
         p.DrawTexture(texture, {50, 10, 40, 40}, {0, 0, 1, 1}, Color::white(), material);
         p.DrawSprite(sprite, {10, 60, 30, 30}, Color::white());
+        p.DrawTexture(live, {10, 45, 10, 10});
         TextStyle style;
         style.text = text;
         style.fontSize = 20;
@@ -64,6 +89,7 @@ protected:
         GraphicsTest::SetUp();
         scene.texture = scene.photo = SolidTexture(4, 4, Color32(0, 255, 0));
         scene.material = engine::Object::New<Material>(Shader::kPanelFilter);
+        scene.live = engine::Object::New<LiveTexture>();
         scene.sprite = Sprite::Create(SolidTexture(2, 2, kBlue), {0, 0, 2, 2});
         RenderPipeline::AddOverlayPass([this](Painter& p) { scene.Draw(p); });
     }
@@ -128,6 +154,7 @@ TEST_F(StillFrameTest, EveryChangeOfWhatIsDrawnRedrawsIt) {
         {"texture pixels", [](Scene& s) { s.photo->SetPixels32(std::vector<Color32>(16, kWhite)); }},
         {"sprite texture pixels",
          [](Scene& s) { s.sprite->texture()->SetPixels32(std::vector<Color32>(4, Color32(0, 255, 255))); }},
+        {"live picture", [](Scene& s) { s.live->waiting = kWhite; }},
         {"material property", [](Scene& s) { s.material->SetColor("_ColorMult", Color(0.2f, 0.2f, 1)); }},
         {"clip on", [](Scene& s) { s.clip = true; }},
         {"clip moved",
