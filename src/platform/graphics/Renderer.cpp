@@ -156,19 +156,19 @@ void Renderer::RenderFrame() {
                 DrawCamera(*cameras[i]);
             }
         }
-        Painter overlay(frame);
-        RenderPipeline::RunOverlayPasses(overlay);
-    }
-    if (!keepScreen)
+        {
+            Painter overlay(frame);
+            RenderPipeline::RunOverlayPasses(overlay);
+        }
         ++s.screenVersion;
+        // Cached pictures age only while the screen is drawn, so a still frame does not drop what it shows.
+        ShadedImageCache::EndFrame();
+    }
     // Forget cameras that are gone, so a new camera at the same address starts afresh.
     std::erase_if(s.cameras, [&](const auto& entry) {
         return std::find(cameras.begin(), cameras.end(), entry.first) == cameras.end();
     });
     s.redrawAll = false;
-    // Cached pictures age only while the screen is drawn, so a still frame does not drop what it shows.
-    if (!keepScreen)
-        ShadedImageCache::EndFrame();
     ++s.frames;
 }
 
