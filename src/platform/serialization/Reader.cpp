@@ -234,8 +234,9 @@ struct Item {
 class Parser {
 public:
     explicit Parser(Input& in) : mIn(in), mSlotBudget(in.Remaining() + 65536) {
-        // Room for the records a stream of this size may hold, within reason: nodes are large to move.
-        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 4096)));
+        // Room for the records of a usual document (a comic holds about 120): nodes are large to move, but a
+        // big reservation costs more than moving them once, and most of a large stream is photo bytes.
+        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 256)));
     }
 
     Graph Run() {
