@@ -234,8 +234,9 @@ struct Item {
 class Parser {
 public:
     explicit Parser(Input& in) : mIn(in), mSlotBudget(in.Remaining() + 65536) {
-        // Room for the records a stream of this size may hold, within reason: nodes are large to move.
-        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 4096)));
+        // Room for the records of a usual document (a comic holds about 120): nodes are large to move, but a
+        // big reservation costs more than moving them once, and most of a large stream is photo bytes.
+        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 256)));
     }
 
     Graph Run() {
@@ -396,19 +397,24 @@ private:
         return static_cast<BinaryType>(k);
     }
 
-    uint32_t Register(int32_t id, Node&& node, uint64_t at) {
+    // Adds a node of `kind` for object `id`, built in place; returns its index.
+    uint32_t Register(int32_t id, NodeKind kind, uint64_t at) {
         if (id == 0)
             throw FormatError("object id 0 is not allowed", at);
+        if (mGraph.nodes.size() >= UINT32_MAX)
+            throw FormatError("object graph has too many nodes", at);
+        const auto self = static_cast<uint32_t>(mGraph.nodes.size());
+        Node& node = mGraph.nodes.emplace_back();
+        node.kind = kind;
         node.id = id;
         node.offset = at;
-        Ref r = mGraph.Add(std::move(node));
-        uint32_t first = mIds.Insert(id, r.node);
+        uint32_t first = mIds.Insert(id, self);
         if (first != IdTable::kNone) {
             throw FormatError("object id " + std::to_string(id) + " is defined twice (first at byte offset " +
                                   std::to_string(mGraph.nodes[first].offset) + ")",
                               at);
         }
-        return r.node;
+        return self;
     }
 
     struct DepthGuard {
@@ -427,10 +433,10 @@ private:
         switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryObjectString: {
                 int32_t id = mIn.I32("a string record");
-                Node n;
-                n.kind = NodeKind::String;
-                n.text = String("a string");
-                return Register(id, std::move(n), at);
+                std::string text = String("a string");
+                uint32_t self = Register(id, NodeKind::String, at);
+                mGraph.nodes[self].text = std::move(text);
+                return self;
             }
             case RecordType::ArraySinglePrimitive: {
                 int32_t id = mIn.I32("an array record");
@@ -506,15 +512,15 @@ private:
         uint64_t bytes = ElementCount(lengths, at) * size;
         mIn.Need(bytes, "the elements of a primitive array");
         std::vector<uint8_t> raw = mIn.Take(static_cast<size_t>(bytes), "the elements of a primitive array");
-        Node n;
-        n.kind = NodeKind::PrimitiveArray;
+        uint32_t self = Register(id, NodeKind::PrimitiveArray, at);
+        Node& n = mGraph.nodes[self];
         n.primitive = t;
         n.raw = std::move(raw);
         n.arrayType = arrayType;
         n.lengths = std::move(lengths);
         n.lowerBounds = std::move(lowerBounds);
         n.element = TypeRef::Of(t);
-        return Register(id, std::move(n), at);
+        return self;
     }
 
     uint32_t ReadValueArray(int32_t id, BinaryArrayType arrayType, std::vector<int32_t> lengths,
@@ -525,13 +531,14 @@ private:
                               at);
         }
         mSlotBudget -= count;
-        Node n;
-        n.kind = NodeKind::Array;
-        n.arrayType = arrayType;
-        n.lengths = std::move(lengths);
-        n.lowerBounds = std::move(lowerBounds);
-        n.element = std::move(element);
-        uint32_t self = Register(id, std::move(n), at);
+        uint32_t self = Register(id, NodeKind::Array, at);
+        {
+            Node& n = mGraph.nodes[self];
+            n.arrayType = arrayType;
+            n.lengths = std::move(lengths);
+            n.lowerBounds = std::move(lowerBounds);
+            n.element = std::move(element);
+        }
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(std::min<uint64_t>(count, mIn.Remaining())));
         while (values.size() < count) {
@@ -596,11 +603,9 @@ private:
                 throw FormatError("object id " + std::to_string(id) + " is defined twice", at);
             }
         }
-        Node n;
-        n.kind = NodeKind::Class;
-        n.classInfo = info;
-        n.valueType = id < 0;
-        uint32_t self = Register(id, std::move(n), at);
+        uint32_t self = Register(id, NodeKind::Class, at);
+        mGraph.nodes[self].classInfo = info;
+        mGraph.nodes[self].valueType = id < 0;
         std::vector<Value> values;
         values.reserve(info->memberNames.size());
         bool typed = !info->memberTypes.empty();
