@@ -189,8 +189,9 @@ void ComicManager::LoadList() {
     const std::filesystem::path path = ListPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        mList = ComicFileList{};
-        SaveList();
+        // No list (a first start, or a list lost): it is made from the comic files in the folder, if any.
+        RebuildListFromComicFiles();
+        return;
     }
     try {
         mList = ComicListFile::Read(path);
