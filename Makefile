@@ -5,7 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format format-check clean
+.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format format-check clean screenshots
 
 all: build
 
@@ -40,6 +40,12 @@ test: deps
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Every screen the app can reach, drawn headless at 1280x960 and 1920x1080, into $(BUILD)/screenshots/ with a
+# contact sheet per size.
+screenshots: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target comic-maker comic-tool contact-sheet
+	JOBS=$(JOBS) bash scripts/screenshots/run $(BUILD)
 
 fuzz:
 	bash scripts/fuzz

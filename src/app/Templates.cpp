@@ -9,6 +9,8 @@
 #include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
 #include "menus/PopupFTUEEditComic.h"
+#include "presentation/ScreenTemplates.h"
+#include "rendering/RenderingTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
 
@@ -41,7 +43,9 @@ void RegisterAppTemplates() {
     RegisterMenuTemplates();
     CameraTemplates::Register();
     UnlockTemplates::Register();
+    RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
+    ScreenTemplates::Register();
     EditPanelTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {

@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
+#include "app/ExitSave.h"
 #include "app/ScriptRunner.h"
 #include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     try {
         lock.emplace(engine::Application::persistentDataPath());
         status = Run(options);
+        SaveOpenComicOnExit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "comic-maker: %s\n", e.what());
     }

@@ -8,6 +8,7 @@
 #include "comic/ComicListFile.h"
 #include "comic/ContentCatalogues.h"
 #include "comic/PremadeStory.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
@@ -623,6 +624,12 @@ engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
         if (name == "IMG_FrameEffect" || name == "IMG_Frame")
             image->SetEnabled(false);
     }
+    // The copy is a picture: its page neither plays nor takes the comic view over on its first tick (which would
+    // reset the view's scale under the editor).
+    if (auto* view = copy->GetComponent<ComicPage>())
+        view->SetEnabled(false);
+    if (auto* animator = copy->GetComponent<animation::Animator>())
+        animator->SetEnabled(false);
     // The number badges go with their numbers.
     for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
         badge->gameObject()->SetActive(false);

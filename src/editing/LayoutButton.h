@@ -3,13 +3,18 @@
 // remove button (shown only for pages that may be removed).
 #include "comic/EComicLayouts.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Ref.h"
 #include "widgets/SmartButton.h"
 
 class LayoutButton : public engine::Behaviour {
 public:
+    LayoutButton() = default;
+    LayoutButton(const LayoutButton& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<LayoutButton, engine::Behaviour>(&LayoutButton::m_RemoveButton, &LayoutButton::layout);
+    }
+
     engine::Ref<SmartButton> m_RemoveButton;
     EComicLayouts layout = EComicLayouts::Layout1;
-
-    void RemapReferences(engine::ReferenceMap& map) override;
 };

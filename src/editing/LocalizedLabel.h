@@ -4,9 +4,16 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Fields.h"
 
 class LocalizedLabel : public engine::Behaviour {
 public:
+    LocalizedLabel() = default;
+    LocalizedLabel(const LocalizedLabel& other) : engine::Behaviour(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<LocalizedLabel, engine::Behaviour>(&LocalizedLabel::m_Term);
+    }
+
     std::string m_Term;  // "UI/SCREEN/Layout/AddPage"
 
     void Awake() override;

@@ -5,10 +5,20 @@
 #include "editing/SwipeDirection.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Vector2.h"
 
 class MiniGestureRecognizer : public engine::Behaviour {
 public:
+    MiniGestureRecognizer() = default;
+    MiniGestureRecognizer(const MiniGestureRecognizer& other) : engine::Behaviour(other) {
+        engine::CopyFields(*this, other);
+    }
+    static constexpr auto Fields() {
+        return engine::Fields<MiniGestureRecognizer, engine::Behaviour>(&MiniGestureRecognizer::magnitude,
+                                                                        &MiniGestureRecognizer::densityMagnitude);
+    }
+
     // Travel of a swipe in inches, for the threshold taken from the screen's pixel density.
     static constexpr float kSwipeInches = 0.1f;
     // The swipe threshold in pixels on a screen of `dpi` pixels per inch.

@@ -75,12 +75,6 @@ MultiTouchUIManipulation* TopmostAt(Vector2 screenPoint) {
 
 }  // namespace
 
-MultiTouchUIManipulation::MultiTouchUIManipulation(const MultiTouchUIManipulation& other)
-    : engine::Behaviour(other),
-      m_RaycastTarget(other.m_RaycastTarget),
-      onManipulationBegin(other.onManipulationBegin),
-      onManipulationEnd(other.onManipulationEnd) {}
-
 MultiTouchUIManipulation* MultiTouchUIManipulation::currentManipulatedUI() {
     return S().current.get();
 }
@@ -322,11 +316,4 @@ void MultiTouchUIManipulation::OnDisable() {
 void MultiTouchUIManipulation::OnDestroy() {
     if (S().current.get() == this)
         S().current = nullptr;
-}
-
-void MultiTouchUIManipulation::RemapReferences(engine::ReferenceMap& map) {
-    map(m_RaycastTarget);
-    onManipulationBegin.RemapReferences(map);
-    onManipulationEnd.RemapReferences(map);
-    engine::Behaviour::RemapReferences(map);
 }

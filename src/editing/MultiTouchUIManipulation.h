@@ -10,6 +10,7 @@
 #include "editing/ManipulationEventData.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
@@ -20,7 +21,14 @@ using MultiTouchUIManipulationEvent = engine::Event<MultiTouchUIManipulation*>;
 class MultiTouchUIManipulation : public engine::Behaviour {
 public:
     MultiTouchUIManipulation() = default;
-    MultiTouchUIManipulation(const MultiTouchUIManipulation& other);
+    MultiTouchUIManipulation(const MultiTouchUIManipulation& other) : engine::Behaviour(other) {
+        engine::CopyFields(*this, other);
+    }
+    static constexpr auto Fields() {
+        return engine::Fields<MultiTouchUIManipulation, engine::Behaviour>(
+            &MultiTouchUIManipulation::m_RaycastTarget, &MultiTouchUIManipulation::onManipulationBegin,
+            &MultiTouchUIManipulation::onManipulationEnd);
+    }
 
     static constexpr float MINIMUM_ANGLE_THRESHOLD = 0.0f;
     // Scale factor per wheel notch and degrees per Shift + wheel notch.
@@ -42,7 +50,6 @@ public:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
     void TrackFingers();

@@ -1,7 +1,6 @@
 #include "editing/PopupDeleteLayout.h"
 
 #include "editing/ScreenEditLayout.h"
-#include "platform/engine/ReferenceMap.h"
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ScreenManager.h"
 
@@ -34,12 +33,4 @@ bool PopupDeleteLayout::OnApplicationBack() {
     // The back key answers "no".
     ScreenManager::Instance()->Hide(EScreen::Popup_DeleteLayout);
     return true;
-}
-
-void PopupDeleteLayout::RemapReferences(engine::ReferenceMap& map) {
-    map(m_CancelButton);
-    map(m_DeleteButton);
-    map(m_Description);
-    map(mTile);
-    BaseScreen::RemapReferences(map);
 }

@@ -10,12 +10,18 @@
 
 class PopupDeleteLayout : public BaseScreen {
 public:
+    PopupDeleteLayout() = default;
+    PopupDeleteLayout(const PopupDeleteLayout& other) : BaseScreen(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<PopupDeleteLayout, BaseScreen>(
+            &PopupDeleteLayout::m_CancelButton, &PopupDeleteLayout::m_DeleteButton, &PopupDeleteLayout::m_Description);
+    }
+
     engine::Ref<SmartButton> m_CancelButton;
     engine::Ref<SmartButton> m_DeleteButton;
     engine::Ref<ui::TextBase> m_Description;
 
     void Awake() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     void OnInit(const std::any& aParameter) override;

@@ -8,7 +8,6 @@
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -370,6 +369,11 @@ bool ScreenEditComic::OnApplicationBack() {
         if (screens->HaveScreen(popup))
             return false;
     }
+    // The back key asks the save question as the back button does.
+    if (!Manager()->autoSave && CanShow(EScreen::Popup_SaveComic)) {
+        OnBackClicked();
+        return false;
+    }
     screens->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
     return BaseScreen::OnApplicationBack();
 }
@@ -402,20 +406,4 @@ void ScreenEditComic::OnDestroy() {
         m_MiniGestureRecognizer->OnSwipe.RemoveListener(this, &ScreenEditComic::OnSwipeComic);
     _comicData.reset();
     BaseScreen::OnDestroy();
-}
-
-void ScreenEditComic::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Animator);
-    map(m_CheckBox);
-    map(m_FTUE_Scroll);
-    map(m_MusicButton);
-    map(m_PreviewComicButton);
-    map(m_DoneButton);
-    map(m_EditLayoutButton);
-    map(m_ViewportContainer);
-    map(m_BottomBuffer);
-    map(m_ScrollRect);
-    map(m_PageCount);
-    map(m_MiniGestureRecognizer);
-    BaseScreen::RemapReferences(map);
 }

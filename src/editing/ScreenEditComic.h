@@ -22,6 +22,17 @@
 
 class ScreenEditComic : public BaseScreen {
 public:
+    ScreenEditComic() = default;
+    ScreenEditComic(const ScreenEditComic& other) : BaseScreen(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<ScreenEditComic, BaseScreen>(
+            &ScreenEditComic::m_Animator, &ScreenEditComic::m_CheckBox, &ScreenEditComic::m_FTUE_Scroll,
+            &ScreenEditComic::m_MusicButton, &ScreenEditComic::m_PreviewComicButton, &ScreenEditComic::m_DoneButton,
+            &ScreenEditComic::m_EditLayoutButton, &ScreenEditComic::m_ViewportContainer,
+            &ScreenEditComic::m_BottomBuffer, &ScreenEditComic::m_ScrollRect, &ScreenEditComic::m_PageCount,
+            &ScreenEditComic::m_MiniGestureRecognizer);
+    }
+
     static constexpr const char* HAS_SCROLLED = "HasScrolled";
     static constexpr const char* HAS_EDITED_COMIC = "HasEditedComic";
     static constexpr float SWIPE_COOLDOWN = 0.25f;
@@ -59,7 +70,6 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     void OnInit(const std::any& aParameter) override;

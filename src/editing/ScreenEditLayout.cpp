@@ -8,7 +8,6 @@
 #include "editing/LayoutIcon.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Sprite.h"
@@ -431,23 +430,4 @@ void ScreenEditLayout::Update() {
     const float step = std::max(1.0f, std::abs(target - p.y) * std::min(1.0f, engine::Time::deltaTime() * 14.0f));
     p.y = std::abs(target - p.y) <= step ? target : p.y + (target > p.y ? step : -step);
     m_LayoutList->SetAnchoredPosition(p);
-}
-
-void ScreenEditLayout::RemapReferences(engine::ReferenceMap& map) {
-    map(m_Confirm);
-    map(m_LayoutToggleSmall);
-    map(m_SmallLayoutContainer);
-    map(m_AddLayoutButton);
-    map(m_CurrentLayoutContainer);
-    map(m_Animator);
-    map(m_LayoutList);
-    map(m_BackRed);
-    map(m_BackGreen);
-    map(m_FTUE_AddLayout);
-    map(m_FTUE_Checkbox);
-    map(_layoutList);
-    map(_layoutToggles);
-    map(_comicBook);
-    map(_currentPage);
-    BaseScreen::RemapReferences(map);
 }

@@ -21,6 +21,17 @@
 
 class ScreenEditLayout : public BaseScreen {
 public:
+    ScreenEditLayout() = default;
+    ScreenEditLayout(const ScreenEditLayout& other) : BaseScreen(other) { engine::CopyFields(*this, other); }
+    static constexpr auto Fields() {
+        return engine::Fields<ScreenEditLayout, BaseScreen>(
+            &ScreenEditLayout::m_Confirm, &ScreenEditLayout::m_LayoutToggleSmall,
+            &ScreenEditLayout::m_SmallLayoutContainer, &ScreenEditLayout::m_AddLayoutButton,
+            &ScreenEditLayout::m_CurrentLayoutContainer, &ScreenEditLayout::layoutMap, &ScreenEditLayout::m_Animator,
+            &ScreenEditLayout::m_LayoutList, &ScreenEditLayout::m_BackRed, &ScreenEditLayout::m_BackGreen,
+            &ScreenEditLayout::m_FTUE_AddLayout, &ScreenEditLayout::m_FTUE_Checkbox);
+    }
+
     static constexpr int MAX_PAGES = 4;
     static constexpr float LIST_HIDDEN_OFFSET = -400;  // bottom offset of the page row while the list is away
 
@@ -55,7 +66,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
     void OnInit(const std::any& aParameter) override;

@@ -1,12 +1,17 @@
 #include "presentation/ComicPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "comic/ComicManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ReferenceMap.h"
+#include "platform/engine/Time.h"
 #include "presentation/ComicPanel.h"
+#include "presentation/ReadingTime.h"
+#include "rendering/RenderSoundPlayer.h"
+#include "sound/AnimationSoundPlayer.h"
 
 void ComicPage::Init() {
     panelList.clear();
@@ -34,13 +39,88 @@ void ComicPage::Reset() {
 }
 
 void ComicPage::playSFX() {
-    if (mPanelIndex < static_cast<int>(panelList.size()))
+    if (mPanelIndex >= static_cast<int>(panelList.size()))
+        return;
+    if (mAnimator) {
+        mAnimator->SetEnabled(false);
+        ComicPanel* panel = panelList[static_cast<size_t>(mPanelIndex)].get();
+        const float pause = ReadingTime::Under(panel ? panel->transform() : nullptr);
+        Invoke("ResumePlayback", pause, [this] { ResumePlayback(); });
         ++mPanelIndex;
+    }
+    engine::Transform* top = transform();
+    while (top->parent())
+        top = top->parent();
+    if (auto* sounds = top->gameObject()->GetComponentInChildren<AnimationSoundPlayer>(true))
+        sounds->playSFX();
+    if (auto* recorded = top->gameObject()->GetComponentInChildren<RenderSoundPlayer>(true))
+        recorded->playSFX();
 }
 
 void ComicPage::ResumePlayback() {
     if (mAnimator)
         mAnimator->SetEnabled(true);
+}
+
+void ComicPage::PlayComic() {
+    if (playing)
+        return;
+    playing = true;
+    StartCoroutine(ZoomOnEveryPanelSequential());
+}
+
+engine::Task<> ComicPage::ZoomOnEveryPanelSequential() {
+    for (size_t i = 0; i < panelList.size(); ++i) {
+        ComicPanel* panel = panelList[i].get();
+        if (!panel)
+            continue;
+        co_await ZoomOnPanel(panel);
+        if (al && panel->audioClip)
+            al->PlayOneShot(panel->audioClip.get());
+        co_await engine::Seconds(panel->panelDuration);
+    }
+    co_await ResetZoom();
+    playing = false;
+}
+
+engine::Task<> ComicPage::ZoomOnPanel(ComicPanel* panel) {
+    if (!comicPageRoot || !panel)
+        co_return;
+    engine::Vector2 size, centre;
+    panel->GetRelativeSizeAndPosition(comicPageRoot.get(), size, centre);
+    const engine::Rect area = comicPageRoot->rect();
+    if (size.x <= 0 || size.y <= 0)
+        co_return;
+    const float zoom = std::min(area.width / size.x, area.height / size.y);
+    co_await ScaleAndTranslateTo({zoom, zoom}, {-centre.x * zoom, -centre.y * zoom}, panel->destinationTime);
+}
+
+engine::Task<> ComicPage::ScaleAndTranslateTo(engine::Vector2 aDestinationScale, engine::Vector2 aDestinationPosition,
+                                              float aDestinationTime) {
+    if (!comicPageRoot)
+        co_return;
+    const engine::Vector3 p0 = comicPageRoot->localPosition();
+    const engine::Vector3 s0 = comicPageRoot->localScale();
+    float t = 0;
+    while (t <= aDestinationTime) {
+        if (!comicPageRoot)
+            co_return;
+        const float k = aDestinationTime > 0 ? t / aDestinationTime : 1;
+        comicPageRoot->SetLocalPosition(
+            {p0.x + (aDestinationPosition.x - p0.x) * k, p0.y + (aDestinationPosition.y - p0.y) * k, 0});
+        comicPageRoot->SetLocalScale(
+            {s0.x + (aDestinationScale.x - s0.x) * k, s0.y + (aDestinationScale.y - s0.y) * k, s0.z});
+        co_await engine::NextFrame();
+        t += engine::Time::deltaTime();
+    }
+}
+
+engine::Task<> ComicPage::ResetZoom() {
+    co_await ScaleAndTranslateTo({mDefaultScale.x, mDefaultScale.y}, {mDefaultPosition.x, mDefaultPosition.y}, 1.0f);
+}
+
+void ComicPage::GoToPanel(ComicPanel* panel) {
+    StartCoroutine(ZoomOnPanel(panel));
 }
 
 bool ComicPage::OnAnimationEvent(const animation::AnimationEvent& event) {

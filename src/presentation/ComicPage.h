@@ -11,6 +11,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 #include "platform/ui/RectTransform.h"
 
@@ -45,10 +47,20 @@ public:
     void LoadPanel(int index, std::shared_ptr<ComicPanelData> data);
     // Ends playing and puts the zoomed root back.
     void Reset();
-    // The panel event of the page animation; playback moves on to the next panel.
+    // The panel event of the page animation: the animation waits while the panel's words are read, and the
+    // sound players of the playback (under the page's top-most ancestor) play the next queued sound.
     virtual void playSFX();
     // Lets a paused page animation run on.
     void ResumePlayback();
+
+    // The zoom sequence: the comic view zooms onto each panel in turn, holds it, and returns to the page.
+    void PlayComic();
+    engine::Task<> ZoomOnEveryPanelSequential();
+    engine::Task<> ZoomOnPanel(ComicPanel* panel);
+    engine::Task<> ScaleAndTranslateTo(engine::Vector2 aDestinationScale, engine::Vector2 aDestinationPosition,
+                                       float aDestinationTime);
+    engine::Task<> ResetZoom();
+    void GoToPanel(ComicPanel* panel);
 
     bool OnAnimationEvent(const animation::AnimationEvent& event) override;
     void Awake() override;

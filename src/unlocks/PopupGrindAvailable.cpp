@@ -2,6 +2,7 @@
 
 #include "platform/engine/ReferenceMap.h"
 #include "screens/ScreenManager.h"
+#include "unlocks/UnitParameter.h"
 
 void PopupGrindAvailable::Awake() {
     BaseScreen::Awake();
@@ -18,8 +19,7 @@ void PopupGrindAvailable::Awake() {
 }
 
 void PopupGrindAvailable::OnInit(const std::any& aParameter) {
-    if (const auto* unit = std::any_cast<Unlockable*>(&aParameter))
-        unlock = *unit;
+    unlock = UnitParameter::From(aParameter);
 }
 
 void PopupGrindAvailable::RemapReferences(engine::ReferenceMap& map) {

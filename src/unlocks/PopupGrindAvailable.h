@@ -17,6 +17,6 @@ public:
     void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
-    // The parameter is the granted unit (Unlockable*).
+    // The parameter is the granted unit (Unlockable* or EUnlocks).
     void OnInit(const std::any& aParameter) override;
 };

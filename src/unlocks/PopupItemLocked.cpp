@@ -2,6 +2,7 @@
 
 #include "platform/engine/ReferenceMap.h"
 #include "screens/ScreenManager.h"
+#include "unlocks/UnitParameter.h"
 #include "unlocks/UnlockPictures.h"
 #include "unlocks/Unlockable.h"
 
@@ -20,8 +21,8 @@ void PopupItemLocked::Awake() {
 }
 
 void PopupItemLocked::OnInit(const std::any& aParameter) {
-    if (const auto* unit = std::any_cast<Unlockable*>(&aParameter); unit && *unit && toyImage)
-        toyImage->SetSprite(UnlockPictures::Load((*unit)->UI_BlockIcon));
+    if (Unlockable* unit = UnitParameter::From(aParameter); unit && toyImage)
+        toyImage->SetSprite(UnlockPictures::Load(unit->UI_BlockIcon));
     if (toyText)
         toyText->SetText("");
 }

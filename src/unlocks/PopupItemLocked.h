@@ -20,6 +20,6 @@ public:
     void RemapReferences(engine::ReferenceMap& map) override;
 
 protected:
-    // The parameter is the locked unit (Unlockable*).
+    // The parameter is the locked unit (Unlockable* or EUnlocks).
     void OnInit(const std::any& aParameter) override;
 };

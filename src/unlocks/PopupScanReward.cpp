@@ -14,6 +14,7 @@
 #include "sound/SoundManager.h"
 #include "unlocks/FromGallery.h"
 #include "unlocks/ScreenUnlockReward.h"
+#include "unlocks/UnitParameter.h"
 #include "unlocks/UnlockKeys.h"
 #include "unlocks/UnlockPictures.h"
 
@@ -101,8 +102,7 @@ void PopupScanReward::OnInit(const std::any& aParameter) {
         SetActive(m_CloseButton.get(), open);
         if (locked)
             locked->gameObject()->SetActive(!open);
-    } else if (const auto* given = std::any_cast<Unlockable*>(&aParameter)) {
-        unit = *given;
+    } else if ((unit = UnitParameter::From(aParameter))) {
         if (SoundManager::IsInstantiated())
             SoundManager::Instance()->PlaySound(EPanelSound::LevelUp);
         SetActive(m_FTUE.get(), engine::PlayerPrefs::GetInt(UnlockKeys::HAS_SUCCESSFUL_SCANNED, -1) <= 0);

@@ -15,6 +15,7 @@
 #include "unlocks/Unlockable.h"
 #include "widgets/SmartButton.h"
 
+// Its parameter is the unit (Unlockable* or EUnlocks) after a scan or a rendering reward, or a FromGallery.
 class PopupScanReward : public BaseScreen {
 public:
     static constexpr float STORY_PREVIEW_SCALE = 0.3f;

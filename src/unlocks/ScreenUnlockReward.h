@@ -11,7 +11,7 @@
 #include "platform/engine/Task.h"
 #include "platform/graphics/Camera.h"
 #include "screens/BaseScreen.h"
-#include "unlocks/UnlockMap.h"
+#include "unlocks/Unlockable.h"
 
 namespace ar {
 class MarkerManager;
@@ -25,7 +25,6 @@ public:
     ScreenUnlockReward(const ScreenUnlockReward& other) = default;
 
     engine::Ref<animation::Animator> m_Animator;  // "Success" bool; "ScanInstruction" state
-    std::shared_ptr<UnlockMap> unlockMap;         // the shared unit registry
     std::shared_ptr<PremadeStoryMap> storyMap;    // gives each story its analytics id
 
     // The marker SDK's detection callback.

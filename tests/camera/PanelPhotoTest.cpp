@@ -66,8 +66,9 @@ TEST_F(PanelPhotoTest, AKeyedPhotoHasTheStockBackgroundWhereTheClothWasAndGoesIn
     ScreenTakePicture* popup = OpenKeyedOnBackgroundB();
     ASSERT_TRUE(popup->chromaEnabled());
     ASSERT_EQ(popup->selectedBackground(), background.get());
-    engine::GameObject* cameraObject = popup->m_deviceCamera->gameObject();
-    const auto camera = popup->m_deviceCamera->cameraTexture()->GetPixels32();
+    DeviceCamera* cam = popup->m_deviceCamera.get();  // lives on in the panel, unlike the popup
+    engine::GameObject* cameraObject = cam->gameObject();
+    const auto camera = cam->cameraTexture()->GetPixels32();
     Click(popup->m_Camera.get());
     Frame(10);
 
@@ -98,7 +99,7 @@ TEST_F(PanelPhotoTest, AKeyedPhotoHasTheStockBackgroundWhereTheClothWasAndGoesIn
     EXPECT_EQ(panel->deviceCamera(), cameraObject) << "the camera's picture object moved into the panel";
     EXPECT_TRUE(cameraObject->transform()->IsChildOf(panel->transform()));
     ASSERT_NE(panel->snapshotImage(), nullptr);
-    EXPECT_EQ(panel->snapshotImage()->texture(), popup->m_deviceCamera->texture2D());
+    EXPECT_EQ(panel->snapshotImage()->texture(), cam->texture2D());
     EXPECT_EQ(comics->currentComic()->cameraX, 1280);
     EXPECT_EQ(comics->currentComic()->cameraY, 720);
     EXPECT_EQ(comics->currentComic()->cameraScale, 1);
@@ -120,16 +121,17 @@ TEST_F(PanelPhotoTest, ARetakeReplacesThePhotoAndThePanelShowsTheNewPicture) {
     ScreenTakePicture* first = Open(panel.get());
     Click(first->m_Camera.get());
     Frame(10);
-    engine::GameObject* firstPicture = panel->deviceCamera();
+    engine::Ref<engine::GameObject> firstPicture = panel->deviceCamera();
     const std::vector<uint8_t> firstPng = *panel->data->pixels;
     Frame(30);  // the toys move on
 
     ScreenTakePicture* second = Open(panel.get());
+    engine::GameObject* secondPicture = second->m_deviceCamera->gameObject();
     Click(second->m_Camera.get());
     Frame(10);
     EXPECT_NE(*panel->data->pixels, firstPng);
-    EXPECT_EQ(panel->deviceCamera(), second->m_deviceCamera->gameObject());
-    EXPECT_FALSE(engine::IsAlive(firstPicture)) << "the old picture object is gone";
+    EXPECT_EQ(panel->deviceCamera(), secondPicture);
+    EXPECT_FALSE(firstPicture) << "the old picture object is gone";
 }
 
 TEST_F(PanelPhotoTest, LeavingWithoutAPhotoTellsAnalyticsOnlyForTheOnScreenBackButton) {

@@ -64,6 +64,9 @@ bool Input::GetKeyUp(KeyCode key) {
 Vector2 Input::mouseScrollDelta() {
     return S().frame.mouseScrollDelta;
 }
+Vector3 Input::acceleration() {
+    return S().frame.acceleration;
+}
 const std::string& Input::inputString() {
     return S().frame.text;
 }

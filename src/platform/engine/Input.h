@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // Mouse wheel travel this frame in notches: y > 0 away from the user, x > 0 to the right.
     static Vector2 mouseScrollDelta();
+    // The device's acceleration in g (zero on machines without a sensor).
+    static Vector3 acceleration();
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -62,6 +65,7 @@ public:
         Vector2 mousePosition;
         bool mouseButtons[3] = {false, false, false};
         Vector2 mouseScrollDelta;
+        Vector3 acceleration;
         std::vector<KeyCode> keysDown;
         std::vector<KeyCode> keysHeld;
         std::vector<KeyCode> keysUp;

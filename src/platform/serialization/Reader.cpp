@@ -176,6 +176,53 @@ private:
     std::vector<uint8_t> mBuffer;
 };
 
+// Object ids to node indexes. Writers number objects 1, 2, 3... (value types -1, -2...), so ids near zero live
+// in flat tables that grow with the nodes read; any other id goes to a hash map.
+class IdTable {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    uint32_t Find(int32_t id) const {
+        if (const std::vector<uint32_t>* t = Table(id); t && Slot(id) < t->size() && (*t)[Slot(id)] != kNone)
+            return (*t)[Slot(id)];
+        if (mOthers.empty())
+            return kNone;
+        auto it = mOthers.find(id);
+        return it == mOthers.end() ? kNone : it->second;
+    }
+
+    // Adds `id`; returns the node already holding it, or kNone when it is new.
+    uint32_t Insert(int32_t id, uint32_t node) {
+        std::vector<uint32_t>* t = Table(id);
+        const size_t slot = t ? Slot(id) : 0;
+        // A flat table grows only as far as the nodes read so far justify, so a huge id costs one map entry.
+        if (t && slot >= t->size() && slot <= 2 * static_cast<size_t>(node) + 64)
+            t->resize(std::max<size_t>(slot + 1, 2 * t->size()), kNone);
+        if (t && slot < t->size()) {
+            uint32_t& held = (*t)[slot];
+            if (held != kNone)
+                return held;
+            if (auto it = mOthers.find(id); it != mOthers.end())
+                return it->second;
+            held = node;
+            return kNone;
+        }
+        auto [it, fresh] = mOthers.emplace(id, node);
+        return fresh ? kNone : it->second;
+    }
+
+private:
+    std::vector<uint32_t>* Table(int32_t id) { return id > 0 ? &mPositive : id < 0 ? &mNegative : nullptr; }
+    const std::vector<uint32_t>* Table(int32_t id) const { return id > 0 ? &mPositive : id < 0 ? &mNegative : nullptr; }
+    static size_t Slot(int32_t id) {
+        return id > 0 ? static_cast<size_t>(id) : static_cast<size_t>(-static_cast<int64_t>(id));
+    }
+
+    std::vector<uint32_t> mPositive;
+    std::vector<uint32_t> mNegative;
+    std::unordered_map<int32_t, uint32_t> mOthers;
+};
+
 // What one record in a value position yielded.
 struct Item {
     Value value;
@@ -236,21 +283,21 @@ private:
 
     Graph Finish(int32_t rootId, uint64_t endOffset) {
         for (const Fixup& f : mFixups) {
-            auto it = mIds.find(f.id);
-            if (it == mIds.end()) {
+            uint32_t node = mIds.Find(f.id);
+            if (node == IdTable::kNone) {
                 throw FormatError("reference to object id " + std::to_string(f.id) + ", which is never defined",
                                   f.offset);
             }
-            mGraph.nodes[f.node].values[f.slot] = Ref{it->second};
+            mGraph.nodes[f.node].values[f.slot] = Ref{node};
         }
-        auto root = mIds.find(rootId);
-        if (root == mIds.end()) {
+        uint32_t root = mIds.Find(rootId);
+        if (root == IdTable::kNone) {
             throw FormatError(
                 "the header names root object id " + std::to_string(rootId) + ", which the stream never defines",
                 endOffset);
         }
-        mGraph.root = Ref{root->second};
-        mGraph.nodes[root->second].refCount++;
+        mGraph.root = Ref{root};
+        mGraph.nodes[root].refCount++;
         for (Node& n : mGraph.nodes) {
             for (const Value& v : n.values) {
                 if (auto r = std::get_if<Ref>(&v))
@@ -355,10 +402,10 @@ private:
         node.id = id;
         node.offset = at;
         Ref r = mGraph.Add(std::move(node));
-        auto [it, fresh] = mIds.emplace(id, r.node);
-        if (!fresh) {
+        uint32_t first = mIds.Insert(id, r.node);
+        if (first != IdTable::kNone) {
             throw FormatError("object id " + std::to_string(id) + " is defined twice (first at byte offset " +
-                                  std::to_string(mGraph.nodes[it->second].offset) + ")",
+                                  std::to_string(mGraph.nodes[first].offset) + ")",
                               at);
         }
         return r.node;
@@ -655,9 +702,8 @@ private:
                 }
                 case RecordType::MemberReference: {
                     int32_t id = mIn.I32("a member reference");
-                    auto it = mIds.find(id);
-                    if (it != mIds.end())
-                        return {Ref{it->second}, false, 0, 0};
+                    if (uint32_t node = mIds.Find(id); node != IdTable::kNone)
+                        return {Ref{node}, false, 0, 0};
                     return {Null{}, true, id, 0};
                 }
                 case RecordType::MemberPrimitiveTyped: {
@@ -679,7 +725,7 @@ private:
 
     Input& mIn;
     Graph mGraph;
-    std::unordered_map<int32_t, uint32_t> mIds;
+    IdTable mIds;
     std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> mMetadata;
     std::unordered_map<int32_t, std::string> mLibraries;
     std::vector<Fixup> mFixups;

@@ -120,8 +120,10 @@ Button* TemplateBuilder::MakeButton(const std::string& name, engine::Transform* 
     }
     if (hasLabel) {
         float y = icon ? -size.y * 0.5f + labelHeight * 0.5f + 8 : 0;
+        // A label longer or taller than its strip (a small button, a long translation) shrinks to fit it.
         Label("TXT_Label", rt, label, {0, y}, {size.x - 16, icon ? labelHeight : size.y - 16}, Theme::kButtonLabelSize,
-              Theme::kLightText);
+              Theme::kLightText)
+            ->SetBestFit(true, Theme::kButtonLabelSize * 0.5f, Theme::kButtonLabelSize);
     }
     return button;
 }

@@ -1,5 +1,6 @@
 #include "platform/video/MP4Recorder.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,11 +44,10 @@ struct Capture {
     std::vector<float> samples;
 };
 
-// One converted picture or block of sound, as the encoder takes it.
+// One converted picture, as the encoder takes it.
 struct Encodable {
     PicturePtr picture;
     int64_t frame = -1;
-    std::vector<float> samples;
 };
 
 // Recorders that have not yet reported, kept alive until they have.
@@ -80,6 +80,14 @@ std::filesystem::path UniqueTemporaryFile() {
 struct MP4Recorder::Pipeline {
     BoundedQueue<Capture> captures{kQueuedItems};
     BoundedQueue<Encodable> encodables{kQueuedItems};
+    // Sound is encoded beside the pictures, so neither encoder waits for the other.
+    BoundedQueue<std::vector<float>> sounds{kQueuedItems * 4};
+
+    void AbortAll() {
+        captures.Abort();
+        encodables.Abort();
+        sounds.Abort();
+    }
 
     // Picture memory goes round instead of being allocated for every frame.
     std::mutex poolMutex;
@@ -270,34 +278,38 @@ void MP4Recorder::Fail(std::string reason) {
         mWorkerReason = std::move(reason);
         mFailed = true;
     }
-    mPipeline->captures.Abort();
-    mPipeline->encodables.Abort();
+    mPipeline->AbortAll();
 }
 
 void MP4Recorder::ConvertLoop() {
+    pthread_setname_np(pthread_self(), "qcm-convert");
     FrameConverter converter;
     while (std::optional<Capture> c = mPipeline->captures.Pop()) {
+        if (c->frame < 0) {
+            if (!mPipeline->sounds.Push(std::move(c->samples)))
+                return;
+            continue;
+        }
         Encodable e;
         e.frame = c->frame;
-        e.samples = std::move(c->samples);
-        if (c->frame >= 0) {
-            e.picture = mPipeline->TakePicture(mSettings);
-            const bool converted =
-                e.picture && converter.Convert(c->pixels.get(), c->width, c->height, c->width * 4, e.picture.get());
-            mPipeline->GivePixels(size_t(c->width) * size_t(c->height), std::move(c->pixels));
-            if (!converted) {
-                Fail("a picture of " + std::to_string(c->width) + " x " + std::to_string(c->height) +
-                     " could not be converted for the encoder");
-                return;
-            }
+        e.picture = mPipeline->TakePicture(mSettings);
+        const bool converted =
+            e.picture && converter.Convert(c->pixels.get(), c->width, c->height, c->width * 4, e.picture.get());
+        mPipeline->GivePixels(size_t(c->width) * size_t(c->height), std::move(c->pixels));
+        if (!converted) {
+            Fail("a picture of " + std::to_string(c->width) + " x " + std::to_string(c->height) +
+                 " could not be converted for the encoder");
+            return;
         }
         if (!mPipeline->encodables.Push(std::move(e)))
             return;
     }
     mPipeline->encodables.Close();
+    mPipeline->sounds.Close();
 }
 
 void MP4Recorder::EncodeLoop() {
+    pthread_setname_np(pthread_self(), "qcm-encode");
     std::string error;
     auto finish = [&](bool ok) {
         if (!ok)
@@ -317,25 +329,37 @@ void MP4Recorder::EncodeLoop() {
     Mp4Writer writer;
     if (!writer.Open(mSettings, mTempPath, error))
         return finish(false);
+    std::thread sound([&] {
+        pthread_setname_np(pthread_self(), "qcm-sound");
+        std::string soundError;
+        while (std::optional<std::vector<float>> samples = mPipeline->sounds.Pop()) {
+            if (!writer.WriteAudio(*samples, soundError))
+                return Fail(soundError);
+        }
+    });
+    auto stop = [&](bool ok) {
+        if (!ok)
+            Fail(error);
+        if (sound.joinable())
+            sound.join();
+        finish(ok);
+    };
     PicturePtr last;
     while (std::optional<Encodable> e = mPipeline->encodables.Pop()) {
-        if (!writer.WriteAudio(e->samples, error))
-            return finish(false);
-        if (!e->picture)
-            continue;
         // A gap before this picture shows the previous one longer (or this one from the start).
         AVFrame* fill = last ? last.get() : e->picture.get();
         for (int64_t f = writer.videoFrames(); f < e->frame; ++f) {
             fill->pts = f;
             if (!writer.WriteVideo(fill, error))
-                return finish(false);
+                return stop(false);
         }
         e->picture->pts = e->frame;
         if (!writer.WriteVideo(e->picture.get(), error))
-            return finish(false);
+            return stop(false);
         mPipeline->GivePicture(std::move(last));
         last = std::move(e->picture);
     }
+    sound.join();
     if (mFailed)
         return finish(false);
     // The sound track lasts as long as the pictures, so players agree on the length.
@@ -344,12 +368,12 @@ void MP4Recorder::EncodeLoop() {
         if (wanted > writer.audioFrames()) {
             std::vector<float> silence(size_t(wanted - writer.audioFrames()) * size_t(mSettings.channels), 0.0f);
             if (!writer.WriteAudio(silence, error))
-                return finish(false);
+                return stop(false);
         }
     }
     if (writer.videoFrames() == 0) {
         error = "no picture was recorded";
-        return finish(false);
+        return stop(false);
     }
     finish(writer.Finish(error));
 }

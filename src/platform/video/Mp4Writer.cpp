@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/video/FfmpegError.h"
 
@@ -20,6 +21,7 @@ namespace {
 struct StreamEncoder {
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
+    AVPacket* packet = nullptr;
 };
 
 }  // namespace
@@ -29,7 +31,7 @@ struct Mp4Writer::Impl {
     StreamEncoder video, audio;
     SwrContext* resampler = nullptr;
     AVFrame* audioFrame = nullptr;
-    AVPacket* packet = nullptr;
+    std::mutex muxer;  // the two streams may be encoded on two threads; the file is written by one at a time
     int channels = 0;
     std::vector<float> pending;  // interleaved samples waiting for a whole encoder frame
     bool headerWritten = false;
@@ -43,10 +45,12 @@ struct Mp4Writer::Impl {
         avcodec_free_context(&audio.codec);
         swr_free(&resampler);
         av_frame_free(&audioFrame);
-        av_packet_free(&packet);
+        av_packet_free(&video.packet);
+        av_packet_free(&audio.packet);
     }
 
     bool AddStream(StreamEncoder& enc, const AVCodec* codec, AVDictionary** options, std::string& error) {
+        enc.packet = av_packet_alloc();
         if (format->oformat->flags & AVFMT_GLOBALHEADER)
             enc.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int rc = avcodec_open2(enc.codec, codec, options);
@@ -140,7 +144,7 @@ struct Mp4Writer::Impl {
             return false;
         }
         for (;;) {
-            rc = avcodec_receive_packet(enc.codec, packet);
+            rc = avcodec_receive_packet(enc.codec, enc.packet);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
                 return true;
             if (rc < 0) {
@@ -148,11 +152,14 @@ struct Mp4Writer::Impl {
                 return false;
             }
             // Every picture lasts one frame; without it the last one would have no length in the file.
-            if (packet->duration == 0 && enc.codec->codec_type == AVMEDIA_TYPE_VIDEO)
-                packet->duration = 1;
-            av_packet_rescale_ts(packet, enc.codec->time_base, enc.stream->time_base);
-            packet->stream_index = enc.stream->index;
-            rc = av_interleaved_write_frame(format, packet);
+            if (enc.packet->duration == 0 && enc.codec->codec_type == AVMEDIA_TYPE_VIDEO)
+                enc.packet->duration = 1;
+            av_packet_rescale_ts(enc.packet, enc.codec->time_base, enc.stream->time_base);
+            enc.packet->stream_index = enc.stream->index;
+            {
+                std::lock_guard lock(muxer);
+                rc = av_interleaved_write_frame(format, enc.packet);
+            }
             if (rc < 0) {
                 error = FfmpegError("writing the video file", rc);
                 return false;
@@ -200,7 +207,6 @@ bool Mp4Writer::Open(const RecorderSettings& s, const std::filesystem::path& fil
         error = FfmpegError("the MP4 muxer", rc);
         return false;
     }
-    m.packet = av_packet_alloc();
     if (!m.OpenVideo(s, error))
         return false;
     if (s.channels > 0 && !m.OpenAudio(s, error))

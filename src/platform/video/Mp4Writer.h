@@ -1,7 +1,7 @@
 #pragma once
 // Encodes pictures with libx264 (4:2:0) and sound with FFmpeg's AAC encoder into an MP4 file whose index
-// comes first, so that the file plays while it downloads. One thread uses a writer at a time; the recorder's
-// encoding worker and the export benchmark's baseline are its two users.
+// comes first, so that the file plays while it downloads. Pictures and sound may each be written from a thread
+// of their own; Open and Finish run alone. The recorder's workers and the export benchmark's baseline use it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -66,6 +66,11 @@ bool VideoPlayer::Open(const std::filesystem::path& file) {
         engine::Debug::LogWarning("The video cannot be played: " + error);
         return false;
     }
+    if (!graphics::Texture::IsValidSize(mDecoder->width(), mDecoder->height())) {
+        engine::Debug::LogWarning("The video cannot be played: its pictures of " + std::to_string(mDecoder->width()) +
+                                  " x " + std::to_string(mDecoder->height()) + " are too large");
+        return false;
+    }
     // The sound is decoded ahead into one clip, so the mixer plays it in step with game time.
     VideoDecoder sound;
     if (sound.Open(file, error, rate, channels, false, true) && sound.hasSound()) {

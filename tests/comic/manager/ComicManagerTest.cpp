@@ -160,9 +160,11 @@ TEST_F(ComicManagerTest, ThumbnailIsA516By738PictureOfThePage) {
     manager->AddPage(EComicLayouts::Layout7);
     DecorateAllPanels();
     Frame();
+    manager->comicObject->transform()->SetLocalScale({0.25f, 0.25f, 1});  // as the editor shows it
     manager->SnapShotPage(1);
     EXPECT_TRUE(manager->snapshotRunning());
     FinishSnapshots();
+    EXPECT_EQ(manager->comicObject->transform()->localScale().x, 0.25f) << "the view shown is not disturbed";
     const auto& png = manager->currentComic()->layoutThumbnails[1];
     ASSERT_TRUE(png.has_value());
     auto* picture = engine::Object::New<graphics::Texture2D>();

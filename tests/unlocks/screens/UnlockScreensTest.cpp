@@ -270,7 +270,7 @@ TEST_F(UnlockScreensTest, AToyWithoutAStoryShowsItsPictureInTheStoryCard) {
 TEST_F(UnlockScreensTest, RenderingRewardOpensTheRewardAndItsCloseGoesHome) {
     Unlockable* unit = &Unit(EUnlocks::UnlockName5);
     Show(EScreen::Screen_UnlockGallery);  // any screen but the scan: the reward's close goes home
-    Show(EScreen::Popup_GrindAvailable, unit);
+    Show(EScreen::Popup_GrindAvailable, EUnlocks::UnlockName5);  // the rendering screen names the unit it granted
     Tap(screens->GetScreen<PopupGrindAvailable>(EScreen::Popup_GrindAvailable)->okay.get());
     host.RunSeconds(1);
     EXPECT_FALSE(screens->HaveScreen(EScreen::Popup_GrindAvailable));

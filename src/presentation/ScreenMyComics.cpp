@@ -1,0 +1,280 @@
+#include "presentation/ScreenMyComics.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+#include "camera/TextureUtils.h"
+#include "comic/ComicManager.h"
+#include "core/QuillmoorComicMakerApp.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ReferenceMap.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "screens/ScreenManager.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+void Click() {
+    if (SoundManager::IsInstantiated())
+        SoundManager::Instance()->PlaySound(EPanelSound::UIClick);
+}
+
+void DestroyPicture(ui::Image* image) {
+    if (!image || !image->sprite())
+        return;
+    graphics::Sprite* sprite = image->sprite();
+    image->SetSprite(nullptr);
+    if (graphics::Texture2D* texture = sprite->texture())
+        engine::Object::Destroy(texture);
+    engine::Object::Destroy(sprite);
+}
+
+// Covers are stored as PNG; anything else is not handed to the decoder at all.
+bool IsPng(const std::optional<std::vector<uint8_t>>& bytes) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes && bytes->size() > sizeof kSignature &&
+           std::equal(std::begin(kSignature), std::end(kSignature), bytes->begin());
+}
+
+}  // namespace
+
+void ScreenMyComics::Awake() {
+    BaseScreen::Awake();
+    if (m_ComicTemplate)
+        m_ComicTemplate->gameObject()->SetActive(false);
+}
+
+void ScreenMyComics::OnInit(const std::any&) {
+    if (!ComicManager::IsInstantiated())
+        return;
+    ComicManager* comics = ComicManager::Instance();
+    comics->ClearComic();
+    if (m_BackButton) {
+        m_BackButton->onClick.RemoveAllListeners();
+        m_BackButton->onClick.AddListener(
+            [] {
+                Click();
+                ScreenManager::Instance()->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
+            },
+            this);
+    }
+    const bool asian =
+        QuillmoorComicMakerApp::IsInstantiated() && QuillmoorComicMakerApp::Instance()->asianFontRequired;
+    if (m_ComicAsianTitle)
+        m_ComicAsianTitle->gameObject()->SetActive(asian);
+    if (m_ComicTitle)
+        m_ComicTitle->gameObject()->SetActive(!asian);
+
+    ClearEntries();
+    const auto& list = comics->GetList().entries;
+    for (size_t i = list.size(); i-- > 0;) {
+        const auto& entry = list[i];
+        std::error_code ec;
+        // The stored file name is not trusted: the comic's file is the one the manager names for its id.
+        if (!entry || !std::filesystem::exists(ComicManager::ComicPath(entry->id), ec) || !m_ComicTemplate ||
+            !m_Container)
+            continue;
+        auto* toggle = engine::Object::Instantiate(m_ComicTemplate.get(), m_Container.get());
+        toggle->gameObject()->SetActive(true);
+        toggle->gameObject()->name = "TOGGLE_Comic" + std::to_string(entry->id);
+        toggle->SetIsOnWithoutNotify(false);
+        auto* ccb = toggle->GetComponent<ComicCoverButton>();
+        ccb->comicIndex = entry->id;
+        graphics::Sprite* sprite =
+            IsPng(entry->image) ? TextureUtils::SpriteFromPng(*entry->image, PIXELS_PER_UNIT) : nullptr;
+        if (sprite)
+            sprite->texture()->name = "Tex" + std::to_string(i);
+        if (ccb->image) {
+            ccb->image->SetSprite(sprite);
+            ccb->image->gameObject()->SetActive(sprite != nullptr);
+        }
+        // A cover that does not decode shows the draft placeholder whatever the comic's state.
+        if (entry->isDraft || !sprite)
+            ccb->IsDraft();
+        else
+            ccb->IsNotDraft();
+        toggle->onUserValueChanged.AddListener([this, toggle](bool) { OnSelectStory(toggle); }, this);
+        mToggles.emplace_back(toggle);
+    }
+    if (m_Empty)
+        m_Empty->SetActive(mToggles.empty());
+    if (m_ScrollRect)
+        m_ScrollRect->SetVerticalNormalizedPosition(1);
+
+    if (m_PlayVideo) {
+        m_PlayVideo->onClick.RemoveAllListeners();
+        m_PlayVideo->onClick.AddListener([this] { ShowIndex(mSelected ? mSelected->comicIndex : -1); }, this);
+    }
+    if (m_EditButton) {
+        m_EditButton->onClick.RemoveAllListeners();
+        m_EditButton->onClick.AddListener([this] { EditIndex(mSelected ? mSelected->comicIndex : -1); }, this);
+    }
+    if (m_SaveButton) {
+        m_SaveButton->onClick.RemoveAllListeners();
+        m_SaveButton->onClick.AddListener([this] { RenderIndex(mSelected ? mSelected->comicIndex : -1); }, this);
+    }
+    if (m_DeleteButton) {
+        m_DeleteButton->onClick.RemoveAllListeners();
+        m_DeleteButton->onClick.AddListener(
+            [this] {
+                if (!mSelected)
+                    return;
+                ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_DeleteComic, title(), EScreenHistory::None);
+            },
+            this);
+    }
+    SetState(0);
+}
+
+void ScreenMyComics::OnSelectStory(SmartToggle* st) {
+    if (!st)
+        return;
+    if (!engine::PlayerPrefs::HasKey(HAS_SELECTED_MY_COMICS) && ScreenManager::IsInstantiated() &&
+        ScreenManager::Instance()->m_ScreenMap[EScreen::Popup_FTUEMyComic].m_Screen)
+        ScreenManager::Instance()->Show(EScreen::Popup_FTUEMyComic, EScreenHistory::None);
+    for (const auto& toggle : mToggles) {
+        if (toggle && toggle.get() != st)
+            toggle->SetIsOnWithoutNotify(false);
+    }
+    st->SetIsOnWithoutNotify(true);
+    SetState(1);
+    mSelected = st->GetComponent<ComicCoverButton>();
+    std::string text;
+    if (mSelected && ComicManager::IsInstantiated()) {
+        ComicManager* comics = ComicManager::Instance();
+        if (auto r = comics->GetIndex(mSelected->comicIndex)) {
+            if (r->storyStarter)
+                text = localization::LocalizationManager::GetTranslation(
+                    "CONTENT/" + (*comics->m_StoryMap)[r->storyStarterIndex].localizationName);
+            else
+                text = r->storyName.value_or("");
+        }
+    }
+    if (m_ComicTitle)
+        m_ComicTitle->SetText(text);
+    if (m_ComicAsianTitle)
+        m_ComicAsianTitle->SetText(text);
+}
+
+bool ScreenMyComics::OpenSelected(int index, EScreen aScreen, bool autoSave) {
+    if (!mSelected || !ComicManager::IsInstantiated())
+        return false;
+    ComicManager* comics = ComicManager::Instance();
+    comics->LoadComic(index);
+    if (!comics->currentComic()) {
+        engine::Debug::LogWarning("ScreenMyComics: comic " + std::to_string(index) + " cannot be opened.");
+        return false;
+    }
+    if (autoSave)
+        comics->autoSave = true;
+    ScreenManager::Instance()->Show(aScreen, EScreenHistory::Register);
+    return true;
+}
+
+void ScreenMyComics::ShowIndex(int index) {
+    OpenSelected(index, EScreen::Screen_ReadComic, false);
+}
+
+void ScreenMyComics::EditIndex(int index) {
+    OpenSelected(index, EScreen::Screen_EditComic, true);
+}
+
+void ScreenMyComics::RenderIndex(int index) {
+    OpenSelected(index, EScreen::Screen_Rendering, true);
+}
+
+void ScreenMyComics::DeleteIndex() {
+    if (!mSelected || !ComicManager::IsInstantiated())
+        return;
+    ComicManager* comics = ComicManager::Instance();
+    ComicCoverButton* ccb = mSelected.get();
+    comics->RemoveComicIndex(ccb->comicIndex);
+    auto* toggle = ccb->GetComponent<SmartToggle>();
+    RemoveComicButton(ccb);
+    comics->SaveList();
+    std::erase_if(mToggles, [toggle](const engine::Ref<SmartToggle>& t) { return !t || t.get() == toggle; });
+    mSelected = {};
+    SetState(0);
+    if (m_Empty)
+        m_Empty->SetActive(mToggles.empty());
+}
+
+void ScreenMyComics::RemoveComicButton(ComicCoverButton* ccb) {
+    if (!ccb)
+        return;
+    if (auto* toggle = ccb->GetComponent<SmartToggle>())
+        toggle->onUserValueChanged.RemoveAllListeners();
+    if (engine::Transform* picture = ccb->transform()->Find(ComicCoverButton::THUMBNAIL_PATH))
+        DestroyPicture(picture->GetComponent<ui::Image>());
+    engine::Object::Destroy(ccb->gameObject());
+}
+
+std::vector<SmartToggle*> ScreenMyComics::entries() const {
+    std::vector<SmartToggle*> out;
+    for (const auto& t : mToggles) {
+        if (t)
+            out.push_back(t.get());
+    }
+    return out;
+}
+
+std::string ScreenMyComics::title() const {
+    const ui::TextBase* shown =
+        m_ComicTitle && m_ComicTitle->gameObject()->activeSelf() ? m_ComicTitle.get() : m_ComicAsianTitle.get();
+    return shown ? shown->text() : std::string();
+}
+
+void ScreenMyComics::SetState(int value) {
+    mState = value;
+    if (m_Actions)
+        m_Actions->SetActive(value == 1);
+}
+
+void ScreenMyComics::ClearEntries() {
+    for (size_t i = mToggles.size(); i-- > 0;) {
+        if (mToggles[i])
+            RemoveComicButton(mToggles[i]->GetComponent<ComicCoverButton>());
+    }
+    mToggles.clear();
+    mSelected = {};
+}
+
+bool ScreenMyComics::OnApplicationBack() {
+    ScreenManager::Instance()->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
+    return BaseScreen::OnApplicationBack();
+}
+
+void ScreenMyComics::OnDestroy() {
+    if (m_BackButton)
+        m_BackButton->onClick.RemoveAllListeners();
+    for (SmartButton* b : {m_PlayVideo.get(), m_EditButton.get(), m_SaveButton.get(), m_DeleteButton.get()}) {
+        if (b)
+            b->onClick.RemoveAllListeners();
+    }
+    ClearEntries();
+    engine::Debug::Log("Destroy my comic");
+    engine::Resources::UnloadUnusedAssets();
+    BaseScreen::OnDestroy();
+}
+
+void ScreenMyComics::RemapReferences(engine::ReferenceMap& map) {
+    map(m_BackButton);
+    map(m_ComicTemplate);
+    map(m_Container);
+    map(m_ScrollRect);
+    map(m_Actions);
+    map(m_Empty);
+    map(m_PlayVideo);
+    map(m_EditButton);
+    map(m_SaveButton);
+    map(m_DeleteButton);
+    map(m_ComicTitle);
+    map(m_ComicAsianTitle);
+    map(mSelected);
+    for (auto& t : mToggles)
+        map(t);
+    BaseScreen::RemapReferences(map);
+}

@@ -1,0 +1,434 @@
+#include "presentation/ScreenTemplates.h"
+
+#include "comic/ContentCatalogues.h"
+#include "editing/EditingTemplates.h"
+#include "editing/LocalizedLabel.h"
+#include "editing/MiniGestureRecognizer.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/TemplateBuilder.h"
+#include "platform/ui/TextBase.h"
+#include "platform/ui/Theme.h"
+#include "presentation/ComicButton.h"
+#include "presentation/ComicCoverButton.h"
+#include "presentation/MusicButton.h"
+#include "presentation/PopupDeleteComic.h"
+#include "presentation/PopupPreview.h"
+#include "presentation/PopupSaveComic.h"
+#include "presentation/ScreenEditComicMusic.h"
+#include "presentation/ScreenMyComics.h"
+#include "presentation/ScreenPreviewComic.h"
+#include "presentation/ScreenSelectStory.h"
+#include "presentation/ScreenViewComic.h"
+#include "screens/AnimatedScreenTransition.h"
+#include "widgets/SmartToggle.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using ui::RectTransform;
+using ui::TemplateBuilder;
+using ui::Theme;
+
+namespace {
+
+constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
+constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
+constexpr Vector2 kCover{300, 429};  // a thumbnail's 516 x 738 at the grid's scale
+constexpr Vector2 kSide{200, 200};
+
+graphics::Sprite* Icon(const std::string& name) {
+    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
+}
+
+RectTransform* Rect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                    Vector2 anchor = {0.5f, 0.5f}) {
+    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* Stretch(const std::string& name, Transform* parent, float inset = 0) {
+    RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({-2 * inset, -2 * inset});
+    return rt;
+}
+
+ui::Image* Fill(RectTransform* rt, Color color, float radius) {
+    auto* image = rt->gameObject()->AddComponent<ui::Image>();
+    image->SetColor(color);
+    image->cornerRadius = radius;
+    return image;
+}
+
+ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
+    text->gameObject()->AddComponent<LocalizedLabel>()->m_Term = term;
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// A screen title at the top centre, from a term.
+void Title(Transform* t, const std::string& term) {
+    Term(TemplateBuilder::Label("TXT_Title", t, "", {0, -120}, {1200, 140}, Theme::kTitleSize, Theme::kInk, false,
+                                {0.5f, 1}),
+         term);
+}
+
+SmartButton* Back(Transform* t) {
+    return EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, kSide, kRed,
+                                    {0, 1});
+}
+
+// A dimmed backdrop and a centred dialog with an icon and a question.
+RectTransform* Dialog(Transform* t, const std::string& icon, ui::TextBase*& question) {
+    Fill(Stretch("PNL_Blocker", t), Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
+    RectTransform* dialog = TemplateBuilder::Panel("PNL_Dialog", t, {0, 0}, {1200, 700});
+    TemplateBuilder::MakeImage("IMG_Icon", dialog, Icon(icon), {0, 210}, {180, 180})->SetRaycastTarget(false);
+    question = TemplateBuilder::Label("TXT_Description", dialog, "", {0, 30}, {1100, 140}, Theme::kTitleSize * 0.7f,
+                                      Theme::kInk);
+    question->SetRaycastTarget(false);
+    return dialog;
+}
+
+// One comic of the list: a cover with a white frame, a highlight while selected and a draft badge.
+GameObject* ComicEntry() {
+    RectTransform* root = Rect("TOGGLE_Comic", nullptr, {0, 0}, kCover);
+    GameObject* go = root->gameObject();
+    ui::Image* selected = Fill(Stretch("IMG_Selected", root, -16), Theme::kAccent, 30);
+    selected->SetRaycastTarget(false);
+    RectTransform* scale = Stretch("PNL_Scale", root);
+    ui::Image* frame = Fill(Stretch("IMG_Frame", scale), Color::white(), 18);
+    ui::Image* placeholder = Fill(Stretch("IMG_Placeholder", scale, 14), Color::white(), 8);
+    placeholder->SetSprite(Icon("comic-placeholder"));
+    placeholder->SetRaycastTarget(false);
+    ui::Image* cover = Fill(Stretch("IMG_MyComic", scale, 14), Color::white(), 8);
+    cover->SetRaycastTarget(false);
+    cover->preserveAspect = true;
+    RectTransform* badge = TemplateBuilder::Panel("IMG_Draft", root, {0, 40}, {240, 80}, Theme::kHighlight, {0.5f, 0});
+    badge->GetComponent<ui::Image>()->SetRaycastTarget(false);
+    Term(TemplateBuilder::Label("TXT_Draft", badge, "", {0, 0}, {230, 76}, Theme::kButtonLabelSize, Color::white()),
+         "UI/SCREEN/MyComics/Draft");
+    auto* toggle = go->AddComponent<SmartToggle>();
+    toggle->SetTargetGraphic(frame);
+    toggle->graphic = selected;
+    toggle->SetIsOnWithoutNotify(false);
+    selected->SetTint(Color(1, 1, 1, 0));
+    toggle->SetSoundId("UIClick");
+    auto* ccb = go->AddComponent<ComicCoverButton>();
+    ccb->image = cover;
+    ccb->m_DraftBadge = badge->gameObject();
+    return go;
+}
+
+GameObject* MyStoriesScreen() {
+    GameObject* root = TemplateBuilder::Screen("SCREEN_MyStories", "Main");
+    auto* screen = root->AddComponent<ScreenMyComics>();
+    AnimatedScreenTransition::AddStandard(root);
+    Transform* t = root->transform();
+    TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
+    Title(t, "UI/SCREEN/MyComics/Title");
+    screen->m_BackButton = Back(t);
+
+    // The grid fills the left part; the selection's title and actions stand in a column on the right.
+    ui::ScrollRect* scroll = TemplateBuilder::ScrollList("PNL_Comics", t, {0, 0}, {0, 0}, true);
+    auto* scrollRect = static_cast<RectTransform*>(scroll->transform());
+    scrollRect->SetAnchors({0, 0}, {1, 1});
+    scrollRect->SetOffsetMin({60, 40});
+    scrollRect->SetOffsetMax({-560, -260});
+    screen->m_ScrollRect = scroll;
+    Transform* content = scroll->content.get();
+    if (auto* column = content->GetComponent<ui::LayoutGroup>())
+        engine::Object::DestroyImmediate(column);
+    auto* grid = content->gameObject()->AddComponent<ui::GridLayoutGroup>();
+    grid->m_CellSize = kCover;
+    grid->m_Spacing = {60, 70};
+    grid->m_Padding = {40, 40, 40, 40};
+    grid->m_Constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->m_ConstraintCount = 4;
+    grid->m_ChildAlignment = ui::TextAnchor::UpperLeft;
+    screen->m_Container = content;
+    GameObject* entry = ComicEntry();
+    entry->transform()->SetParent(t, false);
+    entry->SetActive(false);
+    screen->m_ComicTemplate = entry->GetComponent<SmartToggle>();
+
+    ui::TextBase* empty =
+        TemplateBuilder::Label("TXT_Empty", t, "", {-250, -40}, {1200, 200}, Theme::kTitleSize * 0.7f, Theme::kInk);
+    Term(empty, "UI/SCREEN/MyComics/Empty");
+    empty->gameObject()->SetActive(false);
+    screen->m_Empty = empty->gameObject();
+
+    RectTransform* actions =
+        TemplateBuilder::Panel("PNL_Actions", t, {-270, -60}, {480, 1240}, Theme::kPanel, {1, 0.5f});
+    screen->m_ComicTitle = TemplateBuilder::Label("TXT_ComicTitle", actions, "", {0, 520}, {440, 170},
+                                                  Theme::kButtonLabelSize * 1.3f, Theme::kInk);
+    screen->m_ComicAsianTitle = TemplateBuilder::Label("TXT_ComicAsianTitle", actions, "", {0, 520}, {440, 170},
+                                                       Theme::kButtonLabelSize * 1.3f, Theme::kInk, true);
+    const Vector2 big{380, 200};
+    screen->m_PlayVideo = EditingTemplates::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", "icon-read",
+                                                   {0, 270}, big, Theme::kSecondary, {0.5f, 0.5f});
+    screen->m_EditButton = EditingTemplates::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", "icon-pencil",
+                                                    {0, 40}, big, Theme::kPrimary, {0.5f, 0.5f});
+    screen->m_SaveButton = EditingTemplates::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", "icon-video",
+                                                    {0, -190}, big, Theme::kHighlight, {0.5f, 0.5f});
+    screen->m_DeleteButton = EditingTemplates::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", "icon-trash",
+                                                      {0, -420}, big, kRed, {0.5f, 0.5f});
+    actions->gameObject()->SetActive(false);
+    screen->m_Actions = actions->gameObject();
+    return root;
+}
+
+GameObject* SaveComicPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_SaveComic", "Popup");
+    auto* popup = root->AddComponent<PopupSaveComic>();
+    AnimatedScreenTransition::AddStandard(root);
+    ui::TextBase* question = nullptr;
+    RectTransform* dialog = Dialog(root->transform(), "icon-save", question);
+    Term(question, "UI/SCREEN/Save/Question");
+    const Vector2 size{330, 210};
+    popup->m_NoBtn = EditingTemplates::Button("BTN_No", dialog, "UI/SCREEN/Save/No", "icon-trash", {-370, -190}, size,
+                                              kRed, {0.5f, 0.5f});
+    popup->m_CancelBtn = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Common/Back", "icon-back", {0, -190},
+                                                  size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
+                                               kGreen, {0.5f, 0.5f});
+    return root;
+}
+
+GameObject* DeleteComicPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_DeleteComic", "Popup");
+    auto* popup = root->AddComponent<PopupDeleteComic>();
+    AnimatedScreenTransition::AddStandard(root);
+    ui::TextBase* title = nullptr;
+    RectTransform* dialog = Dialog(root->transform(), "icon-trash", title);
+    popup->m_Description = title;
+    Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -60}, {1100, 90}, Theme::kBodySize, Theme::kInk),
+         "UI/SCREEN/Delete/Question");
+    const Vector2 size{330, 210};
+    popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-back",
+                                                     {-240, -220}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", "icon-trash",
+                                                     {240, -220}, size, kRed, {0.5f, 0.5f});
+    return root;
+}
+
+GameObject* ReadComicScreen() {
+    GameObject* root = TemplateBuilder::Screen("SCREEN_ReadComic", "Main");
+    auto* screen = root->AddComponent<ScreenViewComic>();
+    AnimatedScreenTransition::AddStandard(root);
+    screen->m_MiniGestureRecognizer = root->AddComponent<MiniGestureRecognizer>();
+    Transform* t = root->transform();
+    TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
+    RectTransform* scroll = Stretch("PNL_ScrollRect", t);
+    auto* scrollRect = scroll->gameObject()->AddComponent<ui::ScrollRect>();
+    // Swipes flip the pages; the scroll view itself does not follow drags.
+    scrollRect->horizontal = false;
+    scrollRect->vertical = false;
+    scrollRect->inertia = false;
+    scrollRect->movementType = ui::ScrollRect::MovementType::Unrestricted;
+    RectTransform* viewport = Stretch("PNL_ViewportContainer", scroll);
+    viewport->SetOffsetMin({0, 40});
+    viewport->SetOffsetMax({0, -40});
+    scrollRect->viewport = viewport;
+    screen->m_ScrollRect = scrollRect;
+    screen->m_ViewportContainer = viewport;
+    screen->m_BackBtn = Back(t);
+    RectTransform* arrow = Rect("PNL_PageArrow", t, {-130, 0}, {190, 190}, {1, 0.5f});
+    Fill(arrow, Theme::kAccent, 95)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Arrow", arrow, Icon("icon-next"), {0, 0}, {130, 130})->SetRaycastTarget(false);
+    screen->m_PageArrow = arrow->gameObject();
+    return root;
+}
+
+GameObject* BackdropScreen() {
+    GameObject* root = TemplateBuilder::Screen("SCREEN_Backdrop", "Back");
+    root->AddComponent<BaseScreen>();
+    TemplateBuilder::StretchPanel("PNL_Background", root->transform(), 0, Theme::kInk);
+    return root;
+}
+
+GameObject* AnimationScreen() {
+    GameObject* root = TemplateBuilder::Screen("SCREEN_Animation", "Main");
+    root->AddComponent<ScreenPreviewComic>();
+    AnimatedScreenTransition::AddStandard(root);
+    return root;
+}
+
+GameObject* PreviewPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_Preview", "Popup");
+    auto* popup = root->AddComponent<PopupPreview>();
+    Transform* t = root->transform();
+    const float height = 1400;
+    const float width = height * PopupPreview::PICTURE_WIDTH / PopupPreview::PICTURE_HEIGHT;
+    RectTransform* frame = TemplateBuilder::Panel("PNL_Frame", t, {0, 0}, {width + 40, height + 40}, Color::white());
+    frame->GetComponent<ui::Image>()->SetRaycastTarget(false);
+    auto* picture = Rect("IMG_Preview", frame, {0, 0}, {width, height})->gameObject()->AddComponent<ui::RawImage>();
+    picture->SetColor(Color::white());
+    picture->SetRaycastTarget(false);
+    popup->m_Picture = picture;
+    // Back leaves the preview (one step back through the history, to the editor).
+    popup->m_BackBtn = Back(t);
+    return root;
+}
+
+// A music entry: a rounded tile with a note, the track's name, and a speaker mark ("PNL_Scale/TOGGLE_Preview")
+// on the selected track whose waves show while it is being previewed.
+GameObject* MusicEntry(const std::string& name, const std::string& icon, Color color) {
+    RectTransform* root = Rect(name, nullptr, {0, 0}, {360, 230});
+    GameObject* go = root->gameObject();
+    ui::Image* selected = Fill(Stretch("IMG_Selected", root, -14), Theme::kAccent, 40);
+    selected->SetRaycastTarget(false);
+    RectTransform* scale = Stretch("PNL_Scale", root);
+    ui::Image* back = Fill(Stretch("IMG_Background", scale), color, 34);
+    TemplateBuilder::MakeImage("IMG_Icon", scale, Icon(icon), {0, 40}, {110, 110})->SetRaycastTarget(false);
+    ui::TextBase* label =
+        TemplateBuilder::Label("TXT_Label", scale, "", {0, -70}, {340, 70}, Theme::kButtonLabelSize, Color::white());
+    label->SetRaycastTarget(false);
+    RectTransform* mark = Rect("TOGGLE_Preview", scale, {-50, -50}, {80, 80}, {1, 1});
+    Fill(mark, Color::white(), 40)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Speaker", mark, Icon("icon-speaker"), {0, 0}, {60, 60})->SetRaycastTarget(false);
+    RectTransform* waves = Rect("IMG_Playing", mark, {0, 0}, {110, 110});
+    Fill(waves, Color(Theme::kAccent.r, Theme::kAccent.g, Theme::kAccent.b, 0.6f), 55)->SetRaycastTarget(false);
+    waves->SetAsFirstSibling();
+    waves->gameObject()->SetActive(false);
+    mark->gameObject()->SetActive(false);
+    auto* toggle = go->AddComponent<SmartToggle>();
+    toggle->SetTargetGraphic(back);
+    toggle->graphic = selected;
+    toggle->SetIsOnWithoutNotify(false);
+    selected->SetTint(Color(1, 1, 1, 0));
+    toggle->SetSoundId("UIClick");
+    auto* button = go->AddComponent<MusicButton>();
+    button->m_Label = label;
+    button->m_PreviewIndicator = waves->gameObject();
+    return go;
+}
+
+GameObject* MusicPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_Music", "Popup");
+    auto* popup = root->AddComponent<ScreenEditComicMusic>();
+    AnimatedScreenTransition::AddStandard(root);
+    popup->m_MusicMap = ContentCatalogues::Shared().music;
+    Transform* t = root->transform();
+    Fill(Stretch("PNL_Blocker", t), Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
+    RectTransform* dialog = TemplateBuilder::Panel("PNL_Dialog", t, {0, -20}, {1780, 1160});
+    TemplateBuilder::MakeImage("IMG_Music", dialog, Icon("icon-music"), {-330, -100}, {120, 120}, {0.5f, 1})
+        ->SetRaycastTarget(false);
+    Term(TemplateBuilder::Label("TXT_Title", dialog, "", {60, -100}, {700, 130}, Theme::kTitleSize, Theme::kInk, false,
+                                {0.5f, 1}),
+         "UI/SCREEN/Music/Title");
+    popup->m_BackButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", "icon-check",
+                                                   {-130, -130}, {200, 200}, kGreen, {1, 1});
+    RectTransform* grid = Rect("PNL_ButtonList", dialog, {0, -110}, {1640, 820});
+    auto* layout = grid->gameObject()->AddComponent<ui::GridLayoutGroup>();
+    layout->m_CellSize = {360, 230};
+    layout->m_Spacing = {50, 50};
+    layout->m_Constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->m_ConstraintCount = 4;
+    layout->m_ChildAlignment = ui::TextAnchor::UpperCenter;
+    GameObject* none = MusicEntry("TOGGLE_MusicNone", "icon-music-off", Theme::kInk);
+    none->transform()->SetParent(grid, false);
+    Term(none->GetComponent<MusicButton>()->m_Label.get(), "UI/SCREEN/Music/NoMusic");
+    popup->m_NoMusicButton = none->GetComponent<SmartToggle>();
+    GameObject* track = MusicEntry("TOGGLE_Music", "icon-music", Theme::kSecondary);
+    track->transform()->SetParent(t, false);
+    track->SetActive(false);
+    popup->m_MusicButtonTemplate = track->GetComponent<MusicButton>();
+    popup->m_ButtonList = grid;
+    return root;
+}
+
+// A story button: the story's first page, its title under it, a padlock over it while locked, and a pointing
+// hint ("PNL_FTUE") for first-time use.
+GameObject* StoryButton() {
+    RectTransform* root = Rect("BTN_Story", nullptr, {0, 0}, {340, 560});
+    GameObject* go = root->gameObject();
+    ui::Image* back = Fill(Stretch("IMG_Background", root), Color::white(), 30);
+    RectTransform* scale = Stretch("PNL_Scale", root);
+    ui::Image* cover = Fill(Rect("IMG_Cover", scale, {0, 50}, {300, 430}), Color::white(), 10);
+    cover->SetRaycastTarget(false);
+    auto* mask = cover->gameObject()->AddComponent<ui::Mask>();
+    mask->showMaskGraphic = true;
+    // The preview is only a picture: taps go through it to the button.
+    auto* inert = cover->gameObject()->AddComponent<ui::CanvasGroup>();
+    inert->interactable = false;
+    inert->blocksRaycasts = false;
+    ui::TextBase* title =
+        TemplateBuilder::Label("TXT_Title", scale, "", {0, -225}, {320, 90}, Theme::kBodySize, Theme::kInk);
+    title->SetRaycastTarget(false);
+    RectTransform* lock = Stretch("IMG_Lock", root);
+    Fill(lock, Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.45f), 30)->SetRaycastTarget(false);
+    RectTransform* badge = Rect("PNL_Padlock", lock, {0, 50}, {170, 170});
+    Fill(badge, Theme::kAccent, 85)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Padlock", badge, Icon("icon-lock"), {0, 0}, {110, 110})->SetRaycastTarget(false);
+    lock->gameObject()->SetActive(false);
+    RectTransform* hint = Rect("PNL_FTUE", root, {130, -60}, {190, 190});
+    TemplateBuilder::MakeImage("IMG_Hint", hint, Icon("hint-tap"), {0, 0}, {190, 190})->SetRaycastTarget(false);
+    hint->gameObject()->SetActive(false);
+    auto* button = go->AddComponent<SmartButton>();
+    button->SetTargetGraphic(back);
+    button->SetSoundId("UIClick");
+    auto* cb = go->AddComponent<ComicButton>();
+    cb->comicCover = cover;
+    cb->FTUE = hint->gameObject();
+    cb->m_Lock = lock->gameObject();
+    cb->m_Title = title;
+    return go;
+}
+
+GameObject* SelectStoryScreen() {
+    GameObject* root = TemplateBuilder::Screen("SCREEN_SelectStory", "Main");
+    auto* screen = root->AddComponent<ScreenSelectStory>();
+    AnimatedScreenTransition::AddStandard(root);
+    Transform* t = root->transform();
+    TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
+    Title(t, "UI/SCREEN/StorySelect/Title");
+    screen->m_BackButton = Back(t);
+    ui::ScrollRect* scroll = TemplateBuilder::ScrollList("PNL_Stories", t, {0, 0}, {0, 0}, true);
+    auto* scrollRect = static_cast<RectTransform*>(scroll->transform());
+    scrollRect->SetAnchors({0, 0}, {1, 1});
+    scrollRect->SetOffsetMin({60, 40});
+    scrollRect->SetOffsetMax({-60, -260});
+    screen->m_ScrollRect = scroll;
+    Transform* content = scroll->content.get();
+    if (auto* column = content->GetComponent<ui::LayoutGroup>())
+        engine::Object::DestroyImmediate(column);
+    auto* grid = content->gameObject()->AddComponent<ui::GridLayoutGroup>();
+    grid->m_CellSize = {340, 560};
+    grid->m_Spacing = {50, 60};
+    grid->m_Padding = {40, 40, 40, 40};
+    grid->m_Constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->m_ConstraintCount = 5;
+    grid->m_ChildAlignment = ui::TextAnchor::UpperCenter;
+    screen->m_Grid = content;
+    GameObject* button = StoryButton();
+    button->transform()->SetParent(t, false);
+    button->SetActive(false);
+    screen->m_ComicButtonTemplate = button->GetComponent<ComicButton>();
+    return root;
+}
+
+}  // namespace
+
+void ScreenTemplates::Register() {
+    engine::Resources::RegisterTemplate("SCREEN_MyStories", MyStoriesScreen);
+    engine::Resources::RegisterTemplate("POPUP_SaveComic", SaveComicPopup);
+    engine::Resources::RegisterTemplate("SCREEN_ReadComic", ReadComicScreen);
+    engine::Resources::RegisterTemplate("SCREEN_Backdrop", BackdropScreen);
+    engine::Resources::RegisterTemplate("SCREEN_Animation", AnimationScreen);
+    engine::Resources::RegisterTemplate("POPUP_Preview", PreviewPopup);
+    engine::Resources::RegisterTemplate("POPUP_Music", MusicPopup);
+    engine::Resources::RegisterTemplate("SCREEN_SelectStory", SelectStoryScreen);
+    engine::Resources::RegisterTemplate("POPUP_DeleteComic", DeleteComicPopup);
+}

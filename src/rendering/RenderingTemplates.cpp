@@ -1,0 +1,122 @@
+#include "rendering/RenderingTemplates.h"
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TemplateBuilder.h"
+#include "platform/ui/TextBase.h"
+#include "platform/ui/Theme.h"
+#include "presentation/CameraTravelling.h"
+#include "rendering/PopupRenderingCanvas.h"
+#include "rendering/ScreenRendering.h"
+#include "screens/AnimatedScreenTransition.h"
+#include "widgets/SmartButton.h"
+
+namespace {
+
+using ui::TemplateBuilder;
+using ui::Theme;
+using V2 = engine::Vector2;
+
+std::string English(const std::string& term) {
+    std::string text;
+    localization::LocalizationManager::EnsureLoaded();
+    return localization::LocalizationManager::TryGetTranslation(term, text) ? text : term;
+}
+
+ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term, V2 position, V2 size,
+                   float fontSize) {
+    ui::TextBase* label = TemplateBuilder::Label(name, parent, English(term), position, size, fontSize);
+    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    return label;
+}
+
+// A big rounded button with an icon and a label that plays the click sound.
+SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term,
+                    const std::string& icon, V2 position, engine::Color color, V2 anchor = {0.5f, 0.5f}) {
+    ui::Button* plain = TemplateBuilder::MakeButton(name, parent, English(term),
+                                                    engine::Resources::TryLoad<graphics::Sprite>("ui/" + icon),
+                                                    position, {260, 200}, color, anchor);
+    engine::GameObject* go = plain->gameObject();
+    ui::Graphic* background = plain->GetTargetGraphic();
+    engine::Object::DestroyImmediate(plain);
+    auto* button = go->AddComponent<SmartButton>();
+    button->SetTargetGraphic(background);
+    button->SetSoundId("UIClick");
+    if (engine::Transform* img = go->transform()->Find("IMG_Icon"))
+        button->m_Icon = img->gameObject()->GetComponent<ui::Image>();
+    if (engine::Transform* label = go->transform()->Find("TXT_Label"))
+        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    return button;
+}
+
+engine::GameObject* BuildScreen() {
+    engine::GameObject* root = TemplateBuilder::Screen("SCREEN_Rendering", "Main");
+    AnimatedScreenTransition::AddStandard(root);
+    engine::Transform* t = root->transform();
+    TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
+    auto* screen = root->AddComponent<ScreenRendering>();
+
+    // The picture being recorded, 4:3 like the video, framed.
+    TemplateBuilder::Panel("PNL_Frame", t, {120, 110}, {1304, 982}, Theme::kInk);
+    auto* image = engine::GameObject::CreateWith<ui::RectTransform>("IMG_ComicRenderImage", t);
+    auto* imageRect = static_cast<ui::RectTransform*>(image->transform());
+    imageRect->SetSizeDelta({1280, 960});
+    imageRect->SetAnchoredPosition({120, 110});
+    auto* raw = image->AddComponent<ui::RawImage>();
+    raw->SetRaycastTarget(false);
+    screen->m_ComicRenderImage = raw;
+
+    // The small cover beside it.
+    screen->m_ComicCoverContainer =
+        TemplateBuilder::Panel("PNL_ComicCoverContainer", t, {-760, 230}, {420, 600}, Theme::kPanel);
+
+    screen->m_ProgressBar = TemplateBuilder::MakeSlider("SLD_ProgressBar", t, {0, -470}, {1040, 64});
+    screen->m_ProgressBar->SetInteractable(false);
+    screen->m_ProgressText = TemplateBuilder::Label("TXT_ProgressText", t, "0%", {690, -470}, {280, 110}, 80);
+    screen->m_RenderCompleteText =
+        Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering", {120, -600}, {1400, 110}, Theme::kTitleSize);
+
+    // What can be done with the finished video.
+    auto* finished = engine::GameObject::CreateWith<ui::RectTransform>("PNL_Finished", t);
+    static_cast<ui::RectTransform*>(finished->transform())->SetSizeDelta({420, 900});
+    static_cast<ui::RectTransform*>(finished->transform())->SetAnchoredPosition({-760, -330});
+    screen->m_FinishedPanel = finished;
+    engine::Transform* f = finished->transform();
+    screen->m_PlayMovie =
+        Button("BTN_PlayMovie", f, "UI/SCREEN/RenderMovie/Watch", "icon-play", {-145, 140}, Theme::kPrimary);
+    screen->m_SaveOnDevice = Button("BTN_SaveOnDevice", f, "UI/SCREEN/RenderMovie/SaveToGallery", "icon-save",
+                                    {145, 140}, Theme::kSecondary);
+    screen->m_Done = Button("BTN_Done", f, "UI/SCREEN/EditComic/Done", "icon-check", {0, -110}, Theme::kHighlight);
+
+    screen->m_BackBtn =
+        Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {160, -130}, Theme::kSecondary, {0, 1});
+    return root;
+}
+
+engine::GameObject* BuildCanvas() {
+    engine::GameObject* root = TemplateBuilder::Screen("POPUP_RenderingCanvas", "Popup");
+    auto* popup = root->AddComponent<PopupRenderingCanvas>();
+    // The travelling camera comes with the popup; the popup moves it out of the screen's canvas before it starts.
+    auto* travel = engine::GameObject::Create("PNL_TravelingCamera", root->transform());
+    auto* camera = travel->AddComponent<CameraTravelling>();
+    camera->m_RenderSound = true;
+    camera->m_PlaySound = false;
+    popup->m_TravelingCamera = camera;
+    return root;
+}
+
+}  // namespace
+
+void RenderingTemplates::Register() {
+    engine::Resources::RegisterTemplate("SCREEN_Rendering", BuildScreen);
+    engine::Resources::RegisterTemplate("POPUP_RenderingCanvas", BuildCanvas);
+}

@@ -1,0 +1,199 @@
+// Playback of a comic: the travelling camera plays the pages' copies one after the other with reading pauses and
+// the panel sounds queued in order, and a page can zoom onto its panels by itself.
+#include <gtest/gtest.h>
+
+#include "comic/ComicViewFixture.h"
+#include "platform/graphics/RenderTexture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/TextBase.h"
+#include "presentation/CameraTravelling.h"
+#include "presentation/ReadingTime.h"
+#include "sound/AnimationSoundPlayer.h"
+
+namespace {
+
+TEST(ReadingTimeTest, EverySingleSpaceIsAFifthOfASecond) {
+    struct Case {
+        const char* text;
+        float seconds;
+    };
+    for (const Case& c : {Case{"Wheee!", 0}, Case{"Look out!", 0.2f}, Case{"two  spaces", 0.4f}, Case{"", 0},
+                          Case{"I have a plan.", 0.6f}}) {
+        EXPECT_FLOAT_EQ(ReadingTime::ForText(c.text), c.seconds) << '"' << c.text << '"';
+    }
+}
+
+class PlaybackTest : public ComicViewFixture {
+protected:
+    // A blank comic with `storyPages` pages after the cover, every panel photographed and decorated.
+    std::vector<engine::GameObject*> Comic(int storyPages) {
+        manager->CreateBlankComic();
+        for (int i = 0; i < storyPages; ++i)
+            manager->AddPage(i % 2 ? EComicLayouts::Layout2 : EComicLayouts::Layout3);
+        Frame();
+        DecorateAllPanels(1, 2);
+        auto* book = manager->comicObject->GetComponent<ComicBook>();
+        book->GetPages();
+        std::vector<engine::GameObject*> pages;
+        for (auto& page : book->comicBookPages)
+            pages.push_back(page->gameObject());
+        return pages;
+    }
+
+    CameraTravelling* Controller(bool playSound = true) {
+        auto* go = engine::GameObject::Create("Playback");
+        auto* travelling = go->AddComponent<CameraTravelling>();
+        travelling->m_PlaySound = playSound;
+        travelling->m_LayoutChangeDelay = 0.5f;
+        Frame();
+        return travelling;
+    }
+
+    // Runs frames until the controller has completed (or `seconds` of game time have passed).
+    void PlayUntilDone(float seconds) {
+        for (float t = 0; t < seconds && !completed; t += 0.1f)
+            Frame();
+    }
+
+    int completed = 0;
+};
+
+TEST_F(PlaybackTest, AThreePageComicPlaysOnceWithItsSoundsInPanelOrder) {
+    const std::vector<engine::GameObject*> pages = Comic(2);
+    ASSERT_EQ(pages.size(), 3u);
+    // One panel is silent: its event is used up, and the next panel still plays its own sound.
+    auto* book = manager->comicObject->GetComponent<ComicBook>();
+    ComicPanel* silent = book->comicBookPages[1]->panelList[0].get();
+    silent->data->soundEffect = EPanelSound::None;
+    silent->SetData(silent->data);
+
+    std::vector<EPanelSound> expectedSounds;
+    float expectedPause = 0;
+    for (auto& page : book->comicBookPages) {
+        for (auto& panel : page->panelList) {
+            expectedSounds.push_back(panel->panelSound);
+            for (ui::TextBase* text : panel->GetComponentsInChildren<ui::TextBase>(true))
+                expectedPause += ReadingTime::ForText(text->text());
+        }
+    }
+    ASSERT_GT(expectedPause, 0);
+
+    CameraTravelling* travelling = Controller();
+    travelling->OnAllCaseCompleted.AddListenerUntargeted([this] { ++completed; });
+    travelling->Setup(pages);
+    EXPECT_FLOAT_EQ(travelling->secondsToPauseFor, expectedPause);
+    ASSERT_EQ(travelling->pageCopies().size(), 3u);
+    EXPECT_TRUE(travelling->pageCopies()[0]->activeSelf());
+    EXPECT_FALSE(travelling->pageCopies()[1]->activeSelf());
+    auto* sounds = travelling->CameraAnimator()->GetComponent<AnimationSoundPlayer>();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->panelSounds, expectedSounds);
+
+    travelling->AllCases();
+    EXPECT_EQ(travelling->state(), CameraTravelling::EState::MoveNextCase);
+    PlayUntilDone(120);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(sounds->nextIndex(), static_cast<int>(expectedSounds.size())) << "one sound event per panel";
+    EXPECT_EQ(travelling->currentLayout(), 2);
+    EXPECT_FALSE(travelling->gameObject()->activeSelf()) << "a finished playback switches itself off";
+    // The edited views are untouched: their panels still answer taps.
+    for (auto& page : book->comicBookPages)
+        EXPECT_FALSE(page->panelList[0]->locked());
+
+    Frame(20);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(PlaybackTest, AOnePageComicCompletesRightAfterItsPage) {
+    const std::vector<engine::GameObject*> pages = Comic(0);
+    CameraTravelling* travelling = Controller(false);
+    travelling->OnAllCaseCompleted.AddListenerUntargeted([this] { ++completed; });
+    travelling->Setup(pages);
+    travelling->AllCases();
+    PlayUntilDone(60);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(travelling->currentLayout(), 0) << "no page change happened";
+}
+
+TEST_F(PlaybackTest, CopiesCannotBeTappedAndKeepTheirOwnMaterials) {
+    const std::vector<engine::GameObject*> pages = Comic(1);
+    CameraTravelling* travelling = Controller();
+    travelling->Setup(pages);
+    auto* sourcePage = pages[1]->GetComponent<ComicPage>();
+    auto* copyPage = travelling->pageCopies()[1]->GetComponent<ComicPage>();
+    ASSERT_TRUE(copyPage);
+    for (ComicPanel* panel : copyPage->GetComponentsInChildren<ComicPanel>(true))
+        EXPECT_TRUE(panel->locked());
+    ui::RawImage* original = sourcePage->panelList[0]->snapshotImage();
+    std::vector<ui::RawImage*> copies = copyPage->GetComponentsInChildren<ui::RawImage>(true);
+    ASSERT_TRUE(original && !copies.empty());
+    EXPECT_NE(copies[0]->material(), original->material());
+    EXPECT_EQ(copies[0]->gameObject()->layer, CameraTravelling::PLAYBACK_LAYER);
+
+    // The playback camera films the page in play: the cover, filling the view's height.
+    auto* target = engine::Object::New<graphics::RenderTexture>(480, 640);
+    travelling->renderCamera->targetTexture = target;
+    Frame();
+    ui::Canvas::ForceUpdateCanvases();
+    travelling->renderCamera->Render();
+    graphics::RenderTexture::SetActive(target);
+    auto* image = engine::Object::New<graphics::Texture2D>(480, 640, graphics::TextureFormat::RGBA32, false);
+    image->ReadPixels({0, 0, 480, 640}, 0, 0, false);
+    graphics::RenderTexture::SetActive(nullptr);
+    Keep("playback-camera.png", image->EncodeToPNG());
+    EXPECT_GT(image->GetPixel(240, 320).a, 0.9f) << "the middle of the view shows the page";
+    EXPECT_GT(image->GetPixel(240, 20).a, 0.9f) << "the page is as tall as the view";
+}
+
+TEST_F(PlaybackTest, BringingInTheCurrentPageChangesNothingAndAZeroDelayIsShort) {
+    const std::vector<engine::GameObject*> pages = Comic(1);
+    auto* go = engine::GameObject::Create("Playback");
+    auto* travelling = go->AddComponent<CameraTravelling>();
+    travelling->m_LayoutChangeDelay = 0;
+    Frame();
+    EXPECT_FLOAT_EQ(travelling->m_LayoutChangeDelay, 0.01f);
+    travelling->Setup(pages);
+    EXPECT_EQ(travelling->state(), CameraTravelling::EState::Idle);
+    travelling->MoveToLayout(0);
+    EXPECT_EQ(travelling->state(), CameraTravelling::EState::Idle);
+    EXPECT_TRUE(travelling->pageCopies()[0]->activeSelf());
+    travelling->MoveToLayout(1);
+    EXPECT_EQ(travelling->state(), CameraTravelling::EState::MoveNextLayout);
+    Frame();
+    // The page change starts at its full delay: the next page is in view on its first frame and plays at once.
+    EXPECT_FLOAT_EQ(travelling->rootLayout()->transform()->localPosition().y,
+                    -travelling->pageCopies()[1]->transform()->localPosition().y);
+    EXPECT_EQ(travelling->state(), CameraTravelling::EState::MoveNextCase);
+}
+
+TEST_F(PlaybackTest, APageZoomsOntoEachPanelAndBack) {
+    Comic(1);
+    auto* book = manager->comicObject->GetComponent<ComicBook>();
+    ComicPage* page = book->comicBookPages[1].get();
+    ASSERT_TRUE(page->comicPageRoot);
+    ComicPanel* panel = page->panelList[0].get();
+    engine::Vector2 size, centre;
+    panel->GetRelativeSizeAndPosition(page->comicPageRoot.get(), size, centre);
+    const engine::Rect area = page->comicPageRoot->rect();
+    const float zoom = std::min(area.width / size.x, area.height / size.y);
+
+    panel->destinationTime = 1;
+    const engine::Vector3 start = page->comicPageRoot->localPosition();
+    page->GoToPanel(panel);
+    Frame(12);
+    // The zoom ends on the last frame within its time, one frame step (a tenth) short of the target at most.
+    const float reached = (page->comicPageRoot->localScale().x - 1) / (zoom - 1);
+    EXPECT_GE(reached, 0.89f);
+    EXPECT_LE(reached, 1.0f);
+    EXPECT_NEAR(page->comicPageRoot->localPosition().x, start.x + (-centre.x * zoom - start.x) * reached, 1);
+
+    page->comicPageRoot->SetLocalScale({1, 1, 1});
+    page->PlayComic();
+    EXPECT_TRUE(page->playing);
+    page->PlayComic();  // already playing: nothing more starts
+    Frame(200);
+    EXPECT_FALSE(page->playing);
+    EXPECT_NEAR(page->comicPageRoot->localScale().x, page->mDefaultScale.x, 0.02f);
+}
+
+}  // namespace
