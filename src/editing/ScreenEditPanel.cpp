@@ -21,6 +21,7 @@
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
 #include "presentation/PanelShape.h"
+#include "presentation/ReadableInk.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -236,7 +237,7 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
             m_CoverOverlay->gameObject()->SetActive(true);
         if (m_DrawerState && m_DrawerState->hasController())
             m_DrawerState->SetInteger(TYPE, 1);
-        if (auto* cover = _comicPanel->m_ComicPage->GetComponent<ComicCover>()) {
+        if (auto* cover = _comicPanel->m_ComicPage->GetComponentInChildren<ComicCover>(true)) {
             _coverRealText = cover->coverText;
             _coverAsianRealText = cover->coverAsianText;
         }
@@ -268,12 +269,8 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
 
     MoveElementsIn();
     CopyPicture();
-    if (ComicData* comic = CurrentComic()) {
-        if (m_CoverOverlayFrame)
-            m_CoverOverlayFrame->SetColor(comic->backgroundColor);
-        if (m_CoverOverlaySubtitleFrame)
-            m_CoverOverlaySubtitleFrame->SetColor(comic->subtitleColor);
-    }
+    if (ComicData* comic = CurrentComic())
+        ColorCoverOverlay(comic->backgroundColor, comic->subtitleColor);
     if (_comicPanel)
         ApplyFilter(_comicPanel->filter());
 
@@ -457,7 +454,7 @@ void ScreenEditPanel::OnTitleButton() {
     SetDrawer(TextEntry);
     ui::TextBase* title = _asianLocalization ? _asianTitleText.get() : _titleText.get();
     if (title) {
-        if (title->text().empty() || title->text() == Tr(kComicTitle))
+        if (title->text().find_first_not_of(" \t\n") == std::string::npos || title->text() == Tr(kComicTitle))
             title->SetText("");
         if (_asianLocalization)
             _asianSpeechText = title;
@@ -694,7 +691,8 @@ void ScreenEditPanel::Hide() {
 bool ScreenEditPanel::OnApplicationBack() {
     if (!mWrittenBack)
         OnBackButton();
-    return BaseScreen::OnApplicationBack();
+    // Handled here: the same key press must not also take the edit-comic screen underneath back to the menu.
+    return true;
 }
 
 void ScreenEditPanel::Track() {
@@ -727,6 +725,18 @@ void ScreenEditPanel::Update() {
         m_FTUE_MoreSoundArrow->SetActive(false);
     }
     AnimateDrawers();
+}
+
+void ScreenEditPanel::ColorCoverOverlay(engine::Color main, engine::Color secondary) {
+    if (m_CoverOverlayFrame)
+        m_CoverOverlayFrame->SetColor(main);
+    if (m_CoverOverlaySubtitleFrame)
+        m_CoverOverlaySubtitleFrame->SetColor(secondary);
+    const engine::Color ink = ReadableInk(secondary);
+    for (ui::TextBase* title : {_titleText.get(), _asianTitleText.get()}) {
+        if (title)
+            title->SetColor(ink);
+    }
 }
 
 void ScreenEditPanel::AnimateDrawers() {

@@ -178,6 +178,8 @@ private:
     MultiTouchUIManipulation* EnableManipulation(engine::GameObject* element);
     void CopyPicture();
     void AnimateDrawers();
+    // Colours the cover frames of the popup and keeps the title readable on them.
+    void ColorCoverOverlay(engine::Color main, engine::Color secondary);
 
     engine::Ref<ComicPanel> _comicPanel;
     std::vector<engine::Ref<StickerElement>> _stickerElements;

@@ -540,12 +540,9 @@ void ScreenEditPanel::InitColorPanel() {
 
 void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
     const ColorSet& set = button->colorSet;
-    if (m_CoverOverlayFrame)
-        m_CoverOverlayFrame->SetColor(set.mainColor);
-    if (m_CoverOverlaySubtitleFrame)
-        m_CoverOverlaySubtitleFrame->SetColor(set.secondaryColor);
+    ColorCoverOverlay(set.mainColor, set.secondaryColor);
     if (_comicPanel && _comicPanel->m_ComicPage) {
-        if (auto* cover = _comicPanel->m_ComicPage->GetComponent<ComicCover>()) {
+        if (auto* cover = _comicPanel->m_ComicPage->GetComponentInChildren<ComicCover>(true)) {
             if (cover->coverFrame)
                 cover->coverFrame->SetColor(set.mainColor);
             if (cover->coverSubtitleFrame)

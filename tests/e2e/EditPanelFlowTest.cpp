@@ -1,6 +1,9 @@
 // Decorating a panel in the real app: the shutter opens the panel editor, where a child adds stickers, a speech
-// bubble with text, a filter and a sound; back on the comic the panel shows them.
+// bubble with text, a filter and a sound; back on the comic the panel shows them, and the saved comic holds them.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "AppRun.h"
 #include "platform/engine/Files.h"
@@ -39,6 +42,27 @@ TEST_F(AppRun, StickersABubbleAFilterAndASoundGoOntoThePanel) {
             // The filter tints the enlarged picture at once.
             EXPECT_GT(Greenness(dir / "open.png"), Greenness(dir / "edited.png") + 20);
         }
+        const fs::path dump = dir / "comic.json";
+        ASSERT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' dump '" +
+                               (dir / "data" / "comic_0.data").string() + "' > '" + dump.string() + "'")
+                                  .c_str()),
+                  0);
+        const nlohmann::json comic = nlohmann::json::parse(ReadFile(dump));
+        const nlohmann::json& panel = comic.at("panelList").at(0);
+        EXPECT_EQ(panel.at("filter"), 1) << "Underwater";
+        EXPECT_EQ(panel.at("soundEffect"), 77) << "Pop";
+        const nlohmann::json& stickers = panel.at("stickerList");
+        ASSERT_EQ(stickers.size(), 2u);
+        EXPECT_EQ(stickers[0].at("sticker"), 1);
+        EXPECT_EQ(stickers[1].at("sticker"), 2);
+        // The first was dragged off the middle, made larger and turned.
+        EXPECT_GT(std::abs(stickers[0].at("positionX").get<double>()), 50);
+        EXPECT_GT(stickers[0].at("scaleX").get<double>(), 0.6);
+        EXPECT_GT(stickers[0].at("rotation").get<double>(), 5);
+        EXPECT_DOUBLE_EQ(stickers[1].at("scaleX").get<double>(), 0.5);
+        ASSERT_EQ(panel.at("narrationList").size(), 1u);
+        EXPECT_EQ(panel.at("narrationList")[0].at("text"), "Hello!");
+        EXPECT_EQ(panel.at("narrationList")[0].at("type"), 0);
     }
 }
 

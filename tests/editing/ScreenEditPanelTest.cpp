@@ -10,6 +10,7 @@
 #include "editing/ScreenEditPanel.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/PointerEventData.h"
+#include "presentation/ComicCover.h"
 #include "presentation/ComicPanel.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockCatalogue.h"
@@ -90,6 +91,7 @@ TEST_F(ScreenEditPanelTest, OpeningAndGoingBackLeavesEveryElementAsItWas) {
             Key(engine::KeyCode::Escape);
         Settle();
         EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(screens->GetScreen(EScreen::Screen_MainMenu), nullptr) << "one back step only";
         const auto& record = *comic()->panelList.at(1);
         ASSERT_EQ(record.stickerList.size(), 3u);
         for (size_t i = 0; i < 3; ++i) {
@@ -162,6 +164,7 @@ TEST_F(ScreenEditPanelTest, KoreanTypesThroughThePlainTextPathIntoTheCoverTitle)
     engine::Input::SetFrame({});
     Frame();
     EXPECT_EQ(p->_asianTitleText->text(), "우리 만화");
+    EXPECT_EQ(PageViews().at(0)->GetComponentInChildren<ComicCover>(true)->coverAsianText->text(), "우리 만화");
     EXPECT_EQ(comic()->storyName(), "우리 만화");
 }
 
@@ -396,6 +399,10 @@ TEST_F(ScreenEditPanelTest, ColourSetOnTheCoverRecoloursCoverAndNarration) {
     EXPECT_EQ(comic()->backgroundColor, swatch->colorSet.mainColor);
     EXPECT_EQ(comic()->subtitleColor, swatch->colorSet.secondaryColor);
     EXPECT_EQ(p->m_CoverOverlayFrame->color(), swatch->colorSet.mainColor);
+    auto* coverView = coverPage->GetComponentInChildren<ComicCover>(true);
+    ASSERT_NE(coverView, nullptr);
+    EXPECT_EQ(coverView->coverFrame->color(), swatch->colorSet.mainColor);
+    EXPECT_EQ(coverView->coverSubtitleFrame->color(), swatch->colorSet.secondaryColor);
     auto* picture = p->speechElements().at(0)->transform()->Find("IMG_Bubble")->gameObject()->GetComponent<ui::Image>();
     EXPECT_EQ(picture->color(), swatch->colorSet.secondaryColor);
 }
