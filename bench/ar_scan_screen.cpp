@@ -16,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
 #include "platform/window/HeadlessScreen.h"
@@ -28,6 +29,10 @@ void BM_ScanScreenFrame(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("qcm-bench-scan-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
+    // A child who has scanned before: no first-time hints over the scan.
+    engine::PlayerPrefs::UseFile(dir / "settings.txt");
+    for (const char* seen : {"FirstOpened", "HasScanned", "HasSuccessfulScanned"})
+        engine::PlayerPrefs::SetInt(seen, 1);
 
     engine::HeadlessHost host(1.0f / 60.0f);
     window::HeadlessScreen screen(host, 1280, 960);

@@ -1,8 +1,9 @@
 // A 2048 x 1536 reference screen drawn at 1280 x 960: four comic pages of four panels, each panel a 1280 x 720
 // photo through the filter shader in a mask, with three stickers and two text bubbles. Each benchmark times the
-// frames a user causes, side by side: nothing changes (every picture and text comes from the caches), one
-// panel's filter changes, one photo changes every frame as a live camera's does, every panel is re-filtered;
-// each with the panels clipped by a vector shape and by an image mask (the alpha of a picture).
+// frames a user causes, side by side: nothing changes (the renderer keeps the frame), the same frame redrawn in
+// full (every picture and text comes from the caches), one panel's filter changes, one photo changes every frame as a
+// live camera's does, every panel is re-filtered; each with the panels clipped by a vector shape and by an image mask
+// (the alpha of a picture).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ using engine::Color32;
 constexpr int kPanels = 16;
 constexpr int kPhotoWidth = 1280, kPhotoHeight = 720;
 
-enum class Change { Nothing, OneFilter, LivePhoto, AllFilters };
+enum class Change { Nothing, FullRedraw, OneFilter, LivePhoto, AllFilters };
 enum class Clip { Vector, ImageMask };
 
 void PaintPhoto(Color32* px, int seed) {
@@ -133,6 +134,9 @@ struct Scene {
         switch (change) {
             case Change::Nothing:
                 break;
+            case Change::FullRedraw:
+                graphics::Renderer::RedrawAll();
+                break;
             case Change::OneFilter:
                 materials[5]->SetFloat("_Rotation", float(frame % 360));
                 break;
@@ -169,6 +173,7 @@ void BM_Screen(benchmark::State& state, Change change, Clip clip) {
 
 const bool registered = [] {
     const std::pair<Change, const char*> changes[] = {{Change::Nothing, "NothingChanges"},
+                                                      {Change::FullRedraw, "SameFrameRedrawn"},
                                                       {Change::OneFilter, "OnePanelFilterChanges"},
                                                       {Change::LivePhoto, "OnePhotoLikeALiveCamera"},
                                                       {Change::AllFilters, "AllPanelsRefiltered"}};

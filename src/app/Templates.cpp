@@ -4,6 +4,7 @@
 #include "camera/CameraTemplates.h"
 #include "comic/ComicManager.h"
 #include "comic/ContentCatalogues.h"
+#include "editing/EditPanelTemplates.h"
 #include "editing/EditingTemplates.h"
 #include "editing/ScreenEditComic.h"
 #include "menus/MenuTemplates.h"
@@ -45,6 +46,7 @@ void RegisterAppTemplates() {
     RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
     ScreenTemplates::Register();
+    EditPanelTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {
         if (auto* screen = dynamic_cast<ScreenEditComic*>(aEditComic))

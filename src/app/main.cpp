@@ -1,5 +1,6 @@
 // comic-maker: the app. In a window by default; with --headless it runs on the headless host, optionally driven
 // by a script, and can write the last frame as PNG.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,9 @@
 
 namespace {
 
+// SIGTERM ends a headless run through the app's own quit path, as it does in a window.
+volatile std::sig_atomic_t gTerminate = 0;
+
 int RunHeadless(const AppOptions& options) {
     engine::HeadlessHost host(1.0f / 60.0f);
     window::HeadlessScreen screen(host, options.width, options.height);
@@ -39,10 +43,13 @@ int RunHeadless(const AppOptions& options) {
         host.SetBeforeFrame([&runner] { runner->BeforeFrame(); });
     }
 
+    std::signal(SIGTERM, [](int) { gTerminate = 1; });
     StartApp();
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
+        if (gTerminate)
+            engine::Application::Quit();
         if (runner && engine::Application::quitRequested())
             runner->AppQuit();
         if (runner && runner->finished())

@@ -199,7 +199,7 @@ private:
 // Reads records out of a graph; a node referred to twice becomes one shared record.
 class Extractor {
 public:
-    explicit Extractor(serialization::Graph& graph) : d(graph) {}
+    explicit Extractor(serialization::Graph& graph) : d(graph), mDone(graph.nodes.size()) {}
 
     Decoder d;
 
@@ -250,16 +250,20 @@ public:
             p.soundEffect = static_cast<EPanelSound>(d.Enum(n, "soundEffect", "EPanelSound", where));
             p.filter = static_cast<EFilter>(d.Enum(n, "filter", "EFilter", where));
             p.removeable = d.Boolean(n, "removeable", where);
-            auto stickers = d.ListOf(d.Member(n, "stickerList", where), "StickerData", where + ".stickerList");
+            std::string path = where + ".stickerList";
+            auto stickers = d.ListOf(d.Member(n, "stickerList", where), "StickerData", path);
             p.stickerListShape = stickers.shape;
+            const size_t stickerBase = path.size();
             for (size_t i = 0; i < stickers.items.size(); ++i) {
-                p.stickerList.push_back(Sticker(stickers.items[i], Index(where + ".stickerList", i), stickers.offset));
+                p.stickerList.push_back(Sticker(stickers.items[i], Index(path, stickerBase, i), stickers.offset));
             }
-            auto narrations = d.ListOf(d.Member(n, "narrationList", where), "NarrationData", where + ".narrationList");
+            path.assign(where).append(".narrationList");
+            auto narrations = d.ListOf(d.Member(n, "narrationList", where), "NarrationData", path);
             p.narrationListShape = narrations.shape;
+            const size_t narrationBase = path.size();
             for (size_t i = 0; i < narrations.items.size(); ++i) {
                 p.narrationList.push_back(
-                    Narration(narrations.items[i], Index(where + ".narrationList", i), narrations.offset));
+                    Narration(narrations.items[i], Index(path, narrationBase, i), narrations.offset));
             }
         });
     }
@@ -272,25 +276,29 @@ public:
         c->timeStarted = 0;
         c->backgroundColor = engine::Color::clear();
         c->subtitleColor = engine::Color::clear();
-        auto panels = d.ListOf(d.Member(n, "panelList", where), "ComicPanelData", where + ".panelList");
+        std::string panelPath = where + ".panelList";
+        auto panels = d.ListOf(d.Member(n, "panelList", where), "ComicPanelData", panelPath);
         c->panelListShape = panels.shape;
+        const size_t panelBase = panelPath.size();
         for (size_t i = 0; i < panels.items.size(); ++i) {
-            c->panelList.push_back(Panel(panels.items[i], Index(where + ".panelList", i), panels.offset));
+            c->panelList.push_back(Panel(panels.items[i], Index(panelPath, panelBase, i), panels.offset));
         }
         c->backgroundMusic = static_cast<EComicMusic>(d.Enum(n, "backgroundMusic", "EComicMusic", where));
         c->colorSet = static_cast<EColors>(d.Enum(n, "colorSet", "EColors", where));
-        auto layouts = d.ListOf(d.Member(n, "layouts", where), "EComicLayouts", where + ".layouts");
+        std::string path = where + ".layouts";
+        auto layouts = d.ListOf(d.Member(n, "layouts", where), "EComicLayouts", path);
         c->layoutsShape = layouts.shape;
+        size_t base = path.size();
         for (size_t i = 0; i < layouts.items.size(); ++i) {
             c->layouts.push_back(static_cast<EComicLayouts>(
-                d.Enum(layouts.items[i], "EComicLayouts", Index(where + ".layouts", i), layouts.offset)));
+                d.Enum(layouts.items[i], "EComicLayouts", Index(path, base, i), layouts.offset)));
         }
-        auto thumbnails =
-            d.ListOf(d.Member(n, "layoutThumbnails", where), "System.Byte[]", where + ".layoutThumbnails");
+        path.assign(where).append(".layoutThumbnails");
+        auto thumbnails = d.ListOf(d.Member(n, "layoutThumbnails", where), "System.Byte[]", path);
         c->layoutThumbnailsShape = thumbnails.shape;
-        for (size_t i = 0; i < thumbnails.items.size(); ++i) {
-            c->layoutThumbnails.push_back(d.Bytes(thumbnails.items[i], Index(where + ".layoutThumbnails", i)));
-        }
+        base = path.size();
+        for (size_t i = 0; i < thumbnails.items.size(); ++i)
+            c->layoutThumbnails.push_back(d.Bytes(thumbnails.items[i], Index(path, base, i)));
         c->analyticsStoryId = d.Int32(n, "analyticsStoryId", where);
         c->rotationData = d.Single(n, "rotationData", where);
         c->cameraX = d.Int32(n, "cameraX", where);
@@ -302,30 +310,36 @@ public:
     }
 
     ComicFileList List(const Value& v) {
-        auto list = d.ListOf(v, "ComicFileData", "comic list");
+        std::string path = "comic list";
+        auto list = d.ListOf(v, "ComicFileData", path);
         ComicFileList out;
         out.shape = list.shape;
+        const size_t base = path.size();
         for (size_t i = 0; i < list.items.size(); ++i)
-            out.entries.push_back(Cover(list.items[i], Index("comic list", i), list.offset));
+            out.entries.push_back(Cover(list.items[i], Index(path, base, i), list.offset));
         return out;
     }
 
 private:
-    static std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+    // The path of entry `i` of the list whose path is the first `base` characters of `path`, written in place so
+    // that a loop over a list reuses one string.
+    static const std::string& Index(std::string& path, size_t base, size_t i) {
+        path.resize(base);
+        return path.append("[").append(std::to_string(i)).append("]");
+    }
 
     template <class T, class F>
     std::shared_ptr<T> Once(const Value& v, F fill) {
-        uint32_t node = std::get<Ref>(v).node;
-        auto it = mDone.find(node);
-        if (it != mDone.end())
-            return std::static_pointer_cast<T>(it->second);
+        std::shared_ptr<void>& done = mDone.at(std::get<Ref>(v).node);
+        if (done)
+            return std::static_pointer_cast<T>(done);
         auto record = std::make_shared<T>();
-        mDone.emplace(node, record);
+        done = record;
         fill(*record);
         return record;
     }
 
-    std::unordered_map<uint32_t, std::shared_ptr<void>> mDone;
+    std::vector<std::shared_ptr<void>> mDone;  // the record made of each node, by node index
 };
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "presentation/ComicPanel.h"
 #include "presentation/ReadingTime.h"
 #include "presentation/RuntimeImageAnimator.h"
-#include "rendering/RenderSoundPlayer.h"
 #include "sound/AnimationSoundPlayer.h"
 #include "sound/IgnoreSoundPlayer.h"
+#include "sound/RenderSoundPlayer.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ public:
     static constexpr const char* ROOT_LAYOUT = "RootLayout";
     static constexpr const char* CAMERA_ANIMATOR = "CameraAnimator";
     static constexpr const char* CAMERA = "Camera";
-    static constexpr int PLAYBACK_LAYER = 29;  // the layer only the playback camera draws
+    static constexpr int PLAYBACK_LAYER = 28;  // the layer only the playback camera draws
     // The camera sits in front of the pages; its view is as tall as a page with a small margin.
     static constexpr float CAMERA_Z = 100;
     static constexpr float VIEW_MARGIN = 1.04f;

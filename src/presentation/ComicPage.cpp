@@ -10,8 +10,8 @@
 #include "platform/engine/Time.h"
 #include "presentation/ComicPanel.h"
 #include "presentation/ReadingTime.h"
-#include "rendering/RenderSoundPlayer.h"
 #include "sound/AnimationSoundPlayer.h"
+#include "sound/RenderSoundPlayer.h"
 
 void ComicPage::Init() {
     panelList.clear();

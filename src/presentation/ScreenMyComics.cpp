@@ -13,14 +13,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
 #include "screens/ScreenManager.h"
-#include "sound/SoundManager.h"
 
 namespace {
-
-void Click() {
-    if (SoundManager::IsInstantiated())
-        SoundManager::Instance()->PlaySound(EPanelSound::UIClick);
-}
 
 void DestroyPicture(ui::Image* image) {
     if (!image || !image->sprite())
@@ -54,12 +48,9 @@ void ScreenMyComics::OnInit(const std::any&) {
     comics->ClearComic();
     if (m_BackButton) {
         m_BackButton->onClick.RemoveAllListeners();
+        // The button clicks by itself.
         m_BackButton->onClick.AddListener(
-            [] {
-                Click();
-                ScreenManager::Instance()->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
-            },
-            this);
+            [] { ScreenManager::Instance()->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister); }, this);
     }
     const bool asian =
         QuillmoorComicMakerApp::IsInstantiated() && QuillmoorComicMakerApp::Instance()->asianFontRequired;

@@ -35,7 +35,7 @@ void ScreenPreviewComic::OnInit(const std::any&) {
     }
     if (SoundManager::IsInstantiated() && comics->currentComic())
         SoundManager::Instance()->PlayMusic(comics->currentComic()->backgroundMusic);
-    comics->TrackComicRecap(false);
+    comics->TrackComicRecap();
 }
 
 void ScreenPreviewComic::AnimationComplete() {

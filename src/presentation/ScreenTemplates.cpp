@@ -365,7 +365,7 @@ GameObject* StoryButton() {
     inert->interactable = false;
     inert->blocksRaycasts = false;
     ui::TextBase* title =
-        TemplateBuilder::Label("TXT_Title", scale, "", {0, -225}, {320, 100}, Theme::kBodySize, Theme::kInk);
+        TemplateBuilder::Label("TXT_Title", scale, "", {0, -228}, {320, 100}, Theme::kBodySize, Theme::kInk);
     title->SetRaycastTarget(false);
     RectTransform* lock = Stretch("IMG_Lock", root);
     Fill(lock, Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.45f), 30)->SetRaycastTarget(false);
@@ -373,7 +373,7 @@ GameObject* StoryButton() {
     Fill(badge, Theme::kAccent, 85)->SetRaycastTarget(false);
     TemplateBuilder::MakeImage("IMG_Padlock", badge, Icon("icon-lock"), {0, 0}, {110, 110})->SetRaycastTarget(false);
     lock->gameObject()->SetActive(false);
-    RectTransform* hint = Rect("PNL_FTUE", root, {110, -150}, {190, 190});
+    RectTransform* hint = Rect("PNL_FTUE", root, {130, -60}, {190, 190});
     TemplateBuilder::MakeImage("IMG_Hint", hint, Icon("hint-tap"), {0, 0}, {190, 190})->SetRaycastTarget(false);
     hint->gameObject()->SetActive(false);
     auto* button = go->AddComponent<SmartButton>();

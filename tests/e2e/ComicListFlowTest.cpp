@@ -126,4 +126,22 @@ TEST_F(ComicListFlow, AStoryStarterThrownAwayAtTheSaveQuestionIsNotWrittenNorSho
     EXPECT_TRUE(fs::exists(data() / "comic_1.data"));
 }
 
+TEST_F(ComicListFlow, EndingTheAppWithAnOpenComicKeepsItOnlyWhenItHasAPhoto) {
+    struct Case {
+        const char* script;
+        bool kept;
+    };
+    for (const Case& c : {Case{"exit-with-photo.txt", true}, Case{"exit-without-photo.txt", false}}) {
+        fs::remove_all(data());
+        RunResult r = RunScript(c.script);
+        ASSERT_EQ(r.status, 0) << c.script << "\n" << r.output;
+        EXPECT_EQ(fs::exists(data() / "comic_0.data"), c.kept) << c.script;
+        EXPECT_EQ(r.output.find("saved on the way out") != std::string::npos, c.kept) << c.script;
+        if (c.kept) {
+            const std::string list = ListJson();
+            EXPECT_TRUE(Lists(list, 0)) << list;
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/graphics/Material.h"
@@ -47,6 +48,26 @@ Rect FitAspect(Rect rect, float aspect) {
 }
 }  // namespace
 
+void PaintSignature::Add(float value) {
+    Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(value)));
+}
+void PaintSignature::Add(Color c) {
+    Add(c.r), Add(c.g), Add(c.b), Add(c.a);
+}
+void PaintSignature::Add(Rect r) {
+    Add(r.x), Add(r.y), Add(r.width), Add(r.height);
+}
+void PaintSignature::Add(const Matrix2D& m) {
+    Add(m.a), Add(m.b), Add(m.c), Add(m.d), Add(m.tx), Add(m.ty);
+}
+void PaintSignature::Add(std::string_view text) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const char ch : text)
+        h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001b3ull;
+    Add(h);
+    Add(static_cast<uint64_t>(text.size()));
+}
+
 Painter::Painter(const Surface& target, Matrix2D view) : mTarget(target), mView(view) {
     mCr = cairo_create(target.get());
     mWidth = target.width();
@@ -54,11 +75,77 @@ Painter::Painter(const Surface& target, Matrix2D view) : mTarget(target), mView(
     ApplyMatrix();
 }
 
+Painter::Painter(PaintSignature& signature, int width, int height, Matrix2D view)
+    : mSignature(&signature), mWidth(width), mHeight(height), mView(view) {
+    signature.Add(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
+    ApplyMatrix();
+}
+
 Painter::~Painter() {
     while (!mClips.empty())
         PopClip();
-    cairo_destroy(mCr);
+    if (mCr)
+        cairo_destroy(mCr);
     mTarget.Flush();
+}
+
+bool Painter::Record(uint64_t op) {
+    if (!mSignature)
+        return false;
+    mSignature->Add(op);
+    mSignature->Add(DeviceMatrix());
+    mSignature->Add(mAlpha);
+    mSignature->Add(static_cast<uint64_t>(mDegenerate));
+    return true;
+}
+
+void Painter::RecordSprite(const Sprite* sprite, const SpriteDraw& how) {
+    PaintSignature& s = *mSignature;
+    s.Add(static_cast<const void*>(sprite));
+    if (engine::IsAlive(sprite) && engine::IsAlive(sprite->texture())) {
+        const Texture2D* tex = sprite->texture();
+        s.Add(static_cast<const void*>(tex));
+        s.Add(tex->version());
+        s.Add(static_cast<uint64_t>(tex->filterMode));
+        s.Add(sprite->rect());
+        const SpriteBorder b = sprite->border();
+        s.Add(b.left), s.Add(b.right), s.Add(b.bottom), s.Add(b.top);
+        s.Add(sprite->pixelsPerUnit());
+    }
+    s.Add(static_cast<uint64_t>(how.type) << 8 | static_cast<uint64_t>(how.fillMethod) << 4 |
+          static_cast<uint64_t>(how.preserveAspect) << 2 | static_cast<uint64_t>(how.fillCenter) << 1 |
+          static_cast<uint64_t>(how.fillClockwise));
+    s.Add(how.fillAmount);
+    s.Add(static_cast<uint64_t>(static_cast<uint32_t>(how.fillOrigin)));
+    s.Add(how.referencePixelsPerUnit);
+    s.Add(how.pixelsPerUnitMultiplier);
+}
+
+void Painter::RecordTexture(Texture* texture, Rect uvRect, const Material* material) {
+    PaintSignature& s = *mSignature;
+    if (!engine::IsAlive(texture) && material)
+        texture = material->mainTexture();
+    // Live textures (a device camera's) take their newest picture when their surface is asked for.
+    if (material) {
+        for (const auto& [name, property] : material->textures()) {
+            if (Texture* t = property.get())
+                t->surface();
+        }
+    }
+    if (engine::IsAlive(texture)) {
+        texture->surface();
+        s.Add(static_cast<const void*>(texture));
+        s.Add(texture->version());
+        s.Add(static_cast<uint64_t>(texture->filterMode));
+    } else {
+        s.Add(uint64_t{0});
+    }
+    s.Add(static_cast<const void*>(material));
+    if (material) {
+        s.Add(material->version());
+        s.Add(material->shadingKey());
+    }
+    s.Add(uvRect);
 }
 
 void Painter::SetView(const Matrix2D& view) {
@@ -79,7 +166,7 @@ Matrix2D Painter::DeviceMatrix() const {
 void Painter::ApplyMatrix() {
     const Matrix2D m = DeviceMatrix();
     mDegenerate = !(std::fabs(m.Determinant()) > 1e-12f) || !std::isfinite(m.tx) || !std::isfinite(m.ty);
-    if (mDegenerate)
+    if (mDegenerate || !mCr)
         return;
     cairo_matrix_t c = ToCairo(m);
     cairo_set_matrix(mCr, &c);
@@ -90,6 +177,10 @@ void Painter::SetSourceColor(Color c) {
 }
 
 void Painter::Clear(Color color) {
+    if (Record(1)) {
+        mSignature->Add(color);
+        return;
+    }
     cairo_save(mCr);
     cairo_reset_clip(mCr);
     cairo_set_operator(mCr, CAIRO_OPERATOR_SOURCE);
@@ -99,6 +190,10 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::FillRect(Rect r, Color color) {
+    if (Record(2)) {
+        mSignature->Add(r), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate)
         return;
     cairo_new_path(mCr);
@@ -123,6 +218,10 @@ void Painter::RoundedRectPath(Rect r, float radius) {
 }
 
 void Painter::FillRoundedRect(Rect r, float radius, Color color) {
+    if (Record(3)) {
+        mSignature->Add(r), mSignature->Add(radius), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate)
         return;
     RoundedRectPath(r, radius);
@@ -131,6 +230,10 @@ void Painter::FillRoundedRect(Rect r, float radius, Color color) {
 }
 
 void Painter::FillEllipse(Rect r, Color color) {
+    if (Record(4)) {
+        mSignature->Add(r), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate || r.width <= 0 || r.height <= 0)
         return;
     cairo_new_path(mCr);
@@ -156,6 +259,13 @@ void Painter::PolygonPath(std::span<const Vector2> points) {
 }
 
 void Painter::FillPolygon(std::span<const Vector2> points, Color color) {
+    if (Record(5)) {
+        for (const Vector2& p : points)
+            mSignature->Add(p.x), mSignature->Add(p.y);
+        mSignature->Add(static_cast<uint64_t>(points.size()));
+        mSignature->Add(color);
+        return;
+    }
     if (mDegenerate || points.size() < 3)
         return;
     PolygonPath(points);
@@ -164,6 +274,10 @@ void Painter::FillPolygon(std::span<const Vector2> points, Color color) {
 }
 
 void Painter::StrokeRect(Rect r, float lineWidth, Color color) {
+    if (Record(6)) {
+        mSignature->Add(r), mSignature->Add(lineWidth), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate)
         return;
     cairo_new_path(mCr);
@@ -230,6 +344,11 @@ void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect
 }
 
 void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color, const Material* material) {
+    if (Record(7)) {
+        RecordTexture(texture, uvRect, material);
+        mSignature->Add(rect), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate)
         return;
     if (!engine::IsAlive(texture) && material)
@@ -375,6 +494,11 @@ void Painter::FillClipPath(Rect r, const SpriteDraw& how) {
 }
 
 void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const SpriteDraw& how) {
+    if (Record(8)) {
+        RecordSprite(sprite, how);
+        mSignature->Add(rect), mSignature->Add(color);
+        return;
+    }
     if (mDegenerate || !engine::IsAlive(sprite) || !engine::IsAlive(sprite->texture()))
         return;
     Texture2D* tex = sprite->texture();
@@ -406,6 +530,18 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
 }
 
 void Painter::DrawText(TextLayout& layout, Rect rect) {
+    if (Record(9)) {
+        const TextStyle& st = layout.style();
+        PaintSignature& s = *mSignature;
+        s.Add(st.text), s.Add(st.font), s.Add(st.fontSize), s.Add(st.color), s.Add(st.lineSpacing);
+        s.Add(st.minSize), s.Add(st.maxSize);
+        s.Add(static_cast<uint64_t>(st.alignment) << 8 | static_cast<uint64_t>(st.horizontalOverflow) << 6 |
+              static_cast<uint64_t>(st.verticalOverflow) << 4 | static_cast<uint64_t>(st.bold) << 3 |
+              static_cast<uint64_t>(st.italic) << 2 | static_cast<uint64_t>(st.richText) << 1 |
+              static_cast<uint64_t>(st.bestFit));
+        s.Add(rect);
+        return;
+    }
     if (mDegenerate)
         return;
     layout.Update(layout.style(), rect.size());
@@ -430,6 +566,11 @@ void Painter::DrawText(TextLayout& layout, Rect rect) {
 }
 
 void Painter::PushClipRect(Rect rect) {
+    if (Record(10)) {
+        mSignature->Add(rect);
+        mClips.push_back({});
+        return;
+    }
     cairo_save(mCr);
     mClips.push_back({});
     cairo_new_path(mCr);
@@ -443,6 +584,11 @@ void Painter::PushClipRect(Rect rect) {
 }
 
 void Painter::PushClipRoundedRect(Rect rect, float radius) {
+    if (Record(11)) {
+        mSignature->Add(rect), mSignature->Add(radius);
+        mClips.push_back({});
+        return;
+    }
     cairo_save(mCr);
     mClips.push_back({});
     if (mDegenerate) {
@@ -456,6 +602,13 @@ void Painter::PushClipRoundedRect(Rect rect, float radius) {
 }
 
 void Painter::PushClipPolygon(std::span<const Vector2> points) {
+    if (Record(12)) {
+        for (const Vector2& p : points)
+            mSignature->Add(p.x), mSignature->Add(p.y);
+        mSignature->Add(static_cast<uint64_t>(points.size()));
+        mClips.push_back({});
+        return;
+    }
     cairo_save(mCr);
     mClips.push_back({});
     if (mDegenerate || points.size() < 3) {
@@ -521,10 +674,22 @@ void Painter::PushMask(Rect localBounds, const std::function<void(Painter&)>& dr
 }
 
 void Painter::PushClipSprite(const Sprite* sprite, Rect rect, const SpriteDraw& how) {
+    if (Record(13)) {
+        RecordSprite(sprite, how);
+        mSignature->Add(rect);
+        mClips.push_back({});
+        return;
+    }
     PushMask(rect, [&](Painter& p) { p.DrawSprite(sprite, rect, Color::white(), how); });
 }
 
 void Painter::PushClipTexture(Texture* texture, Rect rect, Rect uvRect) {
+    if (Record(14)) {
+        RecordTexture(texture, uvRect, nullptr);
+        mSignature->Add(rect);
+        mClips.push_back({});
+        return;
+    }
     PushMask(rect, [&](Painter& p) { p.DrawTexture(texture, rect, uvRect); });
 }
 
@@ -533,6 +698,8 @@ void Painter::PopClip() {
         return;
     Clip clip = std::move(mClips.back());
     mClips.pop_back();
+    if (Record(15))
+        return;
     if (clip.isMask) {
         cairo_pop_group_to_source(mCr);
         cairo_identity_matrix(mCr);

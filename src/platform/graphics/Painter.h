@@ -15,11 +15,16 @@
 // PushClipPolygon, or PushClipSprite for the alpha of an image); masks nest. A CanvasGroup wraps its subtree
 // in PushAlpha/PopAlpha; alphas multiply. Every Push must be matched by its Pop; the Painter restores the
 // context when it is destroyed even if they are not.
+//
+// A recording painter (built over a PaintSignature instead of a surface) draws nothing: it folds every call,
+// with the matrix, alpha and clip state it would be drawn with, into the signature. Two frames whose
+// signatures are equal paint the same pixels, which lets the Renderer keep a still frame as it is.
 #include <cairo.h>
 
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Color.h"
@@ -36,12 +41,33 @@ class Sprite;
 class Texture;
 class TextLayout;
 
+// A running hash of drawing calls and of the state they depend on.
+class PaintSignature {
+public:
+    void Add(uint64_t value) {
+        mHash = (mHash ^ value) * 0x100000001b3ull;
+        mHash ^= mHash >> 29;
+    }
+    void Add(float value);
+    void Add(const void* identity) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(identity))); }
+    void Add(engine::Color color);
+    void Add(engine::Rect rect);
+    void Add(const engine::Matrix2D& m);
+    void Add(std::string_view text);
+    uint64_t value() const { return mHash; }
+
+private:
+    uint64_t mHash = 0xcbf29ce484222325ull;
+};
+
 class Painter {
 public:
     // `view` maps world (or canvas) units, y up, to target pixels with the origin at the bottom-left. When
     // the target is a RenderTexture's surface, call its MarkChanged() after drawing (the Renderer does so
     // for cameras).
     Painter(const Surface& target, engine::Matrix2D view = {});
+    // A recording painter for a target of `width` x `height` pixels: adds every call to `signature`.
+    Painter(PaintSignature& signature, int width, int height, engine::Matrix2D view = {});
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -84,8 +110,10 @@ public:
     void PopAlpha();
     float alpha() const { return mAlpha; }
 
-    // The cairo context, for drawing this interface does not cover (its matrix is the current transform).
+    // The cairo context, for drawing this interface does not cover (its matrix is the current transform);
+    // nullptr for a recording painter, so such drawing is not part of a signature.
     cairo_t* context() const { return mCr; }
+    bool recording() const { return mSignature != nullptr; }
 
 private:
     struct Clip {
@@ -105,8 +133,13 @@ private:
     void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect, float alpha,
                           const SpriteDraw& how);
     void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask);
+    // Adds a call (`op` names it) with the state it draws in to the signature; false when drawing.
+    bool Record(uint64_t op);
+    void RecordSprite(const Sprite* sprite, const SpriteDraw& how);
+    void RecordTexture(Texture* texture, engine::Rect uvRect, const Material* material);
 
     cairo_t* mCr = nullptr;
+    PaintSignature* mSignature = nullptr;
     Surface mTarget;
     int mWidth = 0, mHeight = 0;
     engine::Matrix2D mView;

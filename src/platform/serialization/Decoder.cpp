@@ -79,7 +79,19 @@ int32_t Decoder::Enum(const Value& value, std::string_view enumClass, const std:
 
 int32_t Decoder::Enum(const Node& owner, std::string_view member, std::string_view enumClass,
                       const std::string& where) const {
-    return Enum(Member(owner, member, where), enumClass, where + "." + std::string(member));
+    // The member's path is built only when something is wrong, to say where.
+    const Value& v = Member(owner, member, where);
+    if (auto r = std::get_if<Ref>(&v)) {
+        const Node& e = mGraph[*r];
+        if (e.kind == NodeKind::Class && e.classInfo->name == enumClass && e.values.size() == 1 &&
+            e.classInfo->memberNames[0] == "value__") {
+            if (auto p = std::get_if<Primitive>(&e.values[0]); p && p->type == PrimitiveType::Int32) {
+                mNear = e.offset;
+                return static_cast<int32_t>(p->bits);
+            }
+        }
+    }
+    return Enum(v, enumClass, where + "." + std::string(member));
 }
 
 std::optional<std::string> Decoder::String(const Node& owner, std::string_view member, const std::string& where) const {
@@ -91,15 +103,23 @@ std::optional<std::string> Decoder::String(const Node& owner, std::string_view m
     Fail(where + "." + std::string(member), "expected a string, found " + Describe(v), owner.offset);
 }
 
+bool Decoder::IsByteArray(const Value& value) const {
+    auto r = std::get_if<Ref>(&value);
+    return r && mGraph[*r].kind == NodeKind::PrimitiveArray && mGraph[*r].primitive == PrimitiveType::Byte &&
+           mGraph[*r].lengths.size() == 1;
+}
+
 std::optional<std::vector<uint8_t>> Decoder::Bytes(const Value& value, const std::string& where) {
     if (IsNull(value))
         return std::nullopt;
-    auto r = std::get_if<Ref>(&value);
-    if (!r || mGraph[*r].kind != NodeKind::PrimitiveArray || mGraph[*r].primitive != PrimitiveType::Byte ||
-        mGraph[*r].lengths.size() != 1) {
+    if (!IsByteArray(value)) {
+        auto r = std::get_if<Ref>(&value);
         Fail(where, "expected a byte array, found " + Describe(value), r ? mGraph[*r].offset : mNear);
     }
-    Node& n = mGraph[*r];
+    return TakeBytes(mGraph[std::get<Ref>(value)]);
+}
+
+std::vector<uint8_t> Decoder::TakeBytes(Node& n) {
     if (n.borrowed.data())
         return std::vector<uint8_t>(n.borrowed.begin(), n.borrowed.end());
     if (n.refCount > 1) {
@@ -111,7 +131,12 @@ std::optional<std::vector<uint8_t>> Decoder::Bytes(const Value& value, const std
 
 std::optional<std::vector<uint8_t>> Decoder::Bytes(const Node& owner, std::string_view member,
                                                    const std::string& where) {
-    return Bytes(Member(owner, member, where), where + "." + std::string(member));
+    const Value& v = Member(owner, member, where);
+    if (IsNull(v))
+        return std::nullopt;
+    if (IsByteArray(v))
+        return TakeBytes(mGraph[std::get<Ref>(v)]);
+    return Bytes(v, where + "." + std::string(member));
 }
 
 std::string Decoder::ListElementType(std::string_view className) {

@@ -55,6 +55,9 @@ public:
     static std::string ListElementType(std::string_view className);
 
 private:
+    bool IsByteArray(const Value& value) const;
+    // The bytes of a byte array node, moved out when nothing else refers to them.
+    std::vector<uint8_t> TakeBytes(Node& n);
     [[noreturn]] void Fail(const std::string& where, const std::string& what, uint64_t offset) const;
     Primitive Primitive_(const Node& owner, std::string_view member, PrimitiveType type,
                          const std::string& where) const;

@@ -176,6 +176,53 @@ private:
     std::vector<uint8_t> mBuffer;
 };
 
+// Object ids to node indexes. Writers number objects 1, 2, 3... (value types -1, -2...), so ids near zero live
+// in flat tables that grow with the nodes read; any other id goes to a hash map.
+class IdTable {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    uint32_t Find(int32_t id) const {
+        if (const std::vector<uint32_t>* t = Table(id); t && Slot(id) < t->size() && (*t)[Slot(id)] != kNone)
+            return (*t)[Slot(id)];
+        if (mOthers.empty())
+            return kNone;
+        auto it = mOthers.find(id);
+        return it == mOthers.end() ? kNone : it->second;
+    }
+
+    // Adds `id`; returns the node already holding it, or kNone when it is new.
+    uint32_t Insert(int32_t id, uint32_t node) {
+        std::vector<uint32_t>* t = Table(id);
+        const size_t slot = t ? Slot(id) : 0;
+        // A flat table grows only as far as the nodes read so far justify, so a huge id costs one map entry.
+        if (t && slot >= t->size() && slot <= 2 * static_cast<size_t>(node) + 64)
+            t->resize(std::max<size_t>(slot + 1, 2 * t->size()), kNone);
+        if (t && slot < t->size()) {
+            uint32_t& held = (*t)[slot];
+            if (held != kNone)
+                return held;
+            if (auto it = mOthers.find(id); it != mOthers.end())
+                return it->second;
+            held = node;
+            return kNone;
+        }
+        auto [it, fresh] = mOthers.emplace(id, node);
+        return fresh ? kNone : it->second;
+    }
+
+private:
+    std::vector<uint32_t>* Table(int32_t id) { return id > 0 ? &mPositive : id < 0 ? &mNegative : nullptr; }
+    const std::vector<uint32_t>* Table(int32_t id) const { return id > 0 ? &mPositive : id < 0 ? &mNegative : nullptr; }
+    static size_t Slot(int32_t id) {
+        return id > 0 ? static_cast<size_t>(id) : static_cast<size_t>(-static_cast<int64_t>(id));
+    }
+
+    std::vector<uint32_t> mPositive;
+    std::vector<uint32_t> mNegative;
+    std::unordered_map<int32_t, uint32_t> mOthers;
+};
+
 // What one record in a value position yielded.
 struct Item {
     Value value;
@@ -187,8 +234,9 @@ struct Item {
 class Parser {
 public:
     explicit Parser(Input& in) : mIn(in), mSlotBudget(in.Remaining() + 65536) {
-        // Room for the records a stream of this size may hold, within reason: nodes are large to move.
-        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 4096)));
+        // Room for the records of a usual document (a comic holds about 120): nodes are large to move, but a
+        // big reservation costs more than moving them once, and most of a large stream is photo bytes.
+        mGraph.nodes.reserve(static_cast<size_t>(std::min<uint64_t>(in.Remaining() / 64 + 16, 256)));
     }
 
     Graph Run() {
@@ -236,21 +284,21 @@ private:
 
     Graph Finish(int32_t rootId, uint64_t endOffset) {
         for (const Fixup& f : mFixups) {
-            auto it = mIds.find(f.id);
-            if (it == mIds.end()) {
+            uint32_t node = mIds.Find(f.id);
+            if (node == IdTable::kNone) {
                 throw FormatError("reference to object id " + std::to_string(f.id) + ", which is never defined",
                                   f.offset);
             }
-            mGraph.nodes[f.node].values[f.slot] = Ref{it->second};
+            mGraph.nodes[f.node].values[f.slot] = Ref{node};
         }
-        auto root = mIds.find(rootId);
-        if (root == mIds.end()) {
+        uint32_t root = mIds.Find(rootId);
+        if (root == IdTable::kNone) {
             throw FormatError(
                 "the header names root object id " + std::to_string(rootId) + ", which the stream never defines",
                 endOffset);
         }
-        mGraph.root = Ref{root->second};
-        mGraph.nodes[root->second].refCount++;
+        mGraph.root = Ref{root};
+        mGraph.nodes[root].refCount++;
         for (Node& n : mGraph.nodes) {
             for (const Value& v : n.values) {
                 if (auto r = std::get_if<Ref>(&v))
@@ -349,19 +397,24 @@ private:
         return static_cast<BinaryType>(k);
     }
 
-    uint32_t Register(int32_t id, Node&& node, uint64_t at) {
+    // Adds a node of `kind` for object `id`, built in place; returns its index.
+    uint32_t Register(int32_t id, NodeKind kind, uint64_t at) {
         if (id == 0)
             throw FormatError("object id 0 is not allowed", at);
+        if (mGraph.nodes.size() >= UINT32_MAX)
+            throw FormatError("object graph has too many nodes", at);
+        const auto self = static_cast<uint32_t>(mGraph.nodes.size());
+        Node& node = mGraph.nodes.emplace_back();
+        node.kind = kind;
         node.id = id;
         node.offset = at;
-        Ref r = mGraph.Add(std::move(node));
-        auto [it, fresh] = mIds.emplace(id, r.node);
-        if (!fresh) {
+        uint32_t first = mIds.Insert(id, self);
+        if (first != IdTable::kNone) {
             throw FormatError("object id " + std::to_string(id) + " is defined twice (first at byte offset " +
-                                  std::to_string(mGraph.nodes[it->second].offset) + ")",
+                                  std::to_string(mGraph.nodes[first].offset) + ")",
                               at);
         }
-        return r.node;
+        return self;
     }
 
     struct DepthGuard {
@@ -380,10 +433,10 @@ private:
         switch (static_cast<RecordType>(type)) {
             case RecordType::BinaryObjectString: {
                 int32_t id = mIn.I32("a string record");
-                Node n;
-                n.kind = NodeKind::String;
-                n.text = String("a string");
-                return Register(id, std::move(n), at);
+                std::string text = String("a string");
+                uint32_t self = Register(id, NodeKind::String, at);
+                mGraph.nodes[self].text = std::move(text);
+                return self;
             }
             case RecordType::ArraySinglePrimitive: {
                 int32_t id = mIn.I32("an array record");
@@ -459,15 +512,15 @@ private:
         uint64_t bytes = ElementCount(lengths, at) * size;
         mIn.Need(bytes, "the elements of a primitive array");
         std::vector<uint8_t> raw = mIn.Take(static_cast<size_t>(bytes), "the elements of a primitive array");
-        Node n;
-        n.kind = NodeKind::PrimitiveArray;
+        uint32_t self = Register(id, NodeKind::PrimitiveArray, at);
+        Node& n = mGraph.nodes[self];
         n.primitive = t;
         n.raw = std::move(raw);
         n.arrayType = arrayType;
         n.lengths = std::move(lengths);
         n.lowerBounds = std::move(lowerBounds);
         n.element = TypeRef::Of(t);
-        return Register(id, std::move(n), at);
+        return self;
     }
 
     uint32_t ReadValueArray(int32_t id, BinaryArrayType arrayType, std::vector<int32_t> lengths,
@@ -478,13 +531,14 @@ private:
                               at);
         }
         mSlotBudget -= count;
-        Node n;
-        n.kind = NodeKind::Array;
-        n.arrayType = arrayType;
-        n.lengths = std::move(lengths);
-        n.lowerBounds = std::move(lowerBounds);
-        n.element = std::move(element);
-        uint32_t self = Register(id, std::move(n), at);
+        uint32_t self = Register(id, NodeKind::Array, at);
+        {
+            Node& n = mGraph.nodes[self];
+            n.arrayType = arrayType;
+            n.lengths = std::move(lengths);
+            n.lowerBounds = std::move(lowerBounds);
+            n.element = std::move(element);
+        }
         std::vector<Value> values;
         values.reserve(static_cast<size_t>(std::min<uint64_t>(count, mIn.Remaining())));
         while (values.size() < count) {
@@ -549,11 +603,9 @@ private:
                 throw FormatError("object id " + std::to_string(id) + " is defined twice", at);
             }
         }
-        Node n;
-        n.kind = NodeKind::Class;
-        n.classInfo = info;
-        n.valueType = id < 0;
-        uint32_t self = Register(id, std::move(n), at);
+        uint32_t self = Register(id, NodeKind::Class, at);
+        mGraph.nodes[self].classInfo = info;
+        mGraph.nodes[self].valueType = id < 0;
         std::vector<Value> values;
         values.reserve(info->memberNames.size());
         bool typed = !info->memberTypes.empty();
@@ -655,9 +707,8 @@ private:
                 }
                 case RecordType::MemberReference: {
                     int32_t id = mIn.I32("a member reference");
-                    auto it = mIds.find(id);
-                    if (it != mIds.end())
-                        return {Ref{it->second}, false, 0, 0};
+                    if (uint32_t node = mIds.Find(id); node != IdTable::kNone)
+                        return {Ref{node}, false, 0, 0};
                     return {Null{}, true, id, 0};
                 }
                 case RecordType::MemberPrimitiveTyped: {
@@ -679,7 +730,7 @@ private:
 
     Input& mIn;
     Graph mGraph;
-    std::unordered_map<int32_t, uint32_t> mIds;
+    IdTable mIds;
     std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> mMetadata;
     std::unordered_map<int32_t, std::string> mLibraries;
     std::vector<Fixup> mFixups;

@@ -30,6 +30,7 @@ struct WindowHost::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;
+    uint64_t uploadedVersion = 0;  // the renderer's screen version on the texture
     bool videoInit = false;
     bool quit = false;
     InputPump input;
@@ -58,6 +59,7 @@ struct WindowHost::Impl {
     void Present() {
         const graphics::Surface& frame = graphics::Screen::frame();
         frame.Flush();
+        bool stale = graphics::Renderer::screenVersion() != uploadedVersion;
         if (!texture || textureW != frame.width() || textureH != frame.height()) {
             if (texture)
                 SDL_DestroyTexture(texture);
@@ -65,9 +67,13 @@ struct WindowHost::Impl {
                                         frame.height());
             textureW = frame.width();
             textureH = frame.height();
+            stale = true;
         }
-        if (texture)
+        // A frame the renderer kept as it was is already on the texture.
+        if (texture && stale) {
             SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
+            uploadedVersion = graphics::Renderer::screenVersion();
+        }
         SDL_RenderClear(renderer);
         if (texture)
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);

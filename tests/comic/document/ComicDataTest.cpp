@@ -103,6 +103,54 @@ TEST(ComicData, ClearEmptiesPagesAndKeepsComicWideChoices) {
     EXPECT_TRUE(panel->stickerList.empty() && panel->narrationList.empty());
 }
 
+// A wrong value deep in a comic names its path through the lists: page layouts, panels and their stickers.
+TEST(ComicData, WrongValueNamesItsPath) {
+    ComicData c;
+    c.AddLayout(EComicLayouts::Cover, LayoutOf(1));
+    c.AddLayout(EComicLayouts::Layout4, LayoutOf(4));
+    c.panelList[2]->AddSticker();
+    c.panelList[2]->AddSticker();
+    auto error = [&](const auto& edit) {
+        serialization::Graph g = ComicSerializer::ToGraph(c);
+        edit(g);
+        try {
+            ComicSerializer::ComicFromGraph(g);
+        } catch (const serialization::FormatError& e) {
+            return e.detail();
+        }
+        return std::string("no error");
+    };
+    auto nodesOf = [](serialization::Graph& g, std::string_view className) {
+        std::vector<serialization::Node*> found;
+        for (auto& n : g.nodes) {
+            if (n.kind == serialization::NodeKind::Class && n.classInfo->name == className)
+                found.push_back(&n);
+        }
+        return found;
+    };
+    EXPECT_EQ(error([&](serialization::Graph& g) {
+                  serialization::Node* sticker = nodesOf(g, "StickerData").at(1);
+                  sticker->values.at(static_cast<size_t>(sticker->classInfo->MemberIndex("scaleX"))) =
+                      serialization::Primitive::Int32(1);
+              }),
+              "ComicData.panelList[2].stickerList[1].scaleX: expected a Single value, found a Int32 value");
+    EXPECT_EQ(error([&](serialization::Graph& g) {
+                  serialization::Node* panel = nodesOf(g, "ComicPanelData").at(3);
+                  panel->values.at(static_cast<size_t>(panel->classInfo->MemberIndex("filter"))) =
+                      serialization::Primitive::Int32(1);
+              }),
+              "ComicData.panelList[3].filter: expected a EFilter record, found a Int32 value");
+    EXPECT_EQ(error([&](serialization::Graph& g) {
+                  for (auto& n : g.nodes) {
+                      if (n.kind == serialization::NodeKind::Array && n.values.size() > 1 &&
+                          std::holds_alternative<serialization::Ref>(n.values[1]) &&
+                          g.nodes[std::get<serialization::Ref>(n.values[1]).node].classInfo->name == "EComicLayouts")
+                          n.values[1] = serialization::Null{};
+                  }
+              }),
+              "ComicData.layouts[1]: expected a EComicLayouts record, found null");
+}
+
 class ComicFiles : public ::testing::Test {
 protected:
     void SetUp() override {

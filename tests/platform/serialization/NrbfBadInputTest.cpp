@@ -195,6 +195,33 @@ TEST(NrbfBadInput, EachFaultThrowsWithWhatAndWhere) {
     }
 }
 
+// Ids need not be small or in order: one far from the others, met before the ids around it, is still found by
+// reference and still caught when it is defined again.
+TEST(NrbfBadInput, IdsFarFromTheOthersResolveAndRepeatsAreCaught) {
+    auto stream = [](bool repeat) {
+        Bytes b;
+        b.header(500).library(2, "Lib");
+        SmallClass(b, 500, 7);
+        for (int32_t id = 1; id <= 300; ++id)
+            b.u8(1).i32(id).i32(500).i32(id);
+        b.u8(1).i32(INT32_MIN).i32(500).i32(-1).u8(1).i32(INT32_MAX).i32(500).i32(-2);
+        if (repeat)
+            b.u8(1).i32(500).i32(500).i32(8);
+        return b.end().b;
+    };
+    Graph g = Reader::Read(stream(false));
+    ASSERT_EQ(g.nodes.size(), 303u);
+    EXPECT_EQ(g[g.root].id, 500);
+    EXPECT_EQ(g[g.root].values.at(0), Value(Primitive::Int32(7)));
+    EXPECT_EQ(g.nodes.back().id, INT32_MAX);
+    try {
+        Reader::Read(stream(true));
+        ADD_FAILURE() << "a repeated id was read";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("object id 500 is defined twice"), std::string::npos) << e.what();
+    }
+}
+
 // Cycles are fine in a graph; a document mapping that meets one sees a type mismatch, never recursion.
 TEST(NrbfBadInput, ReferenceCyclesReadAndFailTypeChecks) {
     Bytes b = Start();

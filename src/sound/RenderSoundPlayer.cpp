@@ -1,4 +1,4 @@
-#include "rendering/RenderSoundPlayer.h"
+#include "sound/RenderSoundPlayer.h"
 
 #include "sound/SoundManager.h"
 

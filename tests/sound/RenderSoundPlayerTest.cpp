@@ -3,7 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "rendering/RenderSoundPlayer.h"
+#include "sound/RenderSoundPlayer.h"
 #include "sound/SoundManager.h"
 #include "support/EngineTest.h"
 
