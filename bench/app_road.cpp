@@ -4,9 +4,8 @@
 //     windowed start takes at least that long) with the processor time the start-up took;
 //   - a four-page comic made by a script (the cover and three pages of two panels, every panel photographed):
 //     the peak memory of that editing run and the size of the saved comic;
-//   - each screen the screenshot routes reach, at 1280 x 960: a frame in which nothing changes (the renderer draws
-//     the whole frame from its caches) and a frame drawn with the picture caches emptied first, as medians of the
-//     core's work, drawing apart.
+//   - each screen the screenshot routes reach, at 1280 x 960: a frame in which nothing changes (the renderer keeps
+//     the still frame) and a frame redrawn in full, as medians of the core's work, drawing apart.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +31,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/Renderer.h"
-#include "platform/graphics/ShadedImageCache.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/window/HeadlessScreen.h"
 
@@ -166,9 +164,9 @@ void ScreenFrames(const fs::path& route) {
             runner.BeforeFrame();
     });
     StartApp();
-    auto timed = [&](bool cold, double& draw) {
-        if (cold)
-            graphics::ShadedImageCache::Clear();
+    auto timed = [&](bool full, double& draw) {
+        if (full)
+            graphics::Renderer::RedrawAll();
         const double start = CpuMs();
         host.Frame();
         draw = lastDraw;
@@ -180,18 +178,18 @@ void ScreenFrames(const fs::path& route) {
             continue;
         // The script waits while the screen is timed; its animations run on.
         paused = true;
-        std::vector<double> still, stillDraw, cold, coldDraw;
+        std::vector<double> still, stillDraw, full, fullDraw;
         for (int i = 0; i < 60; ++i) {
             double draw = 0;
             still.push_back(timed(false, draw));
             stillDraw.push_back(draw);
             if (i % 6 == 0) {
-                cold.push_back(timed(true, draw));
-                coldDraw.push_back(draw);
+                full.push_back(timed(true, draw));
+                fullDraw.push_back(draw);
             }
         }
         std::printf("  %-24s %6.2f ms (draw %6.2f)   %6.2f ms (draw %6.2f)\n", measure.c_str(), Median(still),
-                    Median(stillDraw), Median(cold), Median(coldDraw));
+                    Median(stillDraw), Median(full), Median(fullDraw));
         measure.clear();
         paused = false;
     }
@@ -206,7 +204,7 @@ void ScreenFrames(const fs::path& route) {
 int main() {
     ColdStart();
     FourPageComic();
-    std::printf("frames at 1280 x 960     nothing changed            picture caches emptied (goals 0.5 / 8 ms)\n");
+    std::printf("frames at 1280 x 960     nothing changed (goal 0.5) full redraw (goal 8 ms)\n");
     std::vector<fs::path> routes;
     for (const auto& entry : fs::directory_iterator(kSource / "scripts" / "screenshots" / "routes"))
         routes.push_back(entry.path());
