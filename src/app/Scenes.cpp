@@ -31,19 +31,6 @@ void BuildLaunch(engine::Scene&) {
     engine::GameObject::Create("Launcher")->AddComponent<Launcher>();
 }
 
-ScreenLayerMap AppLayers() {
-    // Single-screen full-screen layers below; popups, overlays and the top layer stack. Only popups block the
-    // screens below them.
-    ScreenLayerMap layers;
-    layers.Configure({{EScreenLayers::Back, {false, false, 500}},
-                      {EScreenLayers::Main, {false, false, 400}},
-                      {EScreenLayers::Loading, {true, false, 300}},
-                      {EScreenLayers::Popup, {true, true, 200}},
-                      {EScreenLayers::Overlay, {true, false, 150}},
-                      {EScreenLayers::Top, {true, false, 100}}});
-    return layers;
-}
-
 ScreenMap AppScreens() {
     std::vector<std::pair<EScreen, ScreenData>> entries;
     for (EScreen id : engine::Enum<EScreen>::Values()) {
@@ -80,7 +67,7 @@ void BuildMain(engine::Scene&) {
     engine::GameObject::Create("EventManager", managers->transform())->AddComponent<EventManager>();
     auto* screens = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
     screens->m_ScreenCamera = screenCamera;
-    screens->m_LayerMap = AppLayers();
+    screens->m_LayerMap = ScreenLayerMap::AppLayers();
     screens->m_ScreenMap = AppScreens();
     engine::GameObject::Create("UnlockManager", managers->transform())->AddComponent<UnlockManager>();
 }

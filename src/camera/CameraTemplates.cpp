@@ -17,6 +17,7 @@
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/TemplateParts.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -33,23 +34,13 @@ RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
 }
 
-graphics::Sprite* Icon(const std::string& name) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
-}
+using widgets::Icon;
 
 // A big rounded smart button ("BTN_" + name) with an icon and, when a term is given, a label under it.
 SmartButton* Button(const std::string& name, Transform* parent, const std::string& term, const std::string& icon,
                     Vector2 position, Vector2 size, engine::Color color, Vector2 anchor) {
-    ui::Button* plain = TemplateBuilder::MakeButton(name, parent, term, Icon(icon), position, size, color, anchor);
-    GameObject* go = plain->gameObject();
-    ui::Graphic* target = plain->GetTargetGraphic();
-    engine::Object::DestroyImmediate(plain);
-    auto* button = go->AddComponent<SmartButton>();
-    button->SetTargetGraphic(target);
-    button->m_SoundId = CameraTemplates::kClickSound;
-    if (Transform* iconObject = go->transform()->Find("IMG_Icon"))
-        button->m_Icon = iconObject->gameObject()->GetComponent<ui::Image>();
-    return button;
+    return widgets::MakeSmart(
+        TemplateBuilder::MakeButton(name, parent, term, Icon(icon), position, size, color, anchor));
 }
 
 void Text(const std::string& name, Transform* parent, const std::string& term, Vector2 position, Vector2 size,

@@ -18,6 +18,7 @@
 #include "platform/ui/Theme.h"
 #include "screens/AnimatedScreenTransition.h"
 #include "widgets/SmartToggle.h"
+#include "widgets/TemplateParts.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -31,40 +32,11 @@ namespace {
 
 constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
 constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
-constexpr const char* kClick = "UIClick";
 
-graphics::Sprite* Icon(const std::string& name) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
-}
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                    Vector2 anchor = {0.5f, 0.5f}) {
-    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent, float inset = 0) {
-    RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({-2 * inset, -2 * inset});
-    return rt;
-}
-
-ui::Image* Fill(RectTransform* rt, Color color, float radius) {
-    auto* image = rt->gameObject()->AddComponent<ui::Image>();
-    image->SetColor(color);
-    image->cornerRadius = radius;
-    return image;
-}
-
-ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
-    text->gameObject()->AddComponent<LocalizedLabel>()->m_Term = term;
-    return text;
-}
+using widgets::Fill;
+using widgets::Icon;
+using widgets::Rect;
+using widgets::Stretch;
 
 // A hint ("PNL_..."): a pointing picture ("IMG_Hint") that says where to tap or swipe, hidden at first.
 GameObject* Hint(const std::string& name, Transform* parent, const std::string& picture, Vector2 position,
@@ -93,7 +65,7 @@ GameObject* PageTile(EComicLayouts type, const ComicLayout& layout) {
     toggle->graphic = selected;
     toggle->SetIsOnWithoutNotify(false);
     selected->SetTint(Color(1, 1, 1, 0));
-    toggle->SetSoundId(kClick);
+    toggle->SetSoundId(widgets::kClickSound);
     auto* lb = go->AddComponent<LayoutButton>();
     lb->layout = type;
     SmartButton* remove =
@@ -117,7 +89,7 @@ GameObject* SmallTile() {
     toggle->m_Icon = icon;
     toggle->SetIsOnWithoutNotify(false);
     selected->SetTint(Color(1, 1, 1, 0));
-    toggle->SetSoundId(kClick);
+    toggle->SetSoundId(widgets::kClickSound);
     go->AddComponent<LayoutButton>();
     return go;
 }
@@ -182,9 +154,9 @@ GameObject* EditLayoutScreen() {
     screen->layoutMap = ContentCatalogues::Shared().layouts;
     Transform* t = root->transform();
     TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
-    Term(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize, Theme::kInk, false,
-                                {0.5f, 1}),
-         "UI/SCREEN/Layout/Title")
+    LocalizedLabel::On(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize,
+                                              Theme::kInk, false, {0.5f, 1}),
+                       "UI/SCREEN/Layout/Title")
         ->SetRaycastTarget(false);
 
     const Vector2 side{200, 200};
@@ -265,18 +237,11 @@ SmartButton* EditingTemplates::Button(const std::string& name, Transform* parent
                                       Vector2 anchor) {
     ui::Button* plain =
         TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : " ", Icon(icon), position, size, color, anchor);
-    GameObject* go = plain->gameObject();
-    ui::Graphic* target = plain->GetTargetGraphic();
-    engine::Object::DestroyImmediate(plain);
-    auto* button = go->AddComponent<SmartButton>();
-    button->SetTargetGraphic(target);
-    button->SetSoundId(kClick);
-    if (engine::Transform* iconObject = go->transform()->Find("IMG_Icon"))
-        button->m_Icon = iconObject->GetComponent<ui::Image>();
-    if (engine::Transform* label = go->transform()->Find("TXT_Label")) {
+    SmartButton* button = widgets::MakeSmart(plain);
+    if (engine::Transform* label = button->transform()->Find("TXT_Label")) {
         if (auto* text = label->GetComponent<ui::TextBase>()) {
             text->SetRaycastTarget(false);
-            Term(text, term);
+            LocalizedLabel::On(text, term);
         }
     }
     return button;

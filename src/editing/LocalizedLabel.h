@@ -6,6 +6,10 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Fields.h"
 
+namespace ui {
+class TextBase;
+}
+
 class LocalizedLabel : public engine::Behaviour {
 public:
     LocalizedLabel() = default;
@@ -17,4 +21,7 @@ public:
     std::string m_Term;  // "UI/SCREEN/Layout/AddPage"
 
     void Awake() override;
+
+    // Gives a text a label that shows this term; returns the text.
+    static ui::TextBase* On(ui::TextBase* text, const std::string& term);
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/TemplateParts.h"
 
 using ui::TemplateBuilder;
 using ui::Theme;
@@ -23,23 +23,10 @@ void AddTransition(engine::GameObject* aRoot, const std::string& aScalePath) {
     AnimatedScreenTransition::AddStandard(aRoot, timing);
 }
 
-// Replaces the plain button the toolkit builds with a smart button on the same picture.
-SmartButton* MakeSmart(ui::Button* aPlain) {
-    engine::GameObject* go = aPlain->gameObject();
-    ui::Graphic* target = aPlain->GetTargetGraphic();
-    engine::Object::DestroyImmediate(aPlain);
-    auto* button = go->AddComponent<SmartButton>();
-    button->SetTargetGraphic(target);
-    button->m_SoundId = MenuBuilder::kClickSound;
-    if (engine::Transform* icon = go->transform()->Find("IMG_Icon"))
-        button->m_Icon = icon->gameObject()->GetComponent<ui::Image>();
-    return button;
-}
-
 }  // namespace
 
 graphics::Sprite* MenuBuilder::Sprite(const std::string& aName) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + aName);
+    return widgets::Icon(aName);
 }
 
 engine::GameObject* MenuBuilder::FullScreen(const std::string& aName, ui::RectTransform*& aContent) {
@@ -71,7 +58,7 @@ SmartButton* MenuBuilder::Button(const std::string& aName, engine::Transform* aP
                                  engine::Color aColor, engine::Vector2 aAnchor) {
     graphics::Sprite* icon = aIcon.empty() ? nullptr : Sprite(aIcon);
     SmartButton* button =
-        MakeSmart(TemplateBuilder::MakeButton(aName, aParent, "", icon, aPosition, aSize, aColor, aAnchor));
+        widgets::MakeSmart(TemplateBuilder::MakeButton(aName, aParent, "", icon, aPosition, aSize, aColor, aAnchor));
     if (aTerm.empty())
         return button;
     const engine::Vector2 size = RectOf(button->gameObject())->sizeDelta();

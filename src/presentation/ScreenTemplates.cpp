@@ -28,6 +28,7 @@
 #include "presentation/ScreenViewComic.h"
 #include "screens/AnimatedScreenTransition.h"
 #include "widgets/SmartToggle.h"
+#include "widgets/TemplateParts.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -44,37 +45,13 @@ constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
 constexpr Vector2 kCover{300, 429};  // a thumbnail's 516 x 738 at the grid's scale
 constexpr Vector2 kSide{200, 200};
 
-graphics::Sprite* Icon(const std::string& name) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
-}
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                    Vector2 anchor = {0.5f, 0.5f}) {
-    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent, float inset = 0) {
-    RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({-2 * inset, -2 * inset});
-    return rt;
-}
-
-ui::Image* Fill(RectTransform* rt, Color color, float radius) {
-    auto* image = rt->gameObject()->AddComponent<ui::Image>();
-    image->SetColor(color);
-    image->cornerRadius = radius;
-    return image;
-}
+using widgets::Fill;
+using widgets::Icon;
+using widgets::Rect;
+using widgets::Stretch;
 
 ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
-    text->gameObject()->AddComponent<LocalizedLabel>()->m_Term = term;
-    text->SetRaycastTarget(false);
+    LocalizedLabel::On(text, term)->SetRaycastTarget(false);
     return text;
 }
 

@@ -4,8 +4,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/localization/LocalizationManager.h"
-#include "platform/localization/Localize.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
@@ -19,6 +17,7 @@
 #include "rendering/ScreenRendering.h"
 #include "screens/AnimatedScreenTransition.h"
 #include "widgets/SmartButton.h"
+#include "widgets/TemplateParts.h"
 
 namespace {
 
@@ -26,36 +25,10 @@ using ui::TemplateBuilder;
 using ui::Theme;
 using V2 = engine::Vector2;
 
-std::string English(const std::string& term) {
-    std::string text;
-    localization::LocalizationManager::EnsureLoaded();
-    return localization::LocalizationManager::TryGetTranslation(term, text) ? text : term;
-}
-
-ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term, V2 position, V2 size,
-                   float fontSize) {
-    ui::TextBase* label = TemplateBuilder::Label(name, parent, English(term), position, size, fontSize);
-    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return label;
-}
-
 // A big rounded button with an icon and a label that plays the click sound.
 SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term,
                     const std::string& icon, V2 position, engine::Color color, V2 anchor = {0.5f, 0.5f}) {
-    ui::Button* plain = TemplateBuilder::MakeButton(name, parent, English(term),
-                                                    engine::Resources::TryLoad<graphics::Sprite>("ui/" + icon),
-                                                    position, {260, 200}, color, anchor);
-    engine::GameObject* go = plain->gameObject();
-    ui::Graphic* background = plain->GetTargetGraphic();
-    engine::Object::DestroyImmediate(plain);
-    auto* button = go->AddComponent<SmartButton>();
-    button->SetTargetGraphic(background);
-    button->SetSoundId("UIClick");
-    if (engine::Transform* img = go->transform()->Find("IMG_Icon"))
-        button->m_Icon = img->gameObject()->GetComponent<ui::Image>();
-    if (engine::Transform* label = go->transform()->Find("TXT_Label"))
-        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return button;
+    return widgets::Button(name, parent, term, widgets::Icon(icon), position, {260, 200}, color, anchor);
 }
 
 engine::GameObject* BuildScreen() {
@@ -82,8 +55,8 @@ engine::GameObject* BuildScreen() {
     screen->m_ProgressBar = TemplateBuilder::MakeSlider("SLD_ProgressBar", t, {0, -470}, {1040, 64});
     screen->m_ProgressBar->SetInteractable(false);
     screen->m_ProgressText = TemplateBuilder::Label("TXT_ProgressText", t, "0%", {690, -470}, {280, 110}, 80);
-    screen->m_RenderCompleteText =
-        Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering", {120, -600}, {1400, 110}, Theme::kTitleSize);
+    screen->m_RenderCompleteText = widgets::Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering",
+                                                 {120, -600}, {1400, 110}, Theme::kTitleSize);
 
     // What can be done with the finished video, one button above the other under the cover.
     auto* finished = engine::GameObject::CreateWith<ui::RectTransform>("PNL_Finished", t);

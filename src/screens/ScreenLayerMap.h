@@ -19,4 +19,17 @@ public:
         }
         OnAfterDeserialize();
     }
+
+    // The app's layers: single-screen full-screen layers below; popups, overlays and the top layer stack. Only
+    // popups block the screens below them.
+    static ScreenLayerMap AppLayers() {
+        ScreenLayerMap layers;
+        layers.Configure({{EScreenLayers::Back, {false, false, 500}},
+                          {EScreenLayers::Main, {false, false, 400}},
+                          {EScreenLayers::Loading, {true, false, 300}},
+                          {EScreenLayers::Popup, {true, true, 200}},
+                          {EScreenLayers::Overlay, {true, false, 150}},
+                          {EScreenLayers::Top, {true, false, 100}}});
+        return layers;
+    }
 };

@@ -8,8 +8,6 @@
 #include "platform/animation/ControllerBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
-#include "platform/localization/LocalizationManager.h"
-#include "platform/localization/Localize.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -24,6 +22,7 @@
 #include "unlocks/ScreenUnlockReward.h"
 #include "unlocks/ScreenUnlockedGallery.h"
 #include "widgets/SmartButton.h"
+#include "widgets/TemplateParts.h"
 
 namespace {
 
@@ -34,42 +33,9 @@ using V2 = engine::Vector2;
 constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.6f};
 constexpr V2 kTopLeft{0, 1};
 
-graphics::Sprite* Icon(const std::string& name) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
-}
-
-std::string English(const std::string& term) {
-    std::string text;
-    localization::LocalizationManager::EnsureLoaded();
-    return localization::LocalizationManager::TryGetTranslation(term, text) ? text : term;
-}
-
-// A label that follows the current language.
-ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term, V2 position, V2 size,
-                   float fontSize = Theme::kBodySize, engine::Color color = Theme::kInk) {
-    ui::TextBase* label = TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color);
-    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return label;
-}
-
-// A themed button whose click plays the button sound; `term` is its label's term (empty for none).
-SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term, graphics::Sprite* icon,
-                    V2 position, V2 size = {Theme::kButtonSize, Theme::kButtonSize},
-                    engine::Color color = Theme::kPrimary, V2 anchor = {0.5f, 0.5f}) {
-    ui::Button* plain = TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : English(term), icon, position,
-                                                    size, color, anchor);
-    engine::GameObject* go = plain->gameObject();
-    ui::Graphic* background = plain->GetTargetGraphic();
-    engine::Object::DestroyImmediate(plain);
-    auto* button = go->AddComponent<SmartButton>();
-    button->SetTargetGraphic(background);
-    button->SetSoundId("UIClick");
-    if (engine::Transform* img = go->transform()->Find("IMG_Icon"))
-        button->m_Icon = img->gameObject()->GetComponent<ui::Image>();
-    if (engine::Transform* label = go->transform()->Find("TXT_Label"); label && !term.empty())
-        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return button;
-}
+using widgets::Button;
+using widgets::Icon;
+using widgets::Text;
 
 ui::Image* Picture(const std::string& name, engine::Transform* parent, graphics::Sprite* sprite, V2 position, V2 size) {
     ui::Image* image = TemplateBuilder::MakeImage(name, parent, sprite, position, size);

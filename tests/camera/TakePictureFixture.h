@@ -25,19 +25,12 @@ protected:
             {{EScreen::Popup_TakePicture, entry(CameraTemplates::kTakePicture, EScreenLayers::Popup)},
              {EScreen::Overlay_ChromaKey, entry(CameraTemplates::kChromaKey, EScreenLayers::Overlay)},
              {EScreen::Overlay_BackgroundSelect, entry(CameraTemplates::kBackgroundSelect, EScreenLayers::Overlay)}});
-        ScreenLayerMap layers;
-        layers.Configure({{EScreenLayers::Back, {false, false, 500}},
-                          {EScreenLayers::Main, {false, false, 400}},
-                          {EScreenLayers::Loading, {true, false, 300}},
-                          {EScreenLayers::Popup, {true, true, 200}},
-                          {EScreenLayers::Overlay, {true, false, 150}},
-                          {EScreenLayers::Top, {true, false, 100}}});
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->SetActive(false);
         managers->AddComponent<Managers>();
         auto* sm = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
         sm->m_ScreenMap = screens;
-        sm->m_LayerMap = layers;
+        sm->m_LayerMap = ScreenLayerMap::AppLayers();
         sm->m_ScreenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
         managers->SetActive(true);
         manager = sm;

@@ -15,77 +15,25 @@
 #include "presentation/ComicPanel.h"
 #include "sound/SoundManager.h"
 
-namespace {
-
-// Stands in for the screens the editor leaves to (the main menu, the music popup).
-class StandInScreen : public BaseScreen {};
-
-engine::GameObject* StandIn(const std::string& path, const std::string& layer) {
-    engine::Resources::RegisterTemplate(path, [path, layer] {
-        engine::GameObject* root = engine::GameObject::CreateWith<ui::RectTransform>(path);
-        root->AddComponent<ui::Canvas>()->sortingLayerName = layer;
-        root->AddComponent<StandInScreen>();
-        return root;
-    });
-    return engine::Resources::Load<engine::GameObject>(path);
-}
-
-}  // namespace
-
 void EditorFixture::SetUp() {
-    EngineTest::SetUp();
+    ScreenFixture::SetUp();
     graphics::Screen::SetResolution(2048, 1536);
     graphics::ImageDecoder::RegisterLoaders();
     ComicManager::RegisterTemplate();
     SoundManager::RegisterTemplate();
     EditingTemplates::Register(ContentCatalogues::Shared());
 
-    engine::GameObject* managers = engine::GameObject::Create("Managers");
-    managers->SetActive(false);
-    managers->AddComponent<Managers>();
-    auto* sm = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
-    sm->m_ScreenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
-    ScreenMap map;
-    map.Configure({{EScreen::Screen_EditComic,
-                    {engine::Resources::Load<engine::GameObject>("SCREEN_EditComic"), EScreenLayers::Main}},
-                   {EScreen::Screen_EditLayout,
-                    {engine::Resources::Load<engine::GameObject>("SCREEN_EditLayout"), EScreenLayers::Main}},
-                   {EScreen::Popup_DeleteLayout,
-                    {engine::Resources::Load<engine::GameObject>("POPUP_DeleteLayout"), EScreenLayers::Popup}},
-                   {EScreen::Screen_MainMenu, {StandIn("SCREEN_MainMenu", "Main"), EScreenLayers::Main}},
-                   {EScreen::Popup_Music, {StandIn("POPUP_Music", "Popup"), EScreenLayers::Popup}}});
-    sm->m_ScreenMap = map;
-    ScreenLayerMap layers;
-    layers.Configure({{EScreenLayers::Back, {false, false, 500}},
-                      {EScreenLayers::Main, {false, false, 400}},
-                      {EScreenLayers::Loading, {true, false, 300}},
-                      {EScreenLayers::Popup, {true, true, 200}},
-                      {EScreenLayers::Overlay, {true, false, 150}},
-                      {EScreenLayers::Top, {true, false, 100}}});
-    sm->m_LayerMap = layers;
-    managers->SetActive(true);
-    screens = sm;
-    engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("SoundManager"));
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-    manager = ComicManager::Instance();
+    StartScreens({{EScreen::Screen_EditComic, {Template("SCREEN_EditComic"), EScreenLayers::Main}},
+                  {EScreen::Screen_EditLayout, {Template("SCREEN_EditLayout"), EScreenLayers::Main}},
+                  {EScreen::Popup_DeleteLayout, {Template("POPUP_DeleteLayout"), EScreenLayers::Popup}},
+                  {EScreen::Screen_MainMenu, {StandIn("SCREEN_MainMenu", "Main"), EScreenLayers::Main}},
+                  {EScreen::Popup_Music, {StandIn("POPUP_Music", "Popup"), EScreenLayers::Popup}}});
     Frame();
 }
 
 void EditorFixture::TearDown() {
     engine::Input::Reset();
-    EngineTest::TearDown();
-}
-
-void EditorFixture::Settle(int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        Frame();
-        if (i > 2 && !screens->InTransition() && screens->CommandControl().QueuedCount() == 0 &&
-            !screens->CommandControl().CurrentCommand()) {
-            break;
-        }
-    }
-    Frame(3);
+    ScreenFixture::TearDown();
 }
 
 void EditorFixture::BlankComic(const std::vector<EComicLayouts>& pages) {

@@ -15,15 +15,13 @@
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "screens/ScreenManager.h"
-#include "support/EngineTest.h"
+#include "support/ScreenFixture.h"
 
-class EditorFixture : public EngineTest {
+class EditorFixture : public ScreenFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Frames until the screen manager has nothing left to do.
-    void Settle(int maxFrames = 120);
     // A blank comic with pages of these layouts after the cover.
     void BlankComic(const std::vector<EComicLayouts>& pages);
     // Gives panel `record` of the comic (document and view) a small photo.
@@ -46,7 +44,4 @@ protected:
     ScreenEditLayout* editLayout() const { return screens->GetScreen<ScreenEditLayout>(EScreen::Screen_EditLayout); }
     ComicData* comic() const { return manager->currentComic(); }
     std::vector<ComicPage*> PageViews() const;
-
-    ComicManager* manager = nullptr;
-    ScreenManager* screens = nullptr;
 };

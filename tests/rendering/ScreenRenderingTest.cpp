@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "comic/ComicManager.h"
-#include "core/Managers.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -11,8 +10,6 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/Screen.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
@@ -20,57 +17,24 @@
 #include "rendering/ScreenRendering.h"
 #include "screens/ScreenManager.h"
 #include "sound/SoundManager.h"
-#include "support/EngineTest.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
-class StandInScreen : public BaseScreen {};
-
-engine::GameObject* StandIn(const std::string& path, const std::string& layer) {
-    engine::Resources::RegisterTemplate(path, [path, layer] {
-        engine::GameObject* root = engine::GameObject::CreateWith<ui::RectTransform>(path);
-        root->AddComponent<ui::Canvas>()->sortingLayerName = layer;
-        root->AddComponent<StandInScreen>();
-        return root;
-    });
-    return engine::Resources::Load<engine::GameObject>(path);
-}
-
-class ScreenRenderingTest : public EngineTest {
+class ScreenRenderingTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ScreenFixture::SetUp();
         graphics::Screen::SetResolution(1280, 960);
         graphics::ImageDecoder::RegisterLoaders();
         ComicManager::RegisterTemplate();
         SoundManager::RegisterTemplate();
         RenderingTemplates::Register();
         ScreenRendering::videoFolder = dataDir;
-        engine::GameObject* managers = engine::GameObject::Create("Managers");
-        managers->SetActive(false);
-        managers->AddComponent<Managers>();
-        auto* sm = engine::GameObject::Create("ScreenManager", managers->transform())->AddComponent<ScreenManager>();
-        sm->m_ScreenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
-        ScreenMap map;
-        map.Configure({{EScreen::Screen_Rendering,
-                        {engine::Resources::Load<engine::GameObject>("SCREEN_Rendering"), EScreenLayers::Main}},
-                       {EScreen::Popup_RenderingCanvas,
-                        {engine::Resources::Load<engine::GameObject>("POPUP_RenderingCanvas"), EScreenLayers::Popup}},
-                       {EScreen::Screen_MainMenu, {StandIn("SCREEN_MainMenu", "Main"), EScreenLayers::Main}}});
-        sm->m_ScreenMap = map;
-        ScreenLayerMap layers;
-        layers.Configure({{EScreenLayers::Back, {false, false, 500}},
-                          {EScreenLayers::Main, {false, false, 400}},
-                          {EScreenLayers::Loading, {true, false, 300}},
-                          {EScreenLayers::Popup, {true, true, 200}},
-                          {EScreenLayers::Overlay, {true, false, 150}},
-                          {EScreenLayers::Top, {true, false, 100}}});
-        sm->m_LayerMap = layers;
-        managers->SetActive(true);
-        screens = sm;
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("SoundManager"));
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-        manager = ComicManager::Instance();
+        StartScreens({{EScreen::Screen_Rendering, {Template("SCREEN_Rendering"), EScreenLayers::Main}},
+                      {EScreen::Popup_RenderingCanvas, {Template("POPUP_RenderingCanvas"), EScreenLayers::Popup}},
+                      {EScreen::Screen_MainMenu, {StandIn("SCREEN_MainMenu", "Main"), EScreenLayers::Main}}},
+                     false);
         manager->CreateBlankComic();
         Frame();
         std::vector<engine::Color32> px(64 * 36, engine::Color32(200, 120, 60, 255));
@@ -80,11 +44,8 @@ protected:
     }
     void TearDown() override {
         ScreenRendering::videoFolder.clear();
-        EngineTest::TearDown();
+        ScreenFixture::TearDown();
     }
-
-    ComicManager* manager = nullptr;
-    ScreenManager* screens = nullptr;
 };
 
 TEST_F(ScreenRenderingTest, APauseWhileRecordingFailsTheRenderingAndDoesNotCount) {

@@ -1,0 +1,77 @@
+#include "widgets/TemplateParts.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TemplateBuilder.h"
+#include "platform/ui/TextBase.h"
+
+namespace widgets {
+
+graphics::Sprite* Icon(const std::string& name) {
+    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
+}
+
+ui::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 position,
+                        engine::Vector2 size, engine::Vector2 anchor) {
+    auto* go = engine::GameObject::CreateWith<ui::RectTransform>(name, parent);
+    auto* rt = static_cast<ui::RectTransform*>(go->transform());
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+ui::RectTransform* Stretch(const std::string& name, engine::Transform* parent, float inset) {
+    ui::RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({-2 * inset, -2 * inset});
+    return rt;
+}
+
+ui::Image* Fill(ui::RectTransform* rect, engine::Color color, float radius) {
+    auto* image = rect->gameObject()->AddComponent<ui::Image>();
+    image->SetColor(color);
+    image->cornerRadius = radius;
+    return image;
+}
+
+std::string English(const std::string& term) {
+    std::string text;
+    localization::LocalizationManager::EnsureLoaded();
+    return localization::LocalizationManager::TryGetTranslation(term, text) ? text : term;
+}
+
+ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term,
+                   engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color) {
+    ui::TextBase* label = ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color);
+    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    return label;
+}
+
+SmartButton* MakeSmart(ui::Button* plain) {
+    engine::GameObject* go = plain->gameObject();
+    ui::Graphic* target = plain->GetTargetGraphic();
+    engine::Object::DestroyImmediate(plain);
+    auto* button = go->AddComponent<SmartButton>();
+    button->SetTargetGraphic(target);
+    button->SetSoundId(kClickSound);
+    if (engine::Transform* icon = go->transform()->Find("IMG_Icon"))
+        button->m_Icon = icon->gameObject()->GetComponent<ui::Image>();
+    return button;
+}
+
+SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term, graphics::Sprite* icon,
+                    engine::Vector2 position, engine::Vector2 size, engine::Color color, engine::Vector2 anchor) {
+    SmartButton* button = MakeSmart(ui::TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : English(term),
+                                                                    icon, position, size, color, anchor));
+    if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty())
+        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    return button;
+}
+
+}  // namespace widgets
