@@ -25,29 +25,13 @@
 #include "rendering/ComicRecording.h"
 #include "sound/SoundManager.h"
 
+#include "SizeArgument.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kMaxSide = 4096;
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x)
-            return false;
-        height = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1)
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width >= 2 && height >= 2 && width <= kMaxSide && height <= kMaxSide;
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: comic-tool export COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]\n");
@@ -60,7 +44,7 @@ int RunExport(const std::vector<std::string>& args) {
     std::optional<fs::path> dataDir;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSize(args[i + 1], width, height)) {
+            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 2, kMaxSide, width, height)) {
                 std::fprintf(stderr, "comic-tool export: --size takes WIDTHxHEIGHT, for example 640x480 (at most %d)\n",
                              kMaxSide);
                 return 2;

@@ -24,30 +24,14 @@
 #include "presentation/ComicPage.h"
 #include "presentation/PageRenderer.h"
 
+#include "SizeArgument.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kDefaultWidth = 1024;
 constexpr int kMaxSide = 8192;
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x)
-            return false;
-        height = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1)
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
 
 // A private data folder for the run, so that drawing a comic never touches the app's own comics.
 class ScratchFolder {
@@ -71,7 +55,7 @@ int RunPage(const std::vector<std::string>& args) {
     int width = 0, height = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSize(args[i + 1], width, height)) {
+            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 1, kMaxSide, width, height)) {
                 std::fprintf(stderr, "comic-tool page: --size takes WIDTHxHEIGHT, for example 1024x1465 (at most %d)\n",
                              kMaxSide);
                 return 2;
