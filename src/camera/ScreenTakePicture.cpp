@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
+#include "screens/PopupNavigation.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -211,19 +212,7 @@ bool ScreenTakePicture::OnApplicationBack() {
 }
 
 void ScreenTakePicture::Track() {
-    const std::string to = kEditComicName;
-    const float now = engine::Time::time();
-    QuillmoorComicMakerApp* app =
-        QuillmoorComicMakerApp::IsInstantiated() ? QuillmoorComicMakerApp::Instance() : nullptr;
-    const float since = app ? app->previousScreenTime : 0.0f;
-    KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "navigation"},
-                                            {"location_from", TemplateName()},
-                                            {"location_to", to},
-                                            {"time_spent", now - since}});
-    if (app) {
-        app->previousScreen = to;
-        app->previousScreenTime = now;
-    }
+    SendPopupNavigation(TemplateName(), kEditComicName);
 }
 
 void ScreenTakePicture::RemapReferences(engine::ReferenceMap& map) {

@@ -22,6 +22,7 @@
 #include "presentation/ComicPage.h"
 #include "presentation/PanelShape.h"
 #include "presentation/ReadableInk.h"
+#include "screens/PopupNavigation.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -696,18 +697,7 @@ bool ScreenEditPanel::OnApplicationBack() {
 }
 
 void ScreenEditPanel::Track() {
-    const float now = engine::Time::time();
-    QuillmoorComicMakerApp* app =
-        QuillmoorComicMakerApp::IsInstantiated() ? QuillmoorComicMakerApp::Instance() : nullptr;
-    const float since = app ? app->previousScreenTime : 0.0f;
-    KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "navigation"},
-                                            {"location_from", TemplateName()},
-                                            {"location_to", kEditComicName},
-                                            {"time_spent", now - since}});
-    if (app) {
-        app->previousScreen = kEditComicName;
-        app->previousScreenTime = now;
-    }
+    SendPopupNavigation(TemplateName(), kEditComicName);
 }
 
 // ---- Frame ----

@@ -2,7 +2,7 @@
 
 #include "core/QuillmoorComicMakerApp.h"
 #include "menus/FTUEData.h"
-#include "menus/PopupNavigation.h"
+#include "screens/PopupNavigation.h"
 #include "platform/engine/ReferenceMap.h"
 #include "screens/ScreenManager.h"
 

@@ -1,7 +1,7 @@
 #include "menus/PopupFTUETouchHint.h"
 
 #include "core/QuillmoorComicMakerApp.h"
-#include "menus/PopupNavigation.h"
+#include "screens/PopupNavigation.h"
 #include "platform/engine/Input.h"
 #include "screens/ScreenManager.h"
 

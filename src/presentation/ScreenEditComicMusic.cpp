@@ -9,6 +9,7 @@
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
 #include "platform/localization/LocalizationManager.h"
+#include "screens/PopupNavigation.h"
 #include "screens/ScreenManager.h"
 #include "sound/SoundManager.h"
 
@@ -126,18 +127,7 @@ void ScreenEditComicMusic::OnHide() {
 }
 
 void ScreenEditComicMusic::Track() {
-    const std::string to = "SCREEN_EditComic";
-    const float now = engine::Time::time();
-    QuillmoorComicMakerApp* app =
-        QuillmoorComicMakerApp::IsInstantiated() ? QuillmoorComicMakerApp::Instance() : nullptr;
-    KorvelTracking::OnEventSend(KorvelEvent{{"event_name", "navigation"},
-                                            {"location_from", TemplateName()},
-                                            {"location_to", to},
-                                            {"time_spent", now - (app ? app->previousScreenTime : 0.0f)}});
-    if (app) {
-        app->previousScreen = to;
-        app->previousScreenTime = now;
-    }
+    SendPopupNavigation(TemplateName(), "SCREEN_EditComic");
 }
 
 bool ScreenEditComicMusic::OnApplicationBack() {

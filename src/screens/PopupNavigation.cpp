@@ -1,4 +1,4 @@
-#include "menus/PopupNavigation.h"
+#include "screens/PopupNavigation.h"
 
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
