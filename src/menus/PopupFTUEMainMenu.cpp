@@ -2,8 +2,8 @@
 
 #include "core/QuillmoorComicMakerApp.h"
 #include "menus/FTUEData.h"
-#include "screens/PopupNavigation.h"
 #include "platform/engine/ReferenceMap.h"
+#include "screens/PopupNavigation.h"
 #include "screens/ScreenManager.h"
 
 void PopupFTUEMainMenu::Awake() {

@@ -1,8 +1,8 @@
 #include "menus/PopupFTUETouchHint.h"
 
 #include "core/QuillmoorComicMakerApp.h"
-#include "screens/PopupNavigation.h"
 #include "platform/engine/Input.h"
+#include "screens/PopupNavigation.h"
 #include "screens/ScreenManager.h"
 
 namespace {
