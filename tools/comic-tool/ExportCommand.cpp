@@ -23,6 +23,7 @@
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "rendering/ComicRecording.h"
+#include "rendering/PopupRenderingCanvas.h"
 #include "sound/SoundManager.h"
 
 #include "SizeArgument.h"
@@ -89,6 +90,8 @@ int RunExport(const std::vector<std::string>& args) {
     } else {
         engine::HeadlessHost host(1.0f / ComicRecording::FRAME_RATE);
         host.RunFrames(2);  // the views take their first ticks
+        // The pages as the video shows them: without the editor's panel numbers, with the title on the cover.
+        PopupRenderingCanvas::PrepareForVideo(*manager->comicObject);
         auto* book = manager->comicObject->GetComponent<ComicBook>();
         book->UnhidePages();
         book->GetPages();
