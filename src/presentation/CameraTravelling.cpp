@@ -7,6 +7,7 @@
 #include "platform/graphics/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RasterCache.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -129,6 +130,8 @@ void CameraTravelling::CopyPage(engine::GameObject* source, float y) {
     }
     copy->transform()->SetLocalPosition({0, y, 0});
     SetLayerRecursively(copy, PLAYBACK_LAYER);
+    // The page moves and zooms as a whole under the camera: it is drawn once and shown as one picture.
+    copy->AddComponent<ui::RasterCache>();
 
     for (ui::Selectable* control : copy->GetComponentsInChildren<ui::Selectable>(true))
         control->SetInteractable(false);
