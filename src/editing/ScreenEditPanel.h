@@ -201,4 +201,7 @@ private:
     std::vector<std::shared_ptr<StickerData>> mUnshownStickers;
     std::vector<std::shared_ptr<NarrationData>> mUnshownBubbles;
     bool mWrittenBack = false;
+    // A sticker or bubble took hold of a finger since the screen was last free of touches: another finger of
+    // that gesture lifted on the catch-all is part of it, not a tap that clears the selection.
+    bool mElementGesture = false;
 };

@@ -35,9 +35,12 @@ bool RasterCache::Draw(graphics::Painter& painter, const engine::Matrix2D& world
         std::max(device.MultiplyVector({1, 0}).magnitude(), device.MultiplyVector({0, 1}).magnitude());
     if (!(onScreen > 0) || !std::isfinite(onScreen))
         return false;
-    const float scale = std::exp2(std::ceil(std::log2(onScreen)));
-    const double side = std::max(r.width, r.height) * double(scale);
-    if (side > maxSide)
+    // At least one pixel per unit where that fits, so a subtree that zooms in from afar is drawn only once.
+    const float longest = std::max(r.width, r.height);
+    float scale = std::exp2(std::ceil(std::log2(onScreen)));
+    if (scale < 1 && longest <= maxSide)
+        scale = 1;
+    if (longest * double(scale) > maxSide)
         return false;
     const int width = std::max(1, static_cast<int>(std::ceil(r.width * scale)));
     const int height = std::max(1, static_cast<int>(std::ceil(r.height * scale)));

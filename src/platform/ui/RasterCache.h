@@ -5,9 +5,9 @@
 //
 // Every frame the subtree is recorded (not drawn) in the picture's own space; the picture is redrawn only when
 // that recording changed and then stayed the same for a frame, so a subtree that keeps changing (a fade) is
-// drawn directly meanwhile. The picture is drawn at the power of two at or above the subtree's on-screen scale,
-// so zooming in redraws it a few times at most. Where the picture would have to be larger than `maxSide`
-// pixels, the subtree is drawn directly. Only the object's rect (plus `margin`) is kept.
+// drawn directly meanwhile. The picture has one pixel per local unit, or the power of two at or above the
+// subtree's on-screen scale when that is larger, so zooming in redraws it rarely; where it would have to be
+// larger than `maxSide` pixels, the subtree is drawn directly. Only the object's rect (plus `margin`) is kept.
 #include <cstdint>
 #include <functional>
 

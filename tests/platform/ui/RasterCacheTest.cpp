@@ -64,11 +64,13 @@ TEST_F(RasterCacheTest, AStillSubtreeIsDrawnOnceAndLooksAsDrawnDirectly) {
     EXPECT_EQ(cache->redraws(), 1);
     EXPECT_LE(LargestDifference(direct, cached), 2);
 
-    // Moving, and zooming within the same power of two, reuses the picture.
+    // Moving, and zooming out, reuse the picture.
     page->SetAnchoredPosition({40.5f, -20});
     EXPECT_EQ(At(Draw(), {-59.5f, -20}), Color32(255, 0, 0));
-    page->transform()->SetLocalScale({0.8f, 0.8f, 1});
-    Draw();
+    for (float scale : {0.8f, 0.3f}) {
+        page->transform()->SetLocalScale({scale, scale, 1});
+        Draw();
+    }
     EXPECT_EQ(cache->redraws(), 1);
     // Zooming past it draws a sharper picture once.
     page->transform()->SetLocalScale({1.5f, 1.5f, 1});
