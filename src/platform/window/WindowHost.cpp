@@ -35,10 +35,14 @@ struct WindowHost::Impl {
     bool quit = false;
     InputPump input;
     std::function<void()> before, after;
-    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastStep;
     std::chrono::steady_clock::time_point lastShown;
     bool stepped = false;
+
+    std::chrono::steady_clock::time_point Now() const {
+        return options.clock ? options.clock() : std::chrono::steady_clock::now();
+    }
 
     void UpdateSizes() {
         int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -84,7 +88,7 @@ struct WindowHost::Impl {
     bool DisplayDue() {
         const int fps = engine::Application::targetFrameRate();
         const auto period = std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Now();
         if (now - lastShown < period)
             return false;
         lastShown = now;
@@ -97,13 +101,13 @@ struct WindowHost::Impl {
         if (fps > 0) {
             const auto period = std::chrono::microseconds(1000000 / fps);
             const auto due = lastFrame + period;
-            const auto now = std::chrono::steady_clock::now();
+            const auto now = Now();
             if (due > now) {
                 SDL_Delay(
                     static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
             }
         }
-        lastFrame = std::chrono::steady_clock::now();
+        lastFrame = Now();
     }
 };
 
@@ -135,6 +139,7 @@ void SetIcon(SDL_Window* window) {
 
 WindowHost::WindowHost(WindowOptions options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
+    mImpl->lastFrame = mImpl->Now();
 }
 
 WindowHost::~WindowHost() {
@@ -273,7 +278,7 @@ bool WindowHost::RunFrame() {
     engine::Input::SetFrame(m.input.TakeFrame());
     if (m.before)
         m.before();
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m.Now();
     const float delta = m.stepped ? std::chrono::duration<float>(now - m.lastStep).count() : 1.0f / 60.0f;
     m.lastStep = now;
     m.stepped = true;
