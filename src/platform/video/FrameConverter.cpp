@@ -1,5 +1,7 @@
 #include "platform/video/FrameConverter.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libswscale/swscale.h>
@@ -44,10 +46,18 @@ __attribute__((optimize("O3"), target_clones("avx2", "default"))) void ConvertSa
             y1[x] = static_cast<uint8_t>((kYR * rb + kYG * gb + kYB * bb + kOffset) >> kShift);
         }
         for (int x = 0; x < w; x += 2) {
-            const uint32_t a = r0[x], b = r0[x + 1], c = r1[x], d = r1[x + 1];
-            const int r = ((a >> 16) & 255) + ((b >> 16) & 255) + ((c >> 16) & 255) + ((d >> 16) & 255);
-            const int g = ((a >> 8) & 255) + ((b >> 8) & 255) + ((c >> 8) & 255) + ((d >> 8) & 255);
-            const int bl = (a & 255) + (b & 255) + (c & 255) + (d & 255);
+            // Two pixels of each row as one word: blue and red (green and alpha) of the block summed in 16-bit
+            // lanes, then the right pixel's lanes folded onto the left's.
+            uint64_t top, bottom;
+            std::memcpy(&top, r0 + x, sizeof top);
+            std::memcpy(&bottom, r1 + x, sizeof bottom);
+            constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+            uint64_t blueRed = (top & kLanes) + (bottom & kLanes);
+            blueRed += blueRed >> 32;
+            uint64_t green = ((top >> 8) & kLanes) + ((bottom >> 8) & kLanes);
+            green += green >> 32;
+            const int bl = static_cast<int>(blueRed & 0xffff), r = static_cast<int>((blueRed >> 16) & 0xffff);
+            const int g = static_cast<int>(green & 0xffff);
             constexpr int kOffset = (128 << (kShift + 2)) + (1 << (kShift + 1));
             u[x / 2] = static_cast<uint8_t>((kUR * r + kUG * g + kUB * bl + kOffset) >> (kShift + 2));
             v[x / 2] = static_cast<uint8_t>((kVR * r + kVG * g + kVB * bl + kOffset) >> (kShift + 2));
