@@ -18,6 +18,7 @@ struct KeyboardLayout {
     Page letters;
     Page symbols;
     bool composesHangul = false;  // jamo typed one after another join into syllables
+    float labelScale = 1;         // key labels grow by this (Korean jamo are small glyphs)
 
     // The layout of a language code ("en", "fr", "ko"); English for any other.
     static const KeyboardLayout& For(const std::string& languageCode);

@@ -98,6 +98,16 @@ void OnScreenKeyboard::SetClickSound(std::function<void()> play) {
     S().click = std::move(play);
 }
 
+float OnScreenKeyboard::screenTop() const {
+    const RectTransform* bar = mKeys.get();
+    if (!bar)
+        return 0;
+    float top = 0;
+    for (const engine::Vector3& corner : bar->GetWorldCorners())
+        top = std::max(top, corner.y);
+    return top;
+}
+
 const KeyboardLayout& OnScreenKeyboard::layout() const {
     return KeyboardLayout::For(mLanguage);
 }
@@ -211,7 +221,9 @@ void OnScreenKeyboard::ShowPage() {
                 continue;
             }
             key->gameObject()->name = "BTN_Key_" + keys[c];
-            key->transform()->Find("TXT_Label")->gameObject()->GetComponent<TextBase>()->SetText(labels[r][c]);
+            TextBase* label = key->transform()->Find("TXT_Label")->gameObject()->GetComponent<TextBase>();
+            label->SetText(labels[r][c]);
+            label->SetBestFit(true, kLetterSize * 0.5f, kLetterSize * l.labelScale);
             PlaceKey(key, x, rowY(static_cast<int>(r)), unit);
             x += unit + kKeyGap;
         }
@@ -246,6 +258,8 @@ void OnScreenKeyboard::ShowPage() {
     spaceLabel->SetFontSize(kWordSize);
     spaceLabel->SetColor(Theme::kDisabled);
     mShiftKey->GetTargetGraphic()->SetColor(mShift ? Theme::kAccent : Theme::kSecondary);
+    // A page whose keys have no other case (digits and signs) has no use for shift.
+    mShiftKey->gameObject()->SetActive(page.shifted != page.keys);
 }
 
 void OnScreenKeyboard::Clicked() {

@@ -44,6 +44,8 @@ public:
     static void SetClickSound(std::function<void()> play);
 
     InputFieldBase* field() const { return mField.get(); }
+    // The top edge of the keyboard on the screen, in pixels from the bottom: what lies below it is covered.
+    float screenTop() const;
     bool shifted() const { return mShift; }
     bool showingSymbols() const { return mSymbols; }
 
