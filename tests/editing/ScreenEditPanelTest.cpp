@@ -440,12 +440,22 @@ TEST_F(ScreenEditPanelTest, TheOnScreenKeyboardLeavesTheBubbleBeingTypedInSight)
 
     keyboard->PressCharacter("!");
     EXPECT_EQ(p->speechElements()[0]->text(), "Hi there!");
-    keyboard->PressDone();
+    // The back key puts the keyboard away first, and only then leaves the popup.
+    engine::Input::Frame back;
+    back.keysDown.push_back(engine::KeyCode::Escape);
+    engine::Input::SetFrame(back);
+    Frame();
+    engine::Input::SetFrame({});
     Frame();
     EXPECT_EQ(ui::OnScreenKeyboard::shown(), nullptr);
+    EXPECT_FALSE(p->m_TextInputField->isFocused());
+    EXPECT_EQ(popup(), p);
     EXPECT_EQ(area->anchoredPosition(), home) << "and settles back when the keyboard goes";
-    TapIn("PNL_Content/BTN_Back");
+    engine::Input::SetFrame(back);
+    Frame();
+    engine::Input::SetFrame({});
     Settle();
+    EXPECT_EQ(popup(), nullptr);
     const auto& written = *comic()->panelList.at(1)->narrationList.at(0);
     EXPECT_FLOAT_EQ(written.positionY, -300) << "the lift moves the view, not the bubble";
     EXPECT_EQ(written.text, "Hi there!");

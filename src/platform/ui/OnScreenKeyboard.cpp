@@ -98,6 +98,10 @@ void OnScreenKeyboard::SetClickSound(std::function<void()> play) {
     S().click = std::move(play);
 }
 
+InputFieldBase* OnScreenKeyboard::field() const {
+    return mField.get();
+}
+
 float OnScreenKeyboard::screenTop() const {
     const RectTransform* bar = mKeys.get();
     if (!bar)
@@ -359,6 +363,10 @@ void OnScreenKeyboard::PressBackspace() {
 
 void OnScreenKeyboard::PressDone() {
     Clicked();
+    Dismiss();
+}
+
+void OnScreenKeyboard::Dismiss() {
     mComposing = false;
     if (InputFieldBase* f = mField.get())
         f->DeactivateInputField();

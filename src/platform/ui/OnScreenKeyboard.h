@@ -43,7 +43,7 @@ public:
     // Played at every key press (the app sets its click sound).
     static void SetClickSound(std::function<void()> play);
 
-    InputFieldBase* field() const { return mField.get(); }
+    InputFieldBase* field() const;
     // The top edge of the keyboard on the screen, in pixels from the bottom: what lies below it is covered.
     float screenTop() const;
     bool shifted() const { return mShift; }
@@ -56,6 +56,8 @@ public:
     void PressSpace();
     void PressBackspace();
     void PressDone();
+    // Ends the edit and puts the keyboard away without a click (the device back key).
+    void Dismiss();
 
     void Update() override;
 
