@@ -362,6 +362,11 @@ void ScreenEditPanel::CopyPicture() {
         m_PictureTemplate->SetSizeDelta(size);
         const float scale = std::min(room.x / size.x, room.y / size.y);
         m_PictureTemplate->SetLocalScale({scale, scale, 1});
+        // The frame's rotate button stays big enough for a child's finger on a picture drawn smaller than its panel.
+        if (_selectionElement && _selectionElement->m_RotateButton && scale > 0) {
+            const float grow = std::max(1.0f, 1.0f / scale);
+            _selectionElement->m_RotateButton->transform()->SetLocalScale({grow, grow, 1});
+        }
     }
     ui::RawImage* source = _comicPanel->snapshotImage();
     if (!m_SnapshotImage || !source)
