@@ -1,7 +1,7 @@
 // Export speed and memory: a comic of 4 pages and 13 panels (1280 x 720 photos through their filters, three
-// stickers and two bubbles each), built by the comic manager, played page after page through the pages' own
-// travel animations with looping music and a sound at every panel, filmed at 640 x 480 and recorded to MP4.
-// Prints, in one run:
+// stickers, two bubbles and a sound each, with music), built by the comic manager and recorded at 640 x 480 the
+// way `comic-tool export` records it: the travelling camera, the recorder's camera and audio inputs, the MP4
+// recorder. Prints, in one run:
 //   - the playback's own frame time (world step and camera drawing, no recorder);
 //   - the export's speed as a multiple of real time (goal: at least 10x on 2 cores);
 //   - the export's time over the time x264 alone needs for the same frames with the same settings (goal: at
@@ -17,43 +17,32 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "comic/ComicManager.h"
 #include "comic/ComicPanelData.h"
-#include "platform/animation/Animator.h"
-#include "platform/animation/IAnimationEventReceiver.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSettings.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/RenderPipeline.h"
 #include "platform/graphics/RenderTexture.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/video/AudioInput.h"
-#include "platform/video/CameraInput.h"
+#include "platform/graphics/ShadedImageCache.h"
 #include "platform/video/FrameConverter.h"
 #include "platform/video/MP4Recorder.h"
 #include "platform/video/Mp4Writer.h"
-#include "platform/video/RecordingClock.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
+#include "rendering/ComicRecording.h"
+#include "rendering/HeadlessPlayback.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -61,11 +50,10 @@ extern "C" {
 
 namespace {
 
-using engine::Color;
 using engine::Color32;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 640, kHeight = 480, kFps = 30;
+constexpr int kWidth = 640, kHeight = 480;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -133,173 +121,49 @@ std::shared_ptr<ComicPanelData> Panel(int seed) {
     return record;
 }
 
-// Plays a panel sound into the music channel at every panel the page animation reaches.
-class PanelSoundCue : public engine::Behaviour, public animation::IAnimationEventReceiver {
-public:
-    engine::Ref<audio::AudioSource> music;
-    engine::Ref<audio::AudioClip> clip;
-    bool OnAnimationEvent(const animation::AnimationEvent& event) override {
-        if (event.functionName != ComicPage::EVENT_PANEL)
-            return false;
-        if (music && clip)
-            music->PlayOneShot(clip);
-        return true;
-    }
-};
-
 // The reference comic: a cover and three pages of four panels (13 panels), each a 1280 x 720 photo through its
-// filter with three stickers and two bubbles, built by the comic manager as the app builds it.
-struct Comic {
-    static constexpr int LAYER = 28;
-    ComicManager* manager = nullptr;
-    std::vector<engine::Ref<ComicPage>> pages;
-    engine::GameObject* stage = nullptr;
-
-    Comic() {
-        graphics::ImageDecoder::RegisterLoaders();
-        ComicManager::RegisterTemplate();
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-        manager = ComicManager::Instance();
-        manager->CreateBlankComic();
-        for (EComicLayouts layout : {EComicLayouts::Layout7, EComicLayouts::Layout9, EComicLayouts::Layout7})
-            manager->AddPage(layout);
-        engine::HeadlessHost(1.0f / kFps).RunFrames(2);  // first ticks of the views
-        auto* book = manager->comicObject->GetComponent<ComicBook>();
-        book->GetPages();
-        size_t r = 0;
-        for (auto& page : book->comicBookPages) {
-            for (auto& panel : page->panelList) {
-                auto record = Panel(int(r));
-                manager->currentComic()->panelList[r] = record;
-                panel->SetData(record);
-                panel->UpdateForFilter();
-                ++r;
-            }
-            pages.push_back(page);
+// filter with three stickers, two bubbles and a sound, with music, built by the comic manager as the app does.
+ComicManager& BuildComic() {
+    ComicManager* manager = &HeadlessPlayback::StartManagers();
+    manager->CreateBlankComic();
+    for (EComicLayouts layout : {EComicLayouts::Layout7, EComicLayouts::Layout9, EComicLayouts::Layout7})
+        manager->AddPage(layout);
+    manager->currentComic()->backgroundMusic = EComicMusic::Adventure;
+    engine::HeadlessHost(1.0f / ComicRecording::FRAME_RATE).RunFrames(2);  // first ticks of the views
+    auto* book = manager->comicObject->GetComponent<ComicBook>();
+    book->GetPages();
+    size_t r = 0;
+    for (auto& page : book->comicBookPages) {
+        for (auto& panel : page->panelList) {
+            auto record = Panel(int(r));
+            manager->currentComic()->panelList[r] = record;
+            panel->SetData(record);
+            panel->UpdateForFilter();
+            ++r;
         }
-        // A world-space stage far from everything else, seen by the recording camera only.
-        stage = engine::GameObject::CreateWith<ui::RectTransform>("Stage");
-        stage->layer = LAYER;
-        stage->AddComponent<ui::Canvas>()->renderMode = ui::RenderMode::WorldSpace;
-        static_cast<ui::RectTransform*>(stage->transform())->SetLocalPosition({-300000, 0, 0});
     }
-
-    // A copy of page `index` on the stage, fitted into the camera's view, with its travel started.
-    engine::GameObject* Show(size_t index, graphics::Camera& camera, audio::AudioSource* music, audio::AudioClip* cue) {
-        engine::GameObject* copy = engine::Object::Instantiate(pages[index]->gameObject(), stage->transform(), false);
-        auto* rt = static_cast<ui::RectTransform*>(copy->transform());
-        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt->SetAnchoredPosition({0, 0});
-        const engine::Rect r = rt->rect();
-        camera.orthographicSize = std::max(r.height, r.width * kHeight / kWidth) * 0.5f;
-        camera.transform()->SetPosition(stage->transform()->position() + engine::Vector3{0, 0, 100});
-        auto* sound = copy->AddComponent<PanelSoundCue>();
-        sound->music = music;
-        sound->clip = cue;
-        auto* animator = copy->GetComponent<animation::Animator>();
-        animator->SetBool(ComicPage::BOOL_EDIT_MODE, false);
-        animator->Play(ComicPage::STATE_ALL_PANELS);
-        return copy;
-    }
-
-    static bool Finished(engine::GameObject* copy) {
-        auto* animator = copy->GetComponent<animation::Animator>();
-        return !animator || animator->GetCurrentAnimatorStateInfo(0).IsName(ComicPage::STATE_FULL_SCREEN);
-    }
-
-    // The copy shares its pictures with the page: it lets go of them before it goes.
-    static void Remove(engine::GameObject* copy) {
-        for (ui::RawImage* raw : copy->GetComponentsInChildren<ui::RawImage>(true)) {
-            raw->SetTexture(nullptr);
-            raw->SetMaterial(nullptr);
-        }
-        engine::Object::DestroyImmediate(copy);
-    }
-};
-
-// Music: three chords over a bass, four seconds, looped.
-audio::AudioClip* Music(int rate) {
-    const int frames = rate * 4;
-    auto* clip = audio::AudioClip::Create("music", frames, 2, rate);
-    std::vector<float> data(size_t(frames) * 2);
-    const double chords[3][3] = {{261.6, 329.6, 392.0}, {220.0, 261.6, 329.6}, {196.0, 246.9, 293.7}};
-    for (int i = 0; i < frames; ++i) {
-        const double t = double(i) / rate;
-        const auto& c = chords[(i * 3 / frames) % 3];
-        double v = 0.3 * std::sin(2 * M_PI * c[0] / 2 * t);
-        for (double f : c)
-            v += 0.15 * std::sin(2 * M_PI * f * t);
-        data[size_t(i) * 2] = data[size_t(i) * 2 + 1] = float(v * 0.6);
-    }
-    clip->SetData(std::span<const float>(data), 0);
-    return clip;
+    return *manager;
 }
 
-// A panel sound: a falling whistle.
-audio::AudioClip* Whoosh(int rate) {
-    const int frames = rate / 2;
-    auto* clip = audio::AudioClip::Create("whoosh", frames, 1, rate);
-    std::vector<float> data(static_cast<size_t>(frames));
-    double phase = 0;
-    for (int i = 0; i < frames; ++i) {
-        phase += 2 * M_PI * (1200.0 - 900.0 * i / frames) / rate;
-        data[size_t(i)] = float(0.5 * std::sin(phase) * (1.0 - double(i) / frames));
-    }
-    clip->SetData(std::span<const float>(data), 0);
-    return clip;
+// Plays the comic once, its camera drawing into `target`; `each` runs after every frame. Returns the frames.
+int Play(ComicManager& manager, graphics::RenderTexture* target, const std::function<void(int)>& each) {
+    HeadlessPlayback playback(manager);
+    graphics::Camera* camera = playback.camera();
+    camera->targetTexture = target;
+    int frames = 0;
+    playback.Run([&](int f) {
+        camera->Render();
+        graphics::ShadedImageCache::EndFrame();  // as the window host does after every frame it draws
+        each(f);
+        frames = f + 1;
+        return true;
+    });
+    camera->targetTexture = nullptr;
+    return frames;
 }
-
-struct Scene {
-    Comic comic;
-    graphics::Camera* camera = nullptr;
-    audio::AudioSource* music = nullptr;
-    audio::AudioClip* whoosh = nullptr;
-    int frames = 0;  // known after the first run
-
-    Scene() {
-        const int rate = audio::AudioSettings::outputSampleRate();
-        engine::GameObject::Create("Listener")->AddComponent<audio::AudioListener>();
-        camera = engine::GameObject::Create("RenderCamera")->AddComponent<graphics::Camera>();
-        camera->backgroundColor = Color(0.98f, 0.93f, 0.80f, 1);
-        camera->cullingMask = 1 << Comic::LAYER;
-        for (graphics::Camera* other : graphics::Camera::allCameras()) {
-            if (other != camera)
-                other->cullingMask &= ~(1 << Comic::LAYER);
-        }
-        music = engine::GameObject::Create("Music")->AddComponent<audio::AudioSource>();
-        music->SetClip(Music(rate));
-        music->SetLoop(true);
-        music->SetVolume(0.7f);
-        whoosh = Whoosh(rate);
-    }
-
-    // Plays every page's travel in turn; `each` runs after every frame.
-    void Play(const std::function<void(int)>& each) {
-        engine::HeadlessHost host(1.0f / kFps);
-        engine::Time::SetCaptureFramerate(kFps);
-        music->Play();
-        int f = 0;
-        for (size_t page = 0; page < comic.pages.size(); ++page) {
-            engine::GameObject* copy = comic.Show(page, *camera, music, whoosh);
-            do {
-                host.Frame();
-                each(f++);
-            } while (!Comic::Finished(copy));
-            Comic::Remove(copy);
-        }
-        music->Stop();
-        frames = f;
-    }
-};
 
 video::RecorderSettings Settings(const std::filesystem::path& out) {
-    video::RecorderSettings s;
-    s.width = kWidth;
-    s.height = kHeight;
-    s.frameRate = kFps;
-    s.sampleRate = audio::AudioSettings::outputSampleRate();
-    s.channels = int(audio::AudioSettings::speakerMode());
-    s.outputPath = out;
+    video::RecorderSettings s = ComicRecording::Settings(kWidth, kHeight, out);
     // Other encoder settings can be tried without a rebuild.
     if (const char* preset = std::getenv("QCM_BENCH_PRESET"))
         s.preset = preset;
@@ -314,22 +178,19 @@ struct Timing {
 };
 
 // The export: the playback under the recorder, until the file is complete.
-Timing Export(Scene& scene, const std::filesystem::path& out, std::string& error) {
+Timing Export(ComicManager& manager, const std::filesystem::path& out, std::string& error) {
     std::string created;
     const auto t0 = Clock::now();
     const double cpu0 = CpuSeconds();
     {
-        auto clock = std::make_shared<video::RecordingClock>();
-        auto recorder = video::MP4Recorder::Start(
-            Settings(out), [&](const std::string& p) { created = p; }, [&](const std::string& why) { error = why; });
-        video::CameraInput* cameraInput = video::CameraInput::Create(recorder, scene.camera, clock);
-        video::AudioInput audioInput(recorder, scene.music, clock);
-        scene.Play([](int) {});
-        cameraInput->Dispose();
-        audioInput.Dispose();
-        recorder->Dispose();
-        recorder->WaitForCompletion();
-        recorder->Poll();
+        HeadlessPlayback playback(manager);
+        ComicRecording recording(
+            playback.camera(), playback.music(), Settings(out), [&](const std::string& p) { created = p; },
+            [&](const std::string& why) { error = why; });
+        playback.Run([&](int) { return !recording.recorder()->failing(); });
+        recording.Stop();
+        recording.recorder()->WaitForCompletion();
+        recording.recorder()->Poll();
     }
     Timing t{Seconds(t0), CpuSeconds() - cpu0};
     if (created.empty() && error.empty())
@@ -364,15 +225,13 @@ Timing Baseline(const std::filesystem::path& raw, int frames, const video::Recor
     return t;
 }
 
-// Runs the playback once more and keeps its frames, converted for the encoder, in `raw`.
-void CaptureFrames(Scene& scene, graphics::RenderTexture* target, const std::filesystem::path& raw,
-                   const video::RecorderSettings& settings) {
+// Plays the comic once more and keeps its frames, converted for the encoder, in `raw`.
+int CaptureFrames(ComicManager& manager, graphics::RenderTexture* target, const std::filesystem::path& raw,
+                  const video::RecorderSettings& settings) {
     std::ofstream out(raw, std::ios::binary);
     video::FrameConverter converter;
     AVFrame* picture = video::Mp4Writer::NewPicture(settings);
-    scene.camera->targetTexture = target;
-    scene.Play([&](int) {
-        scene.camera->Render();
+    const int frames = Play(manager, target, [&](int) {
         const graphics::Surface& s = target->surface();
         s.Flush();
         converter.Convert(s.data(), s.width(), s.height(), s.stride(), picture);
@@ -382,8 +241,8 @@ void CaptureFrames(Scene& scene, graphics::RenderTexture* target, const std::fil
                 out.write(reinterpret_cast<const char*>(picture->data[plane] + y * picture->linesize[plane]), w);
         }
     });
-    scene.camera->targetTexture = nullptr;
     av_frame_free(&picture);
+    return frames;
 }
 
 }  // namespace
@@ -395,28 +254,29 @@ int main() {
     engine::Application::SetPersistentDataPath(folder);
     engine::PlayerPrefs::UseFile(folder / "settings.txt");
     engine::Debug::SetVerbose(false);
-    Scene scene;
+    ComicManager& manager = BuildComic();
     auto* target = engine::Object::New<graphics::RenderTexture>(kWidth, kHeight);
 
     // The playback alone: world step and drawing the camera into a texture of the video size. The first run
-    // also warms the caches. Set QCM_BENCH_SCREENSHOT=file.png to look at a frame of what is measured.
-    scene.camera->targetTexture = target;
-    scene.Play([&](int f) {
-        scene.camera->Render();
+    // also warms the caches. Set QCM_BENCH_SCREENSHOT=file.png to look at a frame of what is measured, and
+    // QCM_BENCH_PLAYBACK_ONLY=1 to stop after this.
+    Play(manager, target, [&](int f) {
         if (const char* shot = std::getenv("QCM_BENCH_SCREENSHOT"); shot && f == 100) {
             target->surface().Flush();
             cairo_surface_write_to_png(target->surface().get(), shot);
         }
     });
     auto t0 = Clock::now();
-    scene.Play([&](int) { scene.camera->Render(); });
-    const double playback = Seconds(t0);
-    scene.camera->targetTexture = nullptr;
+    const int frames = Play(manager, target, [](int) {});
+    const double playback = Seconds(t0) * 1000 / frames;
+    std::printf("playback frame time    %.2f ms\n", playback);
+    if (std::getenv("QCM_BENCH_PLAYBACK_ONLY"))
+        return 0;
 
     video::RecorderSettings pictureOnly = Settings(folder / "baseline.mp4");
     pictureOnly.channels = 0;
     const auto raw = folder / "frames.yuv";
-    CaptureFrames(scene, target, raw, pictureOnly);
+    const int captured = CaptureFrames(manager, target, raw, pictureOnly);
 
     // Export and baseline take turns, three times each, so that a busy machine slows both alike; the best
     // run of each counts.
@@ -424,9 +284,9 @@ int main() {
     double peak = 0;
     std::string error;
     for (int run = 0; run < 3 && error.empty(); ++run) {
-        const Timing e = Export(scene, folder / "export.mp4", error);
+        const Timing e = Export(manager, folder / "export.mp4", error);
         peak = std::max(peak, PeakMegabytes());
-        const Timing b = error.empty() ? Baseline(raw, scene.frames, pictureOnly, error) : Timing{};
+        const Timing b = error.empty() ? Baseline(raw, captured, pictureOnly, error) : Timing{};
         std::printf("run %d                  export %.2f s (%.2f s processor), x264 alone %.2f s (%.2f s)\n", run + 1,
                     e.wall, e.cpu, b.wall, b.cpu);
         best = {std::min(best.wall, e.wall), std::min(best.cpu, e.cpu)};
@@ -437,11 +297,10 @@ int main() {
         return 1;
     }
 
-    const double length = double(scene.frames) / kFps;
+    const double length = double(captured) / ComicRecording::FRAME_RATE;
     const double speed = length / best.wall, ratio = best.wall / bestBase.wall;
-    std::printf("frames                 %d (%.1f s of video, %d x %d, preset %s)\n", scene.frames, length, kWidth,
-                kHeight, pictureOnly.preset.c_str());
-    std::printf("playback frame time    %.2f ms\n", playback * 1000 / scene.frames);
+    std::printf("frames                 %d (%.1f s of video, %d x %d, preset %s)\n", captured, length, kWidth, kHeight,
+                pictureOnly.preset.c_str());
     std::printf("export                 %.2f s = %.1fx real time (goal >= 10x)\n", best.wall, speed);
     std::printf("x264 alone             %.2f s; export / x264 = %.2f (goal <= 1.3)\n", bestBase.wall, ratio);
     std::printf("processor time         export %.2f s, x264 alone %.2f s (%.2f)\n", best.cpu, bestBase.cpu,

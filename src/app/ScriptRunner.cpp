@@ -98,6 +98,8 @@ GameObject* FindActiveNamed(engine::Transform* t, const std::string& name) {
 }
 
 constexpr double kDefaultScreenWait = 10.0;
+// How far each finger of a pinch starts from its point, in pixels: fingertips put down side by side.
+constexpr float kPinchRadius = 30.0f;
 
 Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
     Touch t;
@@ -324,15 +326,17 @@ bool ScriptRunner::StartStep(const Step& step) {
             float scale = std::stof(w[2]);
             float degrees = w.size() > 3 ? std::stof(w[3]) : 0.0f;
             int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
-            const float radius = 100.0f;
+            // Both fingers land on what is at the point (a small sticker too), the second a frame after the first
+            // as a hand puts them down.
             auto finger = [&](float t, int id) {
-                float r = radius * (1.0f + (scale - 1.0f) * t);
+                float r = kPinchRadius * (1.0f + (scale - 1.0f) * t);
                 float a = (degrees * t + (id == 0 ? 180.0f : 0.0f)) * 0.017453292f;
                 return Vector2{c->x + r * std::cos(a), c->y + r * std::sin(a)};
             };
             Vector2 last0 = finger(0, 0), last1 = finger(0, 1);
-            mPendingFrames.push_back(
-                TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began), MakeTouch(1, last1, {}, TouchPhase::Began)}));
+            mPendingFrames.push_back(TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began)}));
+            mPendingFrames.push_back(TouchFrame(
+                {MakeTouch(0, last0, {}, TouchPhase::Stationary), MakeTouch(1, last1, {}, TouchPhase::Began)}));
             for (int i = 1; i <= frames; ++i) {
                 float t = static_cast<float>(i) / static_cast<float>(frames);
                 Vector2 p0 = finger(t, 0), p1 = finger(t, 1);

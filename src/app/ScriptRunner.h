@@ -5,7 +5,7 @@
 //     tap PATH | tap X,Y           press and release on an object (by scene path) or a screen point
 //     press PATH|X,Y SECONDS       hold a finger down
 //     drag FROM to TO [FRAMES]     FROM and TO are paths or points
-//     pinch X,Y SCALE [DEGREES] [FRAMES]
+//     pinch PATH|X,Y SCALE [DEGREES] [FRAMES]  two fingers on the point, spread SCALE times and turned
 //     wheel PATH|X,Y NOTCHES [shift]  the mouse wheel over a point (y > 0 away from the user), Shift held
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
@@ -22,9 +24,9 @@ namespace {
 
 struct Shared {
     engine::Ref<MultiTouchUIManipulation> current;
-    // The element the wheel works on this frame, found once per frame by one raycast.
-    int wheelFrame = -1;
-    engine::Ref<MultiTouchUIManipulation> wheelTarget;
+    // The top-most element under each screen point asked about this frame, found by one raycast a point.
+    int hitFrame = -1;
+    std::vector<std::pair<Vector2, engine::Ref<MultiTouchUIManipulation>>> hits;
 };
 Shared& S() {
     static Shared s;
@@ -59,8 +61,9 @@ const Touch* FindTouch(const std::vector<Touch>& touches, int fingerId) {
     return nullptr;
 }
 
-// The element whose raycast target is the top-most hit at a screen point.
-MultiTouchUIManipulation* TopmostAt(Vector2 screenPoint) {
+// The element whose raycast target is the top-most hit at a screen point: the one drawn on top there, which
+// is the one the user sees and touches.
+MultiTouchUIManipulation* FindTopmostAt(Vector2 screenPoint) {
     for (const ui::RaycastResult& r : ui::GraphicRaycaster::RaycastAll(screenPoint)) {
         if (!r.gameObject)
             continue;
@@ -71,6 +74,22 @@ MultiTouchUIManipulation* TopmostAt(Vector2 screenPoint) {
         }
     }
     return nullptr;
+}
+
+// FindTopmostAt, answered once a frame for each point, so that every element sees the same answer.
+MultiTouchUIManipulation* TopmostAt(Vector2 screenPoint) {
+    Shared& s = S();
+    if (s.hitFrame != engine::Time::frameCount()) {
+        s.hitFrame = engine::Time::frameCount();
+        s.hits.clear();
+    }
+    for (const auto& [point, element] : s.hits) {
+        if (point == screenPoint)
+            return element.get();
+    }
+    MultiTouchUIManipulation* found = FindTopmostAt(screenPoint);
+    s.hits.emplace_back(screenPoint, found);
+    return found;
 }
 
 }  // namespace
@@ -101,7 +120,7 @@ void MultiTouchUIManipulation::TrackFingers() {
                         break;
                     m_Finger2 = m_PreviousFinger2 = touch;
                     StartSecondFingerPhase();
-                } else if (HitsTarget(touch.position)) {
+                } else if (IsTopmostAt(touch.position)) {
                     m_Finger1 = m_PreviousFinger1 = touch;
                     StartFirstFingerPhase();
                 }
@@ -116,7 +135,7 @@ void MultiTouchUIManipulation::TrackFingers() {
                     } else if (isSecond) {
                         m_Finger2 = touch;
                     }
-                } else if (HitsTarget(touch.position)) {
+                } else if (IsTopmostAt(touch.position)) {
                     m_Finger1 = m_PreviousFinger1 = touch;
                     StartFirstFingerPhase();
                 }
@@ -239,12 +258,7 @@ void MultiTouchUIManipulation::ApplyWheel() {
     const Vector2 wheel = Input::mouseScrollDelta();
     if (wheel == Vector2{})
         return;
-    Shared& s = S();
-    if (s.wheelFrame != engine::Time::frameCount()) {
-        s.wheelFrame = engine::Time::frameCount();
-        s.wheelTarget = TopmostAt(Input::mousePosition());
-    }
-    if (s.wheelTarget.get() != this)
+    if (TopmostAt(Input::mousePosition()) != this)
         return;
     // Some systems turn Shift + wheel into a sideways wheel.
     const float notches = wheel.y != 0 ? wheel.y : wheel.x;
@@ -269,15 +283,8 @@ void MultiTouchUIManipulation::ApplyManipulation(const ManipulationEventData& da
         t->SetLocalRotation(beginManipulationRotation + data.RotationDelta.z);
 }
 
-bool MultiTouchUIManipulation::HitsTarget(Vector2 screenPoint) const {
-    if (!m_RaycastTarget)
-        return false;
-    const engine::Transform* target = m_RaycastTarget->transform();
-    for (const ui::RaycastResult& r : ui::GraphicRaycaster::RaycastAll(screenPoint)) {
-        if (r.gameObject && r.gameObject->transform()->IsChildOf(target))
-            return true;
-    }
-    return false;
+bool MultiTouchUIManipulation::IsTopmostAt(Vector2 screenPoint) const {
+    return TopmostAt(screenPoint) == this;
 }
 
 Vector2 MultiTouchUIManipulation::ToLocal(Vector2 screenPoint) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Lets the user drag a sticker or bubble with one finger and move, scale and rotate it with two. Every change
 // in the set of tracked fingers starts a new phase with fresh reference values, so the element is always
-// transformed from its state at the start of the phase. Only one element app-wide is manipulated at a time.
+// transformed from its state at the start of the phase. Only one element app-wide is manipulated at a time,
+// and a finger takes the element drawn on top where it lands.
 //
 // On a desktop the mouse is the first finger (the window host makes it one); the mouse wheel scales the
 // top-most element under the pointer and Shift + wheel turns it, through ApplyManipulation as well.
@@ -55,7 +56,8 @@ private:
     void TrackFingers();
     void Manipulate();
     void ApplyWheel();
-    bool HitsTarget(engine::Vector2 screenPoint) const;
+    // Whether this element's raycast target is the top-most element's target under the point.
+    bool IsTopmostAt(engine::Vector2 screenPoint) const;
     engine::Vector2 ToLocal(engine::Vector2 screenPoint) const;
     void RecordBeginValues();
     void StartFirstFingerPhase();

@@ -12,6 +12,7 @@
 #include "core/QuillmoorComicMakerApp.h"
 #include "editing/ScreenEditComic.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
@@ -476,6 +477,8 @@ void ScreenEditPanel::OnTitleButton() {
 }
 
 void ScreenEditPanel::OnDeselectAll() {
+    if (mElementGesture)
+        return;
     if (m_DeselectAll) {
         m_DeselectAll->transform()->SetAsFirstSibling();
         m_DeselectAll->SetEnabled(false);
@@ -500,6 +503,7 @@ void ScreenEditPanel::CloseDrawers() {
 // ---- Selection ----
 
 void ScreenEditPanel::SelectItem(MultiTouchUIManipulation* go) {
+    mElementGesture = true;
     _selectedSpeechElement = nullptr;
     if (!go)
         return;
@@ -711,6 +715,8 @@ void ScreenEditPanel::Track() {
 
 void ScreenEditPanel::Update() {
     BaseScreen::Update();
+    if (engine::Input::touches().empty())
+        mElementGesture = false;
     if (m_SnapshotImage && _comicPanel && _comicPanel->imgSize.x > 0 && _comicPanel->imgSize.y > 0) {
         if (auto* rt = dynamic_cast<ui::RectTransform*>(m_SnapshotImage->transform());
             rt && !m_SnapshotImage->GetComponent<ui::AspectRatioFitter>())

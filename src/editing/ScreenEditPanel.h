@@ -205,4 +205,7 @@ private:
     bool mWrittenBack = false;
     float mKeyboardLift = 0;  // screen pixels the picture is raised by for the on-screen keyboard
     engine::Vector2 mPictureHome;
+    // A sticker or bubble took hold of a finger since the screen was last free of touches: another finger of
+    // that gesture lifted on the catch-all is part of it, not a tap that clears the selection.
+    bool mElementGesture = false;
 };

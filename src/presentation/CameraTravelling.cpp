@@ -7,11 +7,13 @@
 #include "platform/graphics/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RasterCache.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
+#include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
 #include "presentation/RuntimeImageAnimator.h"
 #include "sound/AnimationSoundPlayer.h"
@@ -129,6 +131,10 @@ void CameraTravelling::CopyPage(engine::GameObject* source, float y) {
     }
     copy->transform()->SetLocalPosition({0, y, 0});
     SetLayerRecursively(copy, PLAYBACK_LAYER);
+    // The panels zoom as a whole inside the page: they are drawn once and shown as one picture while nothing in
+    // them changes.
+    engine::Transform* zoomed = copy->transform()->Find(PageTravel::ZOOM_PATH);
+    (zoomed ? zoomed->gameObject() : copy)->AddComponent<ui::RasterCache>();
 
     for (ui::Selectable* control : copy->GetComponentsInChildren<ui::Selectable>(true))
         control->SetInteractable(false);

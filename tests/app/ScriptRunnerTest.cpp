@@ -102,6 +102,49 @@ TEST_F(ScriptRunnerTest, OnScreenKeyboardStepSwitchesTheKeyboardOnAndOff) {
     EXPECT_NE(bad.failure().find("on|off"), std::string::npos) << bad.failure();
 }
 
+// Records the touches of every frame that has some.
+class TouchFrameLog : public Behaviour {
+public:
+    std::vector<std::vector<Touch>>* log = nullptr;
+    void Update() override {
+        if (!Input::touches().empty())
+            log->push_back(Input::touches());
+    }
+};
+
+// A pinch is two fingers as a touch screen reports them: put down on the point one after the other, moved
+// apart and round together with deltas, lifted.
+TEST_F(ScriptRunnerTest, PinchPutsTwoFingersOnThePointAndSpreadsAndTurnsThem) {
+    std::vector<std::vector<Touch>> log;
+    GameObject::Create("Root")->AddComponent<TouchFrameLog>()->log = &log;
+    ScriptRunner r = Run("pinch 500,400 2 90 4\n");
+    ASSERT_FALSE(r.failed()) << r.failure();
+    ASSERT_EQ(log.size(), 7u) << "down, second down, four moves, lift";
+    ASSERT_EQ(log[0].size(), 1u);
+    EXPECT_EQ(log[0][0].phase, TouchPhase::Began);
+    ASSERT_EQ(log[1].size(), 2u);
+    EXPECT_EQ(log[1][0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(log[1][1].phase, TouchPhase::Began);
+    const Vector2 start = log[1][1].position - log[1][0].position;
+    EXPECT_LE(start.magnitude(), 80) << "both fingers on what is at the point, a small sticker too";
+    EXPECT_NEAR(((log[1][0].position + log[1][1].position) * 0.5f - Vector2{500, 400}).magnitude(), 0, 1e-3f);
+    for (size_t f = 2; f < 6; ++f) {
+        ASSERT_EQ(log[f].size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(log[f][i].fingerId, int(i));
+            EXPECT_EQ(log[f][i].phase, TouchPhase::Moved);
+            EXPECT_NEAR((log[f][i].deltaPosition - (log[f][i].position - log[f - 1][i].position)).magnitude(), 0,
+                        1e-3f);
+        }
+    }
+    const Vector2 end = log[5][1].position - log[5][0].position;
+    EXPECT_NEAR(end.x, 0, 1e-3f);
+    EXPECT_NEAR(end.y, start.magnitude() * 2, 1e-3f) << "twice as far apart and a quarter turn on";
+    ASSERT_EQ(log[6].size(), 2u);
+    EXPECT_EQ(log[6][0].phase, TouchPhase::Ended);
+    EXPECT_EQ(log[6][1].phase, TouchPhase::Ended);
+}
+
 TEST_F(ScriptRunnerTest, FailedExpectationsNameTheLine) {
     GameObject* root = GameObject::Create("Root");
     GameObject* hidden = GameObject::Create("Hidden", root->transform());

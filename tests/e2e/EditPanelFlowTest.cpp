@@ -55,11 +55,15 @@ TEST_F(AppRun, StickersABubbleAFilterAndASoundGoOntoThePanel) {
         ASSERT_EQ(stickers.size(), 2u);
         EXPECT_EQ(stickers[0].at("sticker"), 1);
         EXPECT_EQ(stickers[1].at("sticker"), 2);
-        // The first was dragged off the middle, made larger and turned.
+        // The first was dragged off the middle, then grown and turned by a pinch (x 1.15, 25 degrees) and by the
+        // wheel (x 1.8, 30 degrees) from its half size.
         EXPECT_GT(std::abs(stickers[0].at("positionX").get<double>()), 50);
-        EXPECT_GT(stickers[0].at("scaleX").get<double>(), 0.6);
-        EXPECT_GT(stickers[0].at("rotation").get<double>(), 5);
-        EXPECT_DOUBLE_EQ(stickers[1].at("scaleX").get<double>(), 0.5);
+        EXPECT_NEAR(stickers[0].at("scaleX").get<double>(), 0.5 * 1.15 * 1.8, 0.01);
+        EXPECT_NEAR(stickers[0].at("scaleY").get<double>(), 0.5 * 1.15 * 1.8, 0.01);
+        EXPECT_NEAR(stickers[0].at("rotation").get<double>(), 25 + 30, 0.5);
+        // Two fingers turned the second without growing it.
+        EXPECT_NEAR(stickers[1].at("scaleX").get<double>(), 0.5, 1e-3);
+        EXPECT_NEAR(stickers[1].at("rotation").get<double>(), 360 - 40, 0.5);
         ASSERT_EQ(panel.at("narrationList").size(), 1u);
         EXPECT_EQ(panel.at("narrationList")[0].at("text"), "Hello!");
         EXPECT_EQ(panel.at("narrationList")[0].at("type"), 0);

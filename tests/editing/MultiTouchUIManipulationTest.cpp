@@ -165,6 +165,30 @@ TEST_F(TouchFixture, WhileOneElementIsHeldAnotherUnderARestingFingerDoesNotMove)
     EXPECT_EQ(MultiTouchUIManipulation::currentManipulatedUI(), nullptr) << "free again once no finger holds it";
 }
 
+// The element drawn on top is the one the finger is on, whichever was made first or updates first.
+TEST_F(TouchFixture, OfElementsOnOneSpotTheFingerTakesTheOneDrawnOnTop) {
+    MultiTouchUIManipulation* first = Element("StickerFirst", {0, 0});
+    MultiTouchUIManipulation* second = Element("StickerSecond", {0, 0});
+    for (MultiTouchUIManipulation* top : {second, first}) {
+        MultiTouchUIManipulation* below = top == second ? first : second;
+        SCOPED_TRACE(top->gameObject()->name + " on top");
+        top->transform()->SetAsLastSibling();
+        const Vector2 topAt = Pos(top), belowAt = Pos(below);
+        const int beganBefore = begins;
+        Step({{{0, topAt}}});
+        Step({{{0, topAt + Vector2{60, 30}}}});
+        EXPECT_EQ(MultiTouchUIManipulation::currentManipulatedUI(), top);
+        Step({{}, {0}});
+        Step({});
+        EXPECT_EQ(Pos(top), topAt + Vector2(60, 30));
+        EXPECT_EQ(Pos(below), belowAt);
+        EXPECT_FALSE(below->Manipulating());
+        EXPECT_EQ(begins, beganBefore + 1) << "only the top element takes hold";
+        // Back on one spot for the next round.
+        top->transform()->SetLocalPosition({belowAt.x, belowAt.y, 0});
+    }
+}
+
 TEST_F(TouchFixture, SwitchingAnElementOffMidGestureLetsGo) {
     MultiTouchUIManipulation* a = Element("StickerA", {-400, 0});
     MultiTouchUIManipulation* b = Element("StickerB", {400, 0});

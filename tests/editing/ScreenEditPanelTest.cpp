@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "app/AppStart.h"
 #include "camera/CameraTemplates.h"
 #include "camera/ScreenTakePicture.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "editing/EditPanelTemplates.h"
 #include "editing/EditorFixture.h"
+#include "editing/FingerFrames.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/OnScreenKeyboard.h"
@@ -70,7 +72,23 @@ protected:
         Frame();
     }
 
+    // A frame of fingers on the screen (id -> screen point), and the ids of those that lift.
+    void Fingers(const std::map<int, engine::Vector2>& at, const std::vector<int>& lift = {}) {
+        engine::Input::SetFrame(fingers.Next(at, lift));
+        Frame();
+    }
+    static engine::Vector2 CentreOf(engine::Component* c) {
+        auto point = ScreenPointOf(c->gameObject());
+        EXPECT_TRUE(point.has_value());
+        return point.value_or(engine::Vector2{});
+    }
+    static engine::Vector2 PlaceOf(engine::Component* c) {
+        const engine::Vector3 p = c->transform()->localPosition();
+        return {p.x, p.y};
+    }
+
     std::shared_ptr<UnlockMap> unlocks;
+    FingerFrames fingers;
 };
 
 const std::vector<StickerData> kStickers = {
@@ -343,6 +361,49 @@ TEST_F(ScreenEditPanelTest, ATouchSelectsASecondTouchOpensTheTextAndDeleteRemove
     const auto& record = *comic()->panelList.at(1);
     EXPECT_TRUE(record.narrationList.empty());
     EXPECT_EQ(record.stickerList.size(), 1u);
+}
+
+TEST_F(ScreenEditPanelTest, ADragOnTwoStickersAtOneSpotMovesTheOneDrawnOnTop) {
+    StickerData spot = kStickers[0];
+    StickerData other = spot;
+    other.sticker = kStickers[1].sticker;
+    ScreenEditPanel* p = Open(PanelWith({spot, other}, {}));
+    ASSERT_EQ(p->stickerElements().size(), 2u);
+    StickerElement* below = p->stickerElements()[0].get();
+    StickerElement* top = p->stickerElements()[1].get();
+    ASSERT_GT(top->transform()->GetSiblingIndex(), below->transform()->GetSiblingIndex());
+    const engine::Vector2 start = CentreOf(top);
+    Fingers({{0, start}});
+    for (int i = 1; i <= 4; ++i)
+        Fingers({{0, start + engine::Vector2{40.0f * float(i), 0}}});
+    Fingers({}, {0});
+    Fingers({});
+    EXPECT_GT(PlaceOf(top).x, spot.positionX + 50);
+    EXPECT_EQ(PlaceOf(below), engine::Vector2(spot.positionX, spot.positionY));
+    EXPECT_EQ(p->selectedItem(), top->GetComponent<MultiTouchUIManipulation>());
+}
+
+// A pinch's second finger often lands beside a small sticker, on the catch-all behind it: lifting it there is
+// part of the pinch, not a tap that clears the selection.
+TEST_F(ScreenEditPanelTest, APinchWithTheSecondFingerBesideTheStickerKeepsItSelected) {
+    ScreenEditPanel* p = Open(PanelWith({kStickers[0]}, {}));
+    StickerElement* sticker = p->stickerElements()[0].get();
+    const engine::Vector2 c = CentreOf(sticker);
+    Fingers({{0, c}});
+    for (int i = 0; i <= 4; ++i)
+        Fingers({{0, c}, {1, c + engine::Vector2{200.0f + 50.0f * float(i), 0}}});
+    Fingers({}, {0, 1});
+    Fingers({});
+    EXPECT_NEAR(sticker->transform()->localScale().x, kStickers[0].scaleX * 1.5f, 1e-3f) << "twice the spread";
+    EXPECT_EQ(p->selectedItem(), sticker->GetComponent<MultiTouchUIManipulation>());
+    EXPECT_TRUE(p->m_Delete->gameObject()->activeSelf());
+    // A tap on the background by itself still clears it.
+    const engine::Vector2 away{120, 120};
+    Fingers({{0, away}});
+    Fingers({}, {0});
+    Fingers({});
+    EXPECT_EQ(p->selectedItem(), nullptr);
+    EXPECT_FALSE(p->m_Delete->gameObject()->activeSelf());
 }
 
 TEST_F(ScreenEditPanelTest, SoundPlaysOnceAndFiltersSwitchExclusively) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "editing/FingerFrames.h"
 #include "editing/MultiTouchUIManipulation.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -48,21 +49,10 @@ protected:
 
     // Runs the frame: new fingers begin, known ones move (or rest), lifted ones end, with deltas.
     void Step(const Fingers& f) {
-        engine::Input::Frame frame;
-        for (int id : f.lift) {
-            frame.touches.push_back({id, S(down.at(id)), {}, TouchPhase::Ended});
-            down.erase(id);
-        }
-        for (const auto& [id, local] : f.at) {
-            engine::Touch t{id, S(local), {}, TouchPhase::Began};
-            if (auto it = down.find(id); it != down.end()) {
-                t.deltaPosition = local - it->second;
-                t.phase = t.deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
-            }
-            down[id] = local;
-            frame.touches.push_back(t);
-        }
-        engine::Input::SetFrame(frame);
+        std::map<int, Vector2> at;
+        for (const auto& [id, local] : f.at)
+            at[id] = S(local);
+        engine::Input::SetFrame(frames.Next(at, f.lift));
         Frame();
     }
 
@@ -74,7 +64,7 @@ protected:
     static float Turn(const MultiTouchUIManipulation* m) { return m->transform()->localRotation(); }
 
     ui::RectTransform* layer = nullptr;
-    std::map<int, Vector2> down;
+    FingerFrames frames;
     int begins = 0;
     int ends = 0;
 };

@@ -13,17 +13,10 @@
 #include "comic/ComicManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/HeadlessHost.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/graphics/ImageDecoder.h"
-#include "presentation/CameraTravelling.h"
-#include "presentation/ComicBook.h"
-#include "presentation/ComicPage.h"
 #include "rendering/ComicRecording.h"
-#include "sound/SoundManager.h"
+#include "rendering/HeadlessPlayback.h"
 
 #include "SizeArgument.h"
 
@@ -73,12 +66,7 @@ int RunExport(const std::vector<std::string>& args) {
     fs::create_directories(folder);
     engine::Application::SetPersistentDataPath(folder);
     engine::PlayerPrefs::UseFile(folder / "settings.txt");
-    graphics::ImageDecoder::RegisterLoaders();
-    SoundManager::RegisterTemplate();
-    ComicManager::RegisterTemplate();
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("SoundManager"));
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-    ComicManager* manager = ComicManager::Instance();
+    ComicManager* manager = &HeadlessPlayback::StartManagers();
     if (!fs::exists(ComicManager::ComicPath(id)) || !dataDir)
         fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
     manager->GetList().entries.push_back(comic->coverData);
@@ -87,50 +75,22 @@ int RunExport(const std::vector<std::string>& args) {
     if (!manager->currentComic() || !manager->comicObject) {
         std::fprintf(stderr, "comic-tool export: %s could not be shown\n", input.c_str());
     } else {
-        engine::HeadlessHost host(1.0f / ComicRecording::FRAME_RATE);
-        host.RunFrames(2);  // the views take their first ticks
-        auto* book = manager->comicObject->GetComponent<ComicBook>();
-        book->UnhidePages();
-        book->GetPages();
-        book->ApplyFilterAllPanels();
-        std::vector<engine::GameObject*> pages;
-        for (auto& page : book->comicBookPages) {
-            if (page)
-                pages.push_back(page->gameObject());
-        }
-        auto* travelling = engine::GameObject::Create("Export")->AddComponent<CameraTravelling>();
-        travelling->m_RenderSound = true;
-        travelling->Setup(pages);
-        manager->comicObject->SetActive(false);
-        bool completed = false;
-        travelling->OnAllCaseCompleted.AddListener([&completed] { completed = true; }, travelling);
-        float total = travelling->secondsToPauseFor;
-        for (EComicLayouts layout : manager->currentComic()->layouts)
-            total += (*manager->m_LayoutMap)[layout].duration;
-
-        graphics::Camera* camera = travelling->renderCamera;
-        camera->clearFlags = graphics::CameraClearFlags::SolidColor;
-        camera->backgroundColor = manager->currentComic()->backgroundColor;
-        SoundManager* sound = SoundManager::Instance();
-        sound->RenderMusic(manager->currentComic()->backgroundMusic);
+        HeadlessPlayback playback(*manager);
         std::string created, failed;
         ComicRecording recording(
-            camera, sound->musicAudioSource, ComicRecording::Settings(width, height, output),
+            playback.camera(), playback.music(), ComicRecording::Settings(width, height, output),
             [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
-        travelling->AllCases();
         const bool terminal = ::isatty(STDERR_FILENO);
+        const float frames = std::max(playback.expectedSeconds(), 0.1f) * ComicRecording::FRAME_RATE;
         int shown = -1;
-        // A comic whose playback never ends is cut off well after its expected length.
-        const int limit = static_cast<int>((total + 60) * ComicRecording::FRAME_RATE);
-        for (int frame = 0; !completed && frame < limit && !recording.recorder()->failing(); ++frame) {
-            host.Frame();
-            const int percent = std::min(100, static_cast<int>(100 * engine::Time::time() / std::max(total, 0.1f)));
+        const bool completed = playback.Run([&](int frame) {
+            const int percent = std::min(100, static_cast<int>(100 * float(frame + 1) / frames));
             if (terminal && percent != shown) {
                 std::fprintf(stderr, "\r%s: %3d%%", output.filename().c_str(), percent);
                 shown = percent;
             }
-        }
-        sound->StopMusic();
+            return !recording.recorder()->failing();
+        });
         recording.Stop();
         recording.recorder()->WaitForCompletion();
         recording.recorder()->Poll();

@@ -19,8 +19,10 @@ Material::Material(const Material& other)
       mFloats(other.mFloats),
       mColors(other.mColors),
       mTextures(other.mTextures),
-      mKeywords(other.mKeywords) {
-    Touch();
+      mKeywords(other.mKeywords),
+      mShadingVersion(other.mShadingVersion) {
+    // The copy shades like the original until either changes, so both can share one shaded picture.
+    Touch(false);
 }
 
 void Material::SetShader(std::string shaderName) {

@@ -20,7 +20,7 @@ class Material : public engine::Object {
 public:
     // Unknown shader names are accepted (and logged) and draw like the default shader.
     explicit Material(std::string shaderName = "");
-    // Copies shader, properties and keywords; the copy has a new version.
+    // Copies shader, properties and keywords; the copy has a new version and the original's shading key.
     Material(const Material& other);
 
     const std::string& shaderName() const { return mShaderName; }

@@ -529,6 +529,14 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
     DrawSpriteSimple(sprite, pic, stamp, rect, color.a, how);
 }
 
+void Painter::DrawSurface(const Surface& picture, uint64_t stamp, Rect rect) {
+    if (Record(16)) {
+        mSignature->Add(stamp), mSignature->Add(rect);
+        return;
+    }
+    DrawPicture(picture, stamp, rect, {0, 0, 1, 1}, 0, false, 1.0f, true);
+}
+
 void Painter::DrawText(TextLayout& layout, Rect rect) {
     if (Record(9)) {
         const TextStyle& st = layout.style();

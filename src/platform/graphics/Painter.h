@@ -96,6 +96,9 @@ public:
                      engine::Color color = engine::Color::white(), const Material* material = nullptr);
     // The layout's text in `rect` (updating the layout for the rect's size when needed).
     void DrawText(TextLayout& layout, engine::Rect rect);
+    // A picture (premultiplied, top row first) stretched over `rect`, smoothly; `stamp` names its content, so
+    // a picture drawn at a fraction of its size is shrunk once and reused while the stamp stays.
+    void DrawSurface(const Surface& picture, uint64_t stamp, engine::Rect rect);
 
     void PushClipRect(engine::Rect rect);
     void PushClipRoundedRect(engine::Rect rect, float radius);
@@ -109,6 +112,8 @@ public:
     void PushAlpha(float alpha);
     void PopAlpha();
     float alpha() const { return mAlpha; }
+    // Local coordinates of the current transform to target pixels (origin top-left).
+    engine::Matrix2D deviceMatrix() const { return DeviceMatrix(); }
 
     // The cairo context, for drawing this interface does not cover (its matrix is the current transform);
     // nullptr for a recording painter, so such drawing is not part of a signature.

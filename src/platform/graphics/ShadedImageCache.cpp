@@ -53,8 +53,8 @@ Surface ShadedImageCache::Shaded(Texture* texture, const Material* material) {
     const Shader* shader = material ? material->shader() : nullptr;
     if (!shader || shader->name() == Shader::kDefault)
         return source;
-    const uint64_t stamp = texture->version() * 0x9e3779b97f4a7c15ull ^ material->shadingKey();
-    return Lookup({0, IdOf(texture), IdOf(material), 0}, stamp, [&] {
+    // Keyed by what the material shades like rather than by the material, so copies of a material share.
+    return Lookup({0, IdOf(texture), material->shadingKey(), 0}, texture->version(), [&] {
         ++S().shades;
         Surface out = shader->Apply(*material, source);
         return out ? out : source;

@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/RasterCache.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 
@@ -59,24 +60,12 @@ std::vector<int> HierarchyPath(const engine::Transform* t) {
 }
 
 void DrawNode(graphics::Painter& painter, engine::Transform* t, const engine::Matrix2D& parentWorld, float alpha,
-              const Canvas* start) {
-    engine::GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy())
-        return;
-    if (auto* c = Enabled<Canvas>(go); c && c != start && c->overrideSorting)
-        return;
-    engine::Matrix2D world = parentWorld * t->LocalMatrix();
+              const Canvas* start);
 
-    int alphaPushes = 0;
-    if (auto* group = Enabled<CanvasGroup>(go)) {
-        float target = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        if (target <= 0)
-            return;
-        float factor = alpha > 0 ? target / alpha : 0;
-        painter.PushAlpha(factor);
-        ++alphaPushes;
-        alpha = target;
-    }
+// The object's own graphic, its masks and its children, with `world` as its local-to-world matrix.
+void DrawContents(graphics::Painter& painter, engine::Transform* t, const engine::Matrix2D& world, float alpha,
+                  const Canvas* start) {
+    engine::GameObject* go = t->gameObject();
     int clips = 0;
     painter.SetTransform(world);
     Graphic* graphic = Enabled<Graphic>(go);
@@ -101,6 +90,34 @@ void DrawNode(graphics::Painter& painter, engine::Transform* t, const engine::Ma
     }
     for (int i = 0; i < clips; ++i)
         painter.PopClip();
+}
+
+void DrawNode(graphics::Painter& painter, engine::Transform* t, const engine::Matrix2D& parentWorld, float alpha,
+              const Canvas* start) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy())
+        return;
+    if (auto* c = Enabled<Canvas>(go); c && c != start && c->overrideSorting)
+        return;
+    engine::Matrix2D world = parentWorld * t->LocalMatrix();
+
+    int alphaPushes = 0;
+    if (auto* group = Enabled<CanvasGroup>(go)) {
+        float target = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        if (target <= 0)
+            return;
+        float factor = alpha > 0 ? target / alpha : 0;
+        painter.PushAlpha(factor);
+        ++alphaPushes;
+        alpha = target;
+    }
+    // A cached subtree is drawn into its picture as if nothing above it faded it; the picture takes the fade.
+    auto* cache = Enabled<RasterCache>(go);
+    const bool cached = cache && cache->Draw(painter, world, [&](graphics::Painter& p, const engine::Matrix2D& local) {
+        DrawContents(p, t, local, 1.0f, start);
+    });
+    if (!cached)
+        DrawContents(painter, t, world, alpha, start);
     for (int i = 0; i < alphaPushes; ++i)
         painter.PopAlpha();
 }

@@ -109,9 +109,11 @@ struct Mp4Writer::Impl {
         av_channel_layout_default(&c->ch_layout, s.channels);
         c->bit_rate = s.audioBitRate;
         c->time_base = AVRational{1, s.sampleRate};
-        // The fast coder costs a fraction of the default one's time at this bit rate, and sounds the same.
+        // The fast coder costs a fraction of the default one's time at this bit rate, and sounds the same; so
+        // does coding left and right apart, which spares the mid/side search a third of the encoder's time.
         AVDictionary* options = nullptr;
         av_dict_set(&options, "aac_coder", "fast", 0);
+        av_dict_set(&options, "aac_ms", "0", 0);
         if (!AddStream(audio, codec, &options, error))
             return false;
         int rc = swr_alloc_set_opts2(&resampler, &c->ch_layout, AV_SAMPLE_FMT_FLTP, s.sampleRate, &c->ch_layout,

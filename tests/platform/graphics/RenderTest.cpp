@@ -338,6 +338,18 @@ TEST_F(RenderTest, ShadedPicturesAreCachedUntilAnInputChanges) {
     photo->SetPixel(0, 0, Color::white());
     RenderOverlay(draw);
     EXPECT_EQ(ShadedImageCache::shadeCount(), before + 3);
+
+    // A copy of the material shades like the original until one of them changes: the picture is shared.
+    auto* copy = engine::Object::New<Material>(*mat);
+    RenderOverlay([&](Painter& p) { p.DrawTexture(photo, {0, 0, 100, 100}, {0, 0, 1, 1}, Color::white(), copy); });
+    EXPECT_EQ(ShadedImageCache::shadeCount(), before + 3);
+    copy->SetColor("_ColorMult", Color(0, 0, 1));
+    RenderOverlay([&](Painter& p) { p.DrawTexture(photo, {0, 0, 100, 100}, {0, 0, 1, 1}, Color::white(), copy); });
+    EXPECT_EQ(ShadedImageCache::shadeCount(), before + 4);
+    EXPECT_EQ(At(50, 50).b, 50);  // at the alpha still set above
+    RenderOverlay(draw);
+    EXPECT_EQ(ShadedImageCache::shadeCount(), before + 4) << "the original's picture is still its own";
+    EXPECT_EQ(At(50, 50).g, 50);
 }
 
 TEST_F(RenderTest, RawImageTurnsByWholeQuarterTurnsOnly) {
