@@ -199,6 +199,8 @@ void OnScreenKeyboard::ShowPage() {
                kKeyHeight * 0.5f;
     };
 
+    // A page whose keys have no other case (digits and signs) has no use for shift.
+    const bool cased = page.shifted != page.keys;
     float widest = 0;
     for (size_t r = 0; r < 3; ++r) {
         const std::vector<std::string> keys = r < page.keys.size() ? page.keys[r] : std::vector<std::string>{};
@@ -210,11 +212,12 @@ void OnScreenKeyboard::ShowPage() {
             slots.emplace_back(key);
         }
         mSlotKeys[r] = keys;
-        const float units = static_cast<float>(keys.size()) + (r == 2 ? 2 * kWideKey : 0);
-        const float width = rowWidth(units, keys.size() + (r == 2 ? 2 : 0));
+        const size_t wide = r == 2 ? (cased ? 2 : 1) : 0;  // shift and backspace around the last row
+        const float units = static_cast<float>(keys.size()) + static_cast<float>(wide) * kWideKey;
+        const float width = rowWidth(units, keys.size() + wide);
         widest = std::max(widest, width);
         float x = -width * 0.5f;
-        if (r == 2) {
+        if (r == 2 && cased) {
             PlaceKey(mShiftKey.get(), x, rowY(2), kWideKey * unit);
             x += kWideKey * unit + kKeyGap;
         }
@@ -262,8 +265,7 @@ void OnScreenKeyboard::ShowPage() {
     spaceLabel->SetFontSize(kWordSize);
     spaceLabel->SetColor(Theme::kDisabled);
     mShiftKey->GetTargetGraphic()->SetColor(mShift ? Theme::kAccent : Theme::kSecondary);
-    // A page whose keys have no other case (digits and signs) has no use for shift.
-    mShiftKey->gameObject()->SetActive(page.shifted != page.keys);
+    mShiftKey->gameObject()->SetActive(cased);
 }
 
 void OnScreenKeyboard::Clicked() {
