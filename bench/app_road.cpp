@@ -201,14 +201,17 @@ void ScreenFrames(const fs::path& route) {
 
 }  // namespace
 
-int main() {
-    ColdStart();
-    FourPageComic();
+// With route files as arguments, times only the screens of those routes.
+int main(int argc, char** argv) {
+    std::vector<fs::path> routes(argv + 1, argv + argc);
+    if (routes.empty()) {
+        ColdStart();
+        FourPageComic();
+        for (const auto& entry : fs::directory_iterator(kSource / "scripts" / "screenshots" / "routes"))
+            routes.push_back(entry.path());
+        std::sort(routes.begin(), routes.end());
+    }
     std::printf("frames at 1280 x 960     nothing changed (goal 0.5) full redraw (goal 8 ms)\n");
-    std::vector<fs::path> routes;
-    for (const auto& entry : fs::directory_iterator(kSource / "scripts" / "screenshots" / "routes"))
-        routes.push_back(entry.path());
-    std::sort(routes.begin(), routes.end());
     for (const fs::path& route : routes) {
         if (ReadFile(route).find("# marker:") != std::string::npos)
             continue;  // the scan screens are timed by bench_ar_scan_screen

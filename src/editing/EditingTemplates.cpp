@@ -102,15 +102,9 @@ GameObject* EditComicScreen() {
     Transform* t = root->transform();
     TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
 
-    RectTransform* scroll = Stretch("PNL_ScrollRect", t);
-    auto* scrollRect = scroll->gameObject()->AddComponent<ui::ScrollRect>();
     // Swipes flip the pages; the scroll view only catches drags so that a swipe over a panel does not tap it.
-    scrollRect->horizontal = false;
-    scrollRect->vertical = false;
-    scrollRect->inertia = false;
-    scrollRect->movementType = ui::ScrollRect::MovementType::Unrestricted;
-    RectTransform* viewport = Stretch("PNL_ViewportContainer", scroll);
-    scrollRect->viewport = viewport;
+    ui::ScrollRect* scrollRect = widgets::PageScroller(t);
+    RectTransform* viewport = scrollRect->viewport.get();
     screen->m_ScrollRect = scrollRect;
     screen->m_ViewportContainer = viewport;
     screen->m_BottomBuffer = Rect("PNL_BottomBuffer", viewport, {0, 0}, {10, 10});

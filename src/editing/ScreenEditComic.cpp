@@ -9,8 +9,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
@@ -91,10 +89,7 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
         if (m_ScrollRect)
             m_ScrollRect->content = dynamic_cast<ui::RectTransform*>(comicObject->transform());
         comicObject->transform()->SetLocalPosition({0, 0, 0});
-        if (book && book->layoutGroup) {
-            mPaddingBefore = book->layoutGroup->m_Padding.left;
-            mPaddingAfter = book->layoutGroup->m_Padding.right;
-        }
+        mFit.Borrow(book);
         mBorrowing = true;
     }
     if (m_Animator && m_Animator->HasParameter("State"))
@@ -245,33 +240,8 @@ void ScreenEditComic::Update() {
 }
 
 void ScreenEditComic::FitPages() {
-    engine::GameObject* comicObject = Manager()->comicObject.get();
-    ComicBook* book = BookOf(comicObject);
-    if (!mBorrowing || !book || !m_ScrollRect || book->comicBookPages.empty())
-        return;
-    auto* viewport = dynamic_cast<ui::RectTransform*>(m_ViewportContainer.get());
-    auto* page = book->comicBookPages.front()
-                     ? dynamic_cast<ui::RectTransform*>(book->comicBookPages.front()->transform())
-                     : nullptr;
-    if (!viewport || !page)
-        return;
-    const engine::Vector2 view = viewport->rect().size();
-    const engine::Vector2 pageSize = page->rect().size();
-    if (pageSize.y <= 0 || view.y <= 0)
-        return;
-    // A page fills the height; padding on both ends lets the first and the last page sit in the middle.
-    const float scale = view.y / pageSize.y;
-    if (std::abs(comicObject->transform()->localScale().x - scale) > 1e-4f)
-        comicObject->transform()->SetLocalScale({scale, scale, 1});
-    if (book->layoutGroup) {
-        const int pad = std::max(0, static_cast<int>(std::lround((view.x / scale - pageSize.x) * 0.5f)));
-        ui::RectOffset& padding = book->layoutGroup->m_Padding;
-        if (padding.left != pad || padding.right != pad) {
-            padding.left = padding.right = pad;
-            ui::LayoutRebuilder::ForceRebuildLayoutImmediate(
-                dynamic_cast<ui::RectTransform*>(comicObject->transform()));
-        }
-    }
+    if (mBorrowing && m_ScrollRect)
+        mFit.Fit(BookOf(Manager()->comicObject.get()), dynamic_cast<ui::RectTransform*>(m_ViewportContainer.get()));
 }
 
 void ScreenEditComic::LateUpdate() {
@@ -305,12 +275,7 @@ void ScreenEditComic::DetachComic() {
     if (!comicObject)
         return;
     if (mBorrowing) {
-        if (ComicBook* book = BookOf(comicObject); book && book->layoutGroup) {
-            book->layoutGroup->m_Padding.left = mPaddingBefore;
-            book->layoutGroup->m_Padding.right = mPaddingAfter;
-            ui::LayoutRebuilder::ForceRebuildLayoutImmediate(
-                dynamic_cast<ui::RectTransform*>(comicObject->transform()));
-        }
+        mFit.Restore(BookOf(comicObject));
         comicObject->transform()->SetLocalScale({1, 1, 1});
     }
     mBorrowing = false;

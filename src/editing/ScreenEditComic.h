@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextBase.h"
+#include "presentation/SinglePageFit.h"
 #include "screens/BaseScreen.h"
 #include "widgets/SmartButton.h"
 
@@ -103,6 +104,5 @@ private:
     float mTargetPosition = 0;
     bool mFlipping = false;
     bool mBorrowing = false;  // the comic object is under this screen
-    int mPaddingBefore = 0;   // the comic view's own padding, given back on release
-    int mPaddingAfter = 0;
+    SinglePageFit mFit;
 };

@@ -236,6 +236,9 @@ void CameraTravelling::MoveNextLayout() {
     if (mElapsedTime >= m_LayoutChangeDelay) {
         mElapsedTime = m_LayoutChangeDelay;
         mCurrentState = EState::Idle;
+        if (mLeavingPage)
+            mLeavingPage->SetActive(false);
+        mLeavingPage = nullptr;
         if (m_AutoPlay)
             AllCases();
     }
@@ -258,8 +261,12 @@ void CameraTravelling::Update() {
                 break;
             }
             if (mAnimator && mAnimator->GetCurrentAnimatorStateInfo(0).IsName(ComicPage::STATE_FULL_SCREEN)) {
-                mPageCopies[static_cast<size_t>(mCurrentLayout)]->SetActive(false);
+                // The finished page goes once the next one is in view, and the last one stays: no frame of the
+                // playback (or of its video) shows no page.
+                mLeavingPage = mPageCopies[static_cast<size_t>(mCurrentLayout)];
                 MoveToLayout(mCurrentLayout + 1);
+                if (mCurrentState != EState::MoveNextLayout)
+                    mLeavingPage = nullptr;
             }
             break;
         case EState::MoveNextLayout:

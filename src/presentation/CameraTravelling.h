@@ -8,7 +8,8 @@
 // Each frame, by state:
 //   Idle            nothing;
 //   MoveNextCase    the page plays; once its animator is in "Cam_FullScreen" the next page is brought in;
-//   MoveNextLayout  "RootLayout" moves to the next page, then (auto-play) that page starts;
+//   MoveNextLayout  "RootLayout" moves to the next page, the finished one is hidden, then (auto-play) the next
+//                   page starts;
 //   Completed       the page is held still and OnAllCaseCompleted raised; the controller's object is then
 //                   deactivated.
 #include <vector>
@@ -93,6 +94,7 @@ private:
     std::vector<engine::Ref<engine::GameObject>> mPageCopies;
     std::vector<engine::Ref<engine::Object>> mOwnedAssets;  // materials and textures made for the copies
     engine::Ref<engine::GameObject> mRootLayout;
+    engine::Ref<engine::GameObject> mLeavingPage;  // the finished page, shown until the next one is in view
     engine::Ref<engine::GameObject> mCameraAnimator;
     engine::Ref<animation::Animator> mAnimator;
     EState mCurrentState = EState::Idle;

@@ -88,9 +88,15 @@ engine::GameObject* PageTemplateBuilder::BuildPage(EComicLayouts layoutType, con
     for (size_t i = 0; i < layout.panels.size(); ++i)
         BuildPanel(panels, static_cast<int>(i), layout.panels[i], pageSize);
     if (layoutType == EComicLayouts::Cover) {
-        // The title banner sits over the page, above the cover panel.
+        // The title banner sits over the page, above the cover panel, so the panel's number stands in its lower
+        // corner, where the banner never covers it (nor does the zoom of the playback).
         if (engine::Transform* banner = root->Find("IMG_CoverSubtitle"))
             banner->SetAsLastSibling();
+        for (PanelNumber* number : panels->GetComponentsInChildren<PanelNumber>(true)) {
+            auto* badge = static_cast<ui::RectTransform*>(number->transform());
+            badge->SetAnchors({0, 0}, {0, 0});
+            badge->SetAnchoredPosition({BADGE_INSET, BADGE_INSET});
+        }
     }
 
     auto* page = go->AddComponent<ComicPage>();
@@ -150,7 +156,7 @@ void PageTemplateBuilder::BuildPanel(engine::Transform* page, int index, const C
 
     ui::RectTransform* badge = Rect("PNL_Number", rt, {0, 1}, {0, 1});
     badge->SetSizeDelta({BADGE_SIZE, BADGE_SIZE});
-    badge->SetAnchoredPosition({BADGE_SIZE * 0.5f + BORDER + 12, -BADGE_SIZE * 0.5f - BORDER - 12});
+    badge->SetAnchoredPosition({BADGE_INSET, -BADGE_INSET});
     badge->gameObject()->AddComponent<PanelNumber>();
     auto* disc = badge->gameObject()->AddComponent<ui::Image>();
     disc->SetColor(ui::Theme::kPrimary);

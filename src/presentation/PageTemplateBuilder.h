@@ -16,6 +16,8 @@ public:
     static constexpr float FRAME_RADIUS = 24;   // corners of rectangular panels
     static constexpr float SHADOW_OFFSET = 14;  // drop shadow of a panel
     static constexpr float BADGE_SIZE = 96;
+    // From a panel's corner to the centre of its number badge.
+    static constexpr float BADGE_INSET = BADGE_SIZE * 0.5f + BORDER + 12;
     static constexpr float TITLE_FONT_SIZE = 120;
 
     // Registers a page template for every layout under the layout's `pageTemplate` path.

@@ -128,12 +128,12 @@ GameObject* MyStoriesScreen() {
     if (auto* column = content->GetComponent<ui::LayoutGroup>())
         engine::Object::DestroyImmediate(column);
     auto* grid = content->gameObject()->AddComponent<ui::GridLayoutGroup>();
+    // As many columns as the width holds: four at 4:3, six at 16:9.
     grid->m_CellSize = kCover;
-    grid->m_Spacing = {60, 70};
-    grid->m_Padding = {40, 40, 40, 40};
-    grid->m_Constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->m_ConstraintCount = 4;
-    grid->m_ChildAlignment = ui::TextAnchor::UpperLeft;
+    grid->m_Spacing = {40, 70};
+    grid->m_Padding = {30, 30, 40, 40};
+    grid->m_Constraint = ui::GridLayoutGroup::Constraint::Flexible;
+    grid->m_ChildAlignment = ui::TextAnchor::UpperCenter;
     screen->m_Container = content;
     GameObject* entry = ComicEntry();
     entry->transform()->SetParent(t, false);
@@ -207,17 +207,11 @@ GameObject* ReadComicScreen() {
     screen->m_MiniGestureRecognizer = root->AddComponent<MiniGestureRecognizer>();
     Transform* t = root->transform();
     TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
-    RectTransform* scroll = Stretch("PNL_ScrollRect", t);
-    auto* scrollRect = scroll->gameObject()->AddComponent<ui::ScrollRect>();
     // Swipes flip the pages; the scroll view itself does not follow drags.
-    scrollRect->horizontal = false;
-    scrollRect->vertical = false;
-    scrollRect->inertia = false;
-    scrollRect->movementType = ui::ScrollRect::MovementType::Unrestricted;
-    RectTransform* viewport = Stretch("PNL_ViewportContainer", scroll);
+    ui::ScrollRect* scrollRect = widgets::PageScroller(t);
+    RectTransform* viewport = scrollRect->viewport.get();
     viewport->SetOffsetMin({0, 40});
     viewport->SetOffsetMax({0, -40});
-    scrollRect->viewport = viewport;
     screen->m_ScrollRect = scrollRect;
     screen->m_ViewportContainer = viewport;
     screen->m_BackBtn = Back(t);

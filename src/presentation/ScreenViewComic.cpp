@@ -5,11 +5,8 @@
 
 #include "comic/ComicManager.h"
 #include "platform/engine/ReferenceMap.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ComicBook.h"
-#include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
 #include "screens/ScreenManager.h"
 #include "widgets/SmartButton.h"
@@ -48,10 +45,7 @@ void ScreenViewComic::OnInit(const std::any&) {
         comic->transform()->SetLocalPosition({0, 0, 0});
         if (m_ScrollRect)
             m_ScrollRect->content = dynamic_cast<ui::RectTransform*>(comic->transform());
-        if (book && book->layoutGroup) {
-            mPaddingBefore = book->layoutGroup->m_Padding.left;
-            mPaddingAfter = book->layoutGroup->m_Padding.right;
-        }
+        mFit.Borrow(book);
         mBorrowing = true;
     }
     if (book) {
@@ -64,6 +58,7 @@ void ScreenViewComic::OnInit(const std::any&) {
                 panel->UpdateForFilter();
             }
         }
+        HidePlaceholders();
     }
     Fit();
     if (m_ScrollRect)
@@ -100,26 +95,20 @@ void ScreenViewComic::OnSwipeComic(SwipeDirection direction) {
 }
 
 void ScreenViewComic::Fit() {
+    if (mBorrowing)
+        mFit.Fit(Book(), dynamic_cast<ui::RectTransform*>(m_ViewportContainer.get()));
+}
+
+void ScreenViewComic::HidePlaceholders() {
+    // A reader takes no photos: a panel without one shows as an empty panel, without the camera hint.
     engine::GameObject* comic = ComicObject();
-    ComicBook* book = Book();
-    if (!mBorrowing || !book || book->comicBookPages.empty() || !book->comicBookPages.front())
+    if (!comic)
         return;
-    auto* viewport = dynamic_cast<ui::RectTransform*>(m_ViewportContainer.get());
-    auto* page = dynamic_cast<ui::RectTransform*>(book->comicBookPages.front()->transform());
-    if (!viewport || !page || page->rect().height <= 0 || viewport->rect().height <= 0)
-        return;
-    // A page fills the height, centred by padding so that the first and the last page sit in the middle.
-    const engine::Vector2 view = viewport->rect().size();
-    const engine::Vector2 pageSize = page->rect().size();
-    const float scale = view.y / pageSize.y;
-    if (std::abs(comic->transform()->localScale().x - scale) > 1e-4f)
-        comic->transform()->SetLocalScale({scale, scale, 1});
-    if (book->layoutGroup) {
-        const int pad = std::max(0, static_cast<int>(std::lround((view.x / scale - pageSize.x) * 0.5f)));
-        ui::RectOffset& padding = book->layoutGroup->m_Padding;
-        if (padding.left != pad || padding.right != pad) {
-            padding.left = padding.right = pad;
-            ui::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<ui::RectTransform*>(comic->transform()));
+    for (ComicPanel* panel : comic->GetComponentsInChildren<ComicPanel>(true)) {
+        ui::Image* icon = panel->placeholder ? panel->placeholder.get() : panel->FindIcon();
+        if (icon && icon->gameObject()->activeSelf()) {
+            icon->gameObject()->SetActive(false);
+            mHiddenPlaceholders.emplace_back(icon->gameObject());
         }
     }
 }
@@ -133,15 +122,17 @@ void ScreenViewComic::LateUpdate() {
 }
 
 void ScreenViewComic::Release() {
+    for (const auto& icon : mHiddenPlaceholders) {
+        if (icon)
+            icon->SetActive(true);
+    }
+    mHiddenPlaceholders.clear();
     engine::GameObject* comic = ComicObject();
     if (!mBorrowing || !comic || comic->transform()->parent() != m_ViewportContainer.get()) {
         mBorrowing = false;
         return;
     }
-    if (ComicBook* book = Book(); book && book->layoutGroup) {
-        book->layoutGroup->m_Padding.left = mPaddingBefore;
-        book->layoutGroup->m_Padding.right = mPaddingAfter;
-    }
+    mFit.Restore(Book());
     comic->transform()->SetLocalScale({1, 1, 1});
     comic->transform()->SetParent(nullptr, false);
     mBorrowing = false;
@@ -172,5 +163,7 @@ void ScreenViewComic::RemapReferences(engine::ReferenceMap& map) {
     map(m_ViewportContainer);
     map(m_MiniGestureRecognizer);
     map(m_ScrollRect);
+    for (auto& icon : mHiddenPlaceholders)
+        map(icon);
     BaseScreen::RemapReferences(map);
 }

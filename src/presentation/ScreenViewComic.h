@@ -1,13 +1,16 @@
 #pragma once
-// The reader: the comic's pages side by side, one filling the window's height, flipped with swipes (or the arrow
-// keys). Nothing can be tapped or edited. A page arrow hints at more pages until the first swipe.
+// The reader: the comic's pages one at a time, each filling the window's height, flipped with swipes (or the arrow
+// keys). Nothing can be tapped or edited, and empty panels show no camera hint. A page arrow hints at more pages
+// until the first swipe.
 #include <any>
+#include <vector>
 
 #include "editing/MiniGestureRecognizer.h"
 #include "editing/SwipeDirection.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/ScrollRect.h"
+#include "presentation/SinglePageFit.h"
 #include "screens/BaseScreen.h"
 
 class ScreenViewComic : public BaseScreen {
@@ -38,12 +41,13 @@ protected:
 private:
     int PageCount() const;
     void Fit();
+    void HidePlaceholders();
     void Release();
 
     bool _swipeComplete = true;
     int _currentComicPageIndex = 0;
     float mPosition = 0;
     bool mBorrowing = false;
-    int mPaddingBefore = 0;  // the comic view's own padding, given back on release
-    int mPaddingAfter = 0;
+    SinglePageFit mFit;
+    std::vector<engine::Ref<engine::GameObject>> mHiddenPlaceholders;  // shown again on release
 };

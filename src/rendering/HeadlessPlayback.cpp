@@ -8,6 +8,7 @@
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "rendering/ComicRecording.h"
+#include "rendering/PopupRenderingCanvas.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -29,6 +30,8 @@ ComicManager& HeadlessPlayback::StartManagers() {
 HeadlessPlayback::HeadlessPlayback(ComicManager& manager)
     : mManager(manager), mHost(1.0f / ComicRecording::FRAME_RATE) {
     mHost.RunFrames(2);  // the views take their first ticks
+    // The pages as the video shows them: without the editor's panel numbers, with the title on the cover.
+    PopupRenderingCanvas::PrepareForVideo(*manager.comicObject);
     auto* book = manager.comicObject->GetComponent<ComicBook>();
     book->UnhidePages();
     book->GetPages();

@@ -35,22 +35,9 @@ void PopupRenderingCanvas::OnInit(const std::any&) {
         book->UnhidePages();
         book->GetPages();
     }
-    // The editor's marks stay out of the video: panel numbers and the empty-panel icons.
-    for (PanelNumber* number : comic->GetComponentsInChildren<PanelNumber>(true))
-        engine::Object::Destroy(number->gameObject());
-    for (ui::Image* image : comic->GetComponentsInChildren<ui::Image>(true)) {
-        if (image->gameObject()->name == "IMG_Ico")
-            image->SetEnabled(false);
-    }
+    PrepareForVideo(*comic);
     if (auto* book = comic->GetComponent<ComicBook>())
         book->ApplyFilterAllPanels();
-    if (auto* cover = comic->GetComponentInChildren<ComicCover>(true); cover && manager->currentComic()) {
-        if (ui::TextBase* title = cover->coverText) {
-            if (auto* localize = title->GetComponent<localization::Localize>())
-                localize->SetEnabled(false);
-            title->SetText(manager->currentComic()->storyName().value_or(""));
-        }
-    }
     for (DeviceCamera* camera : comic->GetComponentsInChildren<DeviceCamera>(true))
         engine::Object::Destroy(camera);
 
@@ -70,6 +57,27 @@ void PopupRenderingCanvas::OnInit(const std::any&) {
     m_TravelingCamera->OnAllCaseCompleted.AddListener([this] { OnTravelComplete(); }, this);
     renderCamera = m_TravelingCamera->renderCamera;
     comic->SetActive(false);
+}
+
+void PopupRenderingCanvas::PrepareForVideo(engine::GameObject& comic) {
+    // The editor's marks stay out: panel numbers and the empty-panel icons. A destroyed number goes at the end of
+    // the frame, after the travelling camera has copied the pages, so it is hidden first.
+    for (PanelNumber* number : comic.GetComponentsInChildren<PanelNumber>(true)) {
+        number->gameObject()->SetActive(false);
+        engine::Object::Destroy(number->gameObject());
+    }
+    for (ui::Image* image : comic.GetComponentsInChildren<ui::Image>(true)) {
+        if (image->gameObject()->name == "IMG_Ico")
+            image->SetEnabled(false);
+    }
+    const ComicData* data = ComicManager::Instance()->currentComic();
+    auto* cover = comic.GetComponentInChildren<ComicCover>(true);
+    ui::TextBase* title = cover ? cover->coverText.get() : nullptr;
+    if (!data || !title)
+        return;
+    if (auto* localize = title->GetComponent<localization::Localize>())
+        localize->SetEnabled(false);
+    title->SetText(data->storyName().value_or(""));
 }
 
 void PopupRenderingCanvas::StartAnimation() {

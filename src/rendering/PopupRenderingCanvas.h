@@ -17,6 +17,9 @@ public:
     engine::Ref<graphics::Camera> renderCamera;
     engine::Ref<ui::Mask> mask;
 
+    // Makes the comic scene object look as its video does: the editor's panel numbers and empty-panel icons
+    // hidden, and the comic's title written on the cover in place of its localised placeholder.
+    static void PrepareForVideo(engine::GameObject& comic);
     // Starts the travel across every page.
     void StartAnimation();
     // Films into `target`, cleared to the comic's background colour; nullptr stops filming into a texture.

@@ -47,6 +47,12 @@ engine::GameObject* BuildScreen() {
     auto* raw = image->AddComponent<ui::RawImage>();
     raw->SetRaycastTarget(false);
     screen->m_ComicRenderImage = raw;
+    // Over the finished video's cover, a big round play sign to watch it.
+    constexpr float kPlaySign = 260;
+    screen->m_PreviewPlay = widgets::Button("BTN_PreviewPlay", t, "", widgets::Icon("icon-play"), {120, 110},
+                                            {kPlaySign, kPlaySign}, Theme::kPrimary);
+    if (auto* disc = screen->m_PreviewPlay->GetComponent<ui::Image>())
+        disc->cornerRadius = kPlaySign / 2;
 
     // The small cover beside it.
     screen->m_ComicCoverContainer =
@@ -54,6 +60,9 @@ engine::GameObject* BuildScreen() {
 
     screen->m_ProgressBar = TemplateBuilder::MakeSlider("SLD_ProgressBar", t, {0, -470}, {1040, 64});
     screen->m_ProgressBar->SetInteractable(false);
+    // A progress bar shows how far it is, with no knob to drag.
+    if (screen->m_ProgressBar->handleRect)
+        screen->m_ProgressBar->handleRect->gameObject()->SetActive(false);
     screen->m_ProgressText = TemplateBuilder::Label("TXT_ProgressText", t, "0%", {690, -470}, {280, 110}, 80);
     screen->m_RenderCompleteText = widgets::Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering",
                                                  {120, -600}, {1400, 110}, Theme::kTitleSize);

@@ -52,10 +52,14 @@ void ScreenRendering::OnInit(const std::any&) {
                                                                                                             : "false");
             },
             this);
-    if (m_PlayMovie)
-        m_PlayMovie->onClick.AddListener([this] { PlayMovie(); }, this);
+    for (SmartButton* play : {m_PlayMovie.get(), m_PreviewPlay.get()}) {
+        if (play)
+            play->onClick.AddListener([this] { PlayMovie(); }, this);
+    }
     if (m_FinishedPanel)
         m_FinishedPanel->SetActive(false);
+    if (m_PreviewPlay)
+        m_PreviewPlay->gameObject()->SetActive(false);
 
     if (engine::GameObject* comic = manager->comicObject) {
         if (auto* book = comic->GetComponent<ComicBook>()) {
@@ -65,7 +69,6 @@ void ScreenRendering::OnInit(const std::any&) {
     }
     if (ComicData* comic = manager->currentComic())
         comic->SetDraft(false);
-    MakeSmallCover();
 
     // The preview texture keeps the aspect of the image that shows it.
     float aspect = 4.0f / 3.0f;
@@ -76,6 +79,7 @@ void ScreenRendering::OnInit(const std::any&) {
     }
     const int width = videoWidth > 0 ? videoWidth : RENDER_WIDTH;
     const int height = videoHeight > 0 ? videoHeight : static_cast<int>(RENDER_WIDTH / aspect);
+    MakeCoverPictures(width, height);
     _cameraTexture = engine::Object::New<graphics::RenderTexture>(width, height, 24);
     Invoke("StartRecording", RECORD_DELAY, [this] { StartRecording(); });
 
@@ -89,30 +93,39 @@ void ScreenRendering::OnInit(const std::any&) {
     engine::PlayerPrefs::SetInt(RENDER_COUNT, engine::PlayerPrefs::GetInt(RENDER_COUNT, 0) + 1);
 }
 
-void ScreenRendering::MakeSmallCover() {
-    // The cover as the app draws it, in a picture of its own.
+void ScreenRendering::MakeCoverPictures(int previewWidth, int previewHeight) {
     ComicManager* manager = Comics();
     engine::GameObject* comic = manager->comicObject;
-    auto* container = m_ComicCoverContainer.get();
-    if (!comic || !container)
-        return;
-    auto* book = comic->GetComponent<ComicBook>();
+    auto* book = comic ? comic->GetComponent<ComicBook>() : nullptr;
     if (!book)
         return;
     book->GetPages();
     ComicPage* cover = book->ShowPage(0);
     if (!cover)
         return;
-    const engine::Rect box = static_cast<ui::RectTransform*>(container)->rect();
+    PopupRenderingCanvas::PrepareForVideo(*comic);
     const engine::Rect page = static_cast<ui::RectTransform*>(cover->transform())->rect();
-    if (box.width <= 0 || box.height <= 0 || page.width <= 0 || page.height <= 0)
+    if (page.width <= 0 || page.height <= 0)
+        return;
+
+    // The video's own first picture: the cover on the comic's background, the size of the preview.
+    if (previewWidth > 0 && previewHeight > 0) {
+        const ComicData* data = manager->currentComic();
+        auto* poster = engine::Object::New<graphics::Texture2D>(previewWidth, previewHeight);
+        poster->LoadImage(PageRenderer::RenderPng(*cover, previewWidth, previewHeight,
+                                                  data ? data->backgroundColor : engine::Color::white()));
+        mPosterTexture = poster;
+    }
+
+    auto* container = m_ComicCoverContainer.get();
+    const engine::Rect box = container ? static_cast<ui::RectTransform*>(container)->rect() : engine::Rect{};
+    if (box.width <= 0 || box.height <= 0)
         return;
     const float scale = std::min(box.width / page.width, box.height / page.height) * 0.85f;
     const int w = std::max(2, static_cast<int>(page.width * scale)),
               h = std::max(2, static_cast<int>(page.height * scale));
-    const std::vector<uint8_t> png = PageRenderer::RenderPng(*cover, w, h, engine::Color::clear());
     auto* texture = engine::Object::New<graphics::Texture2D>(w, h);
-    texture->LoadImage(png);
+    texture->LoadImage(PageRenderer::RenderPng(*cover, w, h, engine::Color::clear()));
     mCoverTexture = texture;
     auto* go = engine::GameObject::CreateWith<ui::RectTransform>("IMG_SmallCover", container);
     auto* rt = static_cast<ui::RectTransform*>(go->transform());
@@ -207,7 +220,12 @@ void ScreenRendering::SetRenderComplete() {
     }
     if (m_FinishedPanel)
         m_FinishedPanel->SetActive(true);
+    // The preview no longer films anything: it shows the video's cover, with a play sign once there is a video.
+    if (m_ComicRenderImage && mPosterTexture)
+        m_ComicRenderImage->SetTexture(mPosterTexture.get());
     const bool haveVideo = !_savePath.empty();
+    if (m_PreviewPlay)
+        m_PreviewPlay->gameObject()->SetActive(haveVideo);
     if (m_PlayMovie)
         m_PlayMovie->SetInteractable(haveVideo);
     if (m_SaveOnDevice)
@@ -345,8 +363,10 @@ void ScreenRendering::OnDestroy() {
         mRecording->Stop();
     if (_cameraTexture)
         engine::Object::Destroy(_cameraTexture.get());
-    if (mCoverTexture)
-        engine::Object::Destroy(mCoverTexture.get());
+    for (graphics::Texture2D* texture : {mCoverTexture.get(), mPosterTexture.get()}) {
+        if (texture)
+            engine::Object::Destroy(texture);
+    }
     if (!_savePath.empty()) {
         std::error_code ec;
         std::filesystem::remove(_savePath, ec);
@@ -360,6 +380,7 @@ void ScreenRendering::RemapReferences(engine::ReferenceMap& map) {
     map(m_PlayMovie);
     map(m_SaveOnDevice);
     map(m_Done);
+    map(m_PreviewPlay);
     map(m_ComicCoverContainer);
     map(m_FinishedPanel);
     map(m_RenderCompleteText);

@@ -34,6 +34,7 @@ public:
     engine::Ref<SmartButton> m_PlayMovie;
     engine::Ref<SmartButton> m_SaveOnDevice;
     engine::Ref<SmartButton> m_Done;
+    engine::Ref<SmartButton> m_PreviewPlay;  // the play sign over the finished video's cover
     engine::Ref<engine::Transform> m_ComicCoverContainer;
     engine::Ref<engine::GameObject> m_FinishedPanel;  // play, save and Done, shown once the video is made
     engine::Ref<ui::TextBase> m_RenderCompleteText;   // "TXT_RenderComplete"
@@ -76,11 +77,13 @@ protected:
 private:
     PopupRenderingCanvas* Popup() const;
     void SetRenderComplete();
-    void MakeSmallCover();
+    // The cover drawn twice: small beside the preview, and as the finished video's picture in the preview.
+    void MakeCoverPictures(int previewWidth, int previewHeight);
 
     std::shared_ptr<ComicRecording> mRecording;
     engine::Ref<graphics::RenderTexture> _cameraTexture;
     engine::Ref<graphics::Texture2D> mCoverTexture;
+    engine::Ref<graphics::Texture2D> mPosterTexture;
     bool _isRecording = false;
     bool mRenderComplete = false;
     bool mSaved = false;

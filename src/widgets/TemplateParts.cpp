@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
 
@@ -38,6 +39,17 @@ ui::Image* Fill(ui::RectTransform* rect, engine::Color color, float radius) {
     image->SetColor(color);
     image->cornerRadius = radius;
     return image;
+}
+
+ui::ScrollRect* PageScroller(engine::Transform* parent) {
+    ui::RectTransform* scroll = Stretch("PNL_ScrollRect", parent);
+    auto* scrollRect = scroll->gameObject()->AddComponent<ui::ScrollRect>();
+    scrollRect->horizontal = false;
+    scrollRect->vertical = false;
+    scrollRect->inertia = false;
+    scrollRect->movementType = ui::ScrollRect::MovementType::Unrestricted;
+    scrollRect->viewport = Stretch("PNL_ViewportContainer", scroll);
+    return scrollRect;
 }
 
 std::string English(const std::string& term) {

@@ -16,6 +16,7 @@ namespace ui {
 class Button;
 class Image;
 class RectTransform;
+class ScrollRect;
 class TextBase;
 }  // namespace ui
 
@@ -33,6 +34,9 @@ ui::RectTransform* Rect(const std::string& name, engine::Transform* parent, engi
 ui::RectTransform* Stretch(const std::string& name, engine::Transform* parent, float inset = 0);
 // Gives a rect a picture of one colour with rounded corners.
 ui::Image* Fill(ui::RectTransform* rect, engine::Color color, float radius);
+// A scroll view over the whole parent ("PNL_ScrollRect", its viewport "PNL_ViewportContainer") that the screen
+// moves page by page itself: it does not follow drags, so that a swipe flips a page and taps nothing.
+ui::ScrollRect* PageScroller(engine::Transform* parent);
 
 // A term's text in the current language, or the term itself when it has none.
 std::string English(const std::string& term);

@@ -1,5 +1,6 @@
 // The edit-comic screen: Done only once every panel has a photo, page flipping by swipes and keys with the
-// cool-down, the jump to a page asked for, pages that fill the window's height, and the back key under popups.
+// cool-down, the jump to a page asked for, pages that fill the window's height one at a time, and the back key
+// under popups.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -108,18 +109,23 @@ TEST_F(EditorFixture, OnePageComicKeepsItsCounterAndNeedsNoScrollHint) {
 
 class PageFit : public EditorFixture, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
-TEST_P(PageFit, APageFillsTheWindowHeightAndSitsInTheMiddle) {
+TEST_P(PageFit, APageFillsTheWindowHeightAndStandsAloneInTheMiddle) {
     const auto [w, h] = GetParam();
     graphics::Screen::SetResolution(w, h);
     BlankComic({EComicLayouts::Layout1, EComicLayouts::Layout2});
     OpenEditComic(1);
     Frame(10);
-    ComicPage* page = PageViews().at(1);
-    auto corners = static_cast<ui::RectTransform*>(page->transform())->GetWorldCorners();
-    const float top = corners[2].y, bottom = corners[0].y;
-    const float left = corners[0].x, right = corners[2].x;
+    auto corners = [this](int index) {
+        return static_cast<ui::RectTransform*>(PageViews().at(index)->transform())->GetWorldCorners();
+    };
+    const auto page = corners(1);
+    const float top = page[2].y, bottom = page[0].y;
+    const float left = page[0].x, right = page[2].x;
     EXPECT_NEAR(top - bottom, float(h), 2.0f);
     EXPECT_NEAR((left + right) * 0.5f, w * 0.5f, 2.0f);
+    // Its neighbours wait beyond the window's sides, not under the buttons beside it.
+    EXPECT_LE(corners(0)[2].x, 1.0f);
+    EXPECT_GE(corners(2)[0].x, float(w) - 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PageFit,

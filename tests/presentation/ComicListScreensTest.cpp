@@ -1,5 +1,5 @@
-// The comic list (order, hidden and draft entries, titles, delete), the reader's swipes, the preview's music and
-// the music popup's preview rules.
+// The comic list (order, hidden and draft entries, titles, delete), the reader's swipes and its one page at a
+// time without camera hints, the preview's music and the music popup's preview rules.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +10,13 @@
 
 #include "comic/PremadeStoryMap.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/graphics/Screen.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/ComicBook.h"
 #include "presentation/ComicCoverButton.h"
+#include "presentation/ComicPage.h"
+#include "presentation/ComicPanel.h"
 #include "presentation/ListScreenFixture.h"
 #include "presentation/MusicButton.h"
 #include "presentation/PopupDeleteComic.h"
@@ -196,6 +201,46 @@ TEST_F(ComicListScreens, TheReaderFollowsSwipesWithinItsPages) {
         }
         screens->Hide(EScreen::Screen_ReadComic);
         Settle();
+    }
+}
+
+TEST_F(ComicListScreens, TheReaderShowsOnePageAtATimeWithEmptyPanelsLeftBlank) {
+    const int id = Comic("Pebble Parade", {EComicLayouts::Layout1, EComicLayouts::Layout2});
+    for (auto [w, h] : {std::pair{2048, 1536}, std::pair{1920, 1080}}) {
+        graphics::Screen::SetResolution(w, h);
+        manager->ClearComic();
+        manager->LoadComic(id);
+        auto* book = manager->comicObject->GetComponent<ComicBook>();
+        const float ownSpacing = book->layoutGroup->m_Spacing;
+        Show(EScreen::Screen_ReadComic);
+        ScreenViewComic* r = reader();
+        ASSERT_TRUE(r);
+        const auto view = static_cast<ui::RectTransform*>(r->m_ViewportContainer.get())->GetWorldCorners();
+        for (int shown = 0; shown < 3; ++shown) {
+            for (int i = 0; i < 3; ++i) {
+                const auto page =
+                    static_cast<ui::RectTransform*>(book->comicBookPages.at(i)->transform())->GetWorldCorners();
+                if (i == shown) {
+                    EXPECT_NEAR(page[2].y - page[0].y, view[2].y - view[0].y, 2.0f) << w << "x" << h;
+                    EXPECT_NEAR(page[0].x + page[2].x, view[0].x + view[2].x, 2.0f) << w << "x" << h;
+                } else {
+                    EXPECT_TRUE(page[2].x <= view[0].x + 1 || page[0].x >= view[2].x - 1)
+                        << "page " << i << " shows beside page " << shown << " at " << w << "x" << h;
+                }
+            }
+            r->OnSwipeComic(SwipeDirection::Left);
+            Frame();
+        }
+        const auto panels = manager->comicObject->GetComponentsInChildren<ComicPanel>(true);
+        ASSERT_FALSE(panels.empty());
+        for (ComicPanel* panel : panels)
+            EXPECT_FALSE(panel->placeholder->gameObject()->activeInHierarchy()) << "no camera hint while reading";
+        screens->Hide(EScreen::Screen_ReadComic);
+        Settle();
+        // The comic goes back as it came: hints and spacing for the editor.
+        for (ComicPanel* panel : panels)
+            EXPECT_TRUE(panel->placeholder->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(book->layoutGroup->m_Spacing, ownSpacing);
     }
 }
 

@@ -1,8 +1,9 @@
-// Page templates are built from the layout data with the names the app finds them by, story starters carry
-// their pages and records, and each page's animation travels across its panels.
+// Page templates are built from the layout data with the names the app finds them by (each panel's number in
+// sight), story starters carry their pages and records, and each page's animation travels across its panels.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "comic/ComicViewFixture.h"
 #include "comic/PremadeStory.h"
@@ -48,10 +49,32 @@ TEST_F(PageTemplateTest, EveryLayoutHasItsPanelsInReadingOrderWithTheNamedParts)
             ASSERT_NE(badge, nullptr);
             EXPECT_EQ(badge->transform()->Find("TXT_Number")->gameObject()->GetComponent<ui::TextBase>()->text(),
                       std::to_string(i + 1));
+            const auto mark = static_cast<ui::RectTransform*>(badge->transform())->GetWorldCorners();
+            const auto frame = panel->GetWorldCorners();
+            EXPECT_TRUE(mark[0].x >= frame[0].x && mark[2].x <= frame[2].x && mark[0].y >= frame[0].y &&
+                        mark[2].y <= frame[2].y)
+                << "panel " << i + 1 << "'s number stands inside it";
             const engine::Rect want = layout.panels[static_cast<size_t>(i)].rect;
             EXPECT_NEAR(panel->rect().width, want.width * content.pageSize.x, 0.5f);
             EXPECT_NEAR(panel->localPosition().x, (want.center().x - 0.5f) * content.pageSize.x, 0.5f);
             EXPECT_NEAR(panel->localPosition().y, (want.center().y - 0.5f) * content.pageSize.y, 0.5f);
+        }
+        // The cover's title banner stays over the page while the playback zooms onto the panels: no panel's
+        // number goes under it, neither on the whole page nor at any stop of the zoom.
+        if (engine::Transform* banner = root->Find("IMG_CoverSubtitle")) {
+            const auto title = static_cast<ui::RectTransform*>(banner)->GetWorldCorners();
+            std::vector<PageTravel::Stop> stops = PageTravel::Stops(layout, content.pageSize);
+            stops.insert(stops.begin(), PageTravel::Stop{});
+            for (const PageTravel::Stop& stop : stops) {
+                panels->SetLocalScale({stop.scale, stop.scale, 1});
+                panels->SetLocalPosition({stop.position.x, stop.position.y, 0});
+                for (PanelNumber* badge : panels->GetComponentsInChildren<PanelNumber>()) {
+                    const auto mark = static_cast<ui::RectTransform*>(badge->transform())->GetWorldCorners();
+                    EXPECT_TRUE(mark[2].y <= title[0].y || mark[0].y >= title[2].y || mark[2].x <= title[0].x ||
+                                mark[0].x >= title[2].x)
+                        << "the banner covers a number at zoom " << stop.scale;
+                }
+            }
         }
         auto* animator = page->GetComponent<animation::Animator>();
         ASSERT_NE(animator, nullptr);

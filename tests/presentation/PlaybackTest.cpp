@@ -2,6 +2,8 @@
 // the panel sounds queued in order, and a page can zoom onto its panels by itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "comic/ComicViewFixture.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/ui/Canvas.h"
@@ -91,8 +93,18 @@ TEST_F(PlaybackTest, AThreePageComicPlaysOnceWithItsSoundsInPanelOrder) {
 
     travelling->AllCases();
     EXPECT_EQ(travelling->state(), CameraTravelling::EState::MoveNextCase);
-    PlayUntilDone(120);
+    // Every frame shows a page: the copy "RootLayout" has brought into view is active, to the very end.
+    for (int frame = 0; frame < 1200 && !completed; ++frame) {
+        Frame();
+        const float y = travelling->rootLayout()->transform()->localPosition().y;
+        for (const auto& copy : travelling->pageCopies()) {
+            if (std::fabs(copy->transform()->localPosition().y + y) < 0.5f) {
+                EXPECT_TRUE(copy->activeSelf()) << "frame " << frame;
+            }
+        }
+    }
     EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(travelling->pageCopies()[2]->activeSelf()) << "the last page stays in view";
     EXPECT_EQ(sounds->nextIndex(), static_cast<int>(expectedSounds.size())) << "one sound event per panel";
     EXPECT_EQ(travelling->currentLayout(), 2);
     EXPECT_FALSE(travelling->gameObject()->activeSelf()) << "a finished playback switches itself off";

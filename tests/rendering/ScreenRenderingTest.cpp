@@ -1,4 +1,5 @@
-// The rendering screen on a configured screen manager: a pause while recording fails the rendering.
+// The rendering screen on a configured screen manager: a finished rendering shows the video's cover to watch it,
+// and a pause while recording fails the rendering.
 #include <gtest/gtest.h>
 
 #include "comic/ComicManager.h"
@@ -10,9 +11,12 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/Screen.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/video/VideoPlayer.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
+#include "presentation/PanelNumber.h"
+#include "rendering/PopupRenderingCanvas.h"
 #include "rendering/RenderingTemplates.h"
 #include "rendering/ScreenRendering.h"
 #include "screens/ScreenManager.h"
@@ -47,6 +51,43 @@ protected:
         ScreenFixture::TearDown();
     }
 };
+
+TEST_F(ScreenRenderingTest, AFinishedRenderingShowsTheVideosCoverWithAPlaySign) {
+    screens->Show(EScreen::Screen_Rendering, EScreenHistory::Register);
+    ScreenRendering* screen = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] {
+        screen = screens->GetScreen<ScreenRendering>(EScreen::Screen_Rendering);
+        return screen && screen->isRecording();
+    }));
+    ASSERT_TRUE(screen->m_ProgressBar && screen->m_ProgressBar->handleRect);
+    EXPECT_FALSE(screen->m_ProgressBar->handleRect->gameObject()->activeSelf()) << "a progress bar has no knob";
+    ASSERT_TRUE(screen->m_PreviewPlay);
+    EXPECT_FALSE(screen->m_PreviewPlay->gameObject()->activeSelf());
+    // The editor's panel numbers stay out of the video.
+    auto* popup = screens->GetScreen<PopupRenderingCanvas>(EScreen::Popup_RenderingCanvas);
+    ASSERT_TRUE(popup && popup->m_TravelingCamera);
+    for (const auto& copy : popup->m_TravelingCamera->pageCopies()) {
+        for (PanelNumber* number : copy->GetComponentsInChildren<PanelNumber>(true))
+            EXPECT_FALSE(number->gameObject()->activeSelf());
+    }
+
+    // The recorder finishes the file on its own threads; frames run until it has reported it.
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->savePath().empty(); }));
+    auto* poster = dynamic_cast<graphics::Texture2D*>(screen->m_ComicRenderImage->texture());
+    ASSERT_NE(poster, nullptr) << "the preview shows a picture of its own, not the camera that filmed the video";
+    const engine::Color background = manager->currentComic()->backgroundColor;
+    const engine::Color corner = poster->GetPixel(4, 4),
+                        middle = poster->GetPixel(poster->width() / 2, poster->height() / 2);
+    EXPECT_NEAR(corner.r, background.r, 0.02f);
+    EXPECT_NEAR(corner.b, background.b, 0.02f);
+    EXPECT_GT(std::abs(middle.r - background.r) + std::abs(middle.g - background.g) + std::abs(middle.b - background.b),
+              0.1f)
+        << "the cover page is in the middle";
+    EXPECT_TRUE(screen->m_PreviewPlay->gameObject()->activeInHierarchy());
+    screen->m_PreviewPlay->onClick.Invoke();
+    EXPECT_NE(video::VideoPlayer::current(), nullptr);
+    video::VideoPlayer::current()->Stop();
+}
 
 TEST_F(ScreenRenderingTest, APauseWhileRecordingFailsTheRenderingAndDoesNotCount) {
     engine::PlayerPrefs::SetInt(ScreenRendering::RENDER_COUNT, 4);

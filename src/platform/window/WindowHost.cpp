@@ -38,10 +38,14 @@ struct WindowHost::Impl {
     bool keyboardListed = true;  // the machine lists a typing keyboard, or cannot tell
     int touchScreens = 0;
     std::function<void()> before, after;
-    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastStep;
     std::chrono::steady_clock::time_point lastShown;
     bool stepped = false;
+
+    std::chrono::steady_clock::time_point Now() const {
+        return options.clock ? options.clock() : std::chrono::steady_clock::now();
+    }
 
     void UpdateSizes() {
         int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -93,7 +97,7 @@ struct WindowHost::Impl {
     bool DisplayDue() {
         const int fps = engine::Application::targetFrameRate();
         const auto period = std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Now();
         if (now - lastShown < period)
             return false;
         lastShown = now;
@@ -106,13 +110,13 @@ struct WindowHost::Impl {
         if (fps > 0) {
             const auto period = std::chrono::microseconds(1000000 / fps);
             const auto due = lastFrame + period;
-            const auto now = std::chrono::steady_clock::now();
+            const auto now = Now();
             if (due > now) {
                 SDL_Delay(
                     static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count()));
             }
         }
-        lastFrame = std::chrono::steady_clock::now();
+        lastFrame = Now();
     }
 };
 
@@ -144,6 +148,7 @@ void SetIcon(SDL_Window* window) {
 
 WindowHost::WindowHost(WindowOptions options) : mImpl(std::make_unique<Impl>()) {
     mImpl->options = std::move(options);
+    mImpl->lastFrame = mImpl->Now();
 }
 
 WindowHost::~WindowHost() {
@@ -285,7 +290,7 @@ bool WindowHost::RunFrame() {
     engine::Input::SetFrame(m.input.TakeFrame());
     if (m.before)
         m.before();
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m.Now();
     const float delta = m.stepped ? std::chrono::duration<float>(now - m.lastStep).count() : 1.0f / 60.0f;
     m.lastStep = now;
     m.stepped = true;

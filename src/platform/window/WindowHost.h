@@ -2,6 +2,7 @@
 // Runs the engine in an SDL2 window: a resizable window titled "Quillmoor Comic Maker", the renderer's frame
 // shown each frame with vsync, frames paced by Application::targetFrameRate, and input pumped into
 // engine::Input before every frame.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ struct WindowOptions {
     // SDL's software renderer instead of the GPU one (no vsync; for machines without working GL drivers).
     bool softwareRenderer = false;
     std::string title = "Quillmoor Comic Maker";
+    // The time the frame pacing and the display rate go by; empty: the steady clock (tests step their own).
+    std::function<std::chrono::steady_clock::time_point()> clock = {};
 };
 
 class WindowHost {

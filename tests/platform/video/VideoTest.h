@@ -38,6 +38,7 @@ struct Probe {
     AVCodecID video = AV_CODEC_ID_NONE, audio = AV_CODEC_ID_NONE;
     int width = 0, height = 0;
     double fps = 0, duration = 0;
+    int64_t frames = 0;  // pictures of the video stream, as its index counts them
     int sampleRate = 0, channels = 0;
 };
 
@@ -54,6 +55,7 @@ inline Probe ProbeFile(const std::filesystem::path& file) {
             p.width = s->codecpar->width;
             p.height = s->codecpar->height;
             p.fps = av_q2d(s->avg_frame_rate);
+            p.frames = s->nb_frames;
         } else if (s->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             p.audio = s->codecpar->codec_id;
             p.sampleRate = s->codecpar->sample_rate;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/PngCodec.h"
@@ -212,3 +214,40 @@ TEST_F(HostTest, WindowHostOpensARealWindow) {
 }
 
 }  // namespace
+
+TEST_F(HostTest, WhileRecordingFramesRunUnpacedAndTheWindowShowsTheLatestAtItsRate) {
+    // SDL's dummy video driver, asked for by name, gives a window without a display.
+    ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
+    using namespace std::chrono_literals;
+    auto now = std::chrono::steady_clock::time_point{} + 10s;
+    window::WindowOptions options{320, 240, false, false, true};
+    options.clock = [&now] { return now; };
+    window::WindowHost host(options);
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    // Which of the host's frames put a picture on the window.
+    std::vector<int> shown;
+    int frame = 0, drawn = graphics::Renderer::frameCount();
+    host.SetAfterFrame([&] {
+        if (graphics::Renderer::frameCount() != drawn)
+            shown.push_back(frame);
+        drawn = graphics::Renderer::frameCount();
+        ++frame;
+    });
+
+    // Recording: a fixed 1/30 s step each frame, the clock moving 10 ms per frame, the window shown 15 times a second.
+    engine::Application::SetTargetFrameRate(15);
+    engine::Time::SetCaptureFramerate(30);
+    host.SetBeforeFrame([&now] { now += 10ms; });
+    const float start = engine::Time::time();
+    EXPECT_EQ(host.Run(21), 0);
+    EXPECT_NEAR(engine::Time::time() - start, 21.0f / 30, 1e-4f) << "every step is one capture step";
+    EXPECT_EQ(shown, (std::vector<int>{0, 7, 14})) << "a picture each 66.7 ms of the clock, the frames between skipped";
+
+    // Recording over: every frame is drawn again, paced by the target rate.
+    engine::Time::SetCaptureFramerate(0);
+    host.SetBeforeFrame([&now] { now += 70ms; });
+    shown.clear();
+    EXPECT_EQ(host.Run(3), 0);
+    EXPECT_EQ(shown, (std::vector<int>{21, 22, 23}));
+}
