@@ -22,6 +22,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--on-screen-keyboard") {
+            o.onScreenKeyboard = true;
         } else if (a == "--data-dir") {
             if (!value(v))
                 return false;
@@ -70,6 +72,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
 
 const char* AppUsage() {
     return "usage: comic-maker [--data-dir DIR] [--camera auto|none|synthetic|file:PATH|/dev/videoN]\n"
-           "                   [--fullscreen] [--size WxH]\n"
-           "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n";
+           "                   [--fullscreen] [--size WxH] [--on-screen-keyboard]\n"
+           "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n"
+           "                   [--on-screen-keyboard]\n";
 }

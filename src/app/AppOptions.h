@@ -8,6 +8,7 @@ struct AppOptions {
     bool help = false;
     bool headless = false;
     bool fullscreen = false;
+    bool onScreenKeyboard = false;     // --on-screen-keyboard: text entry always shows the on-screen keyboard
     std::filesystem::path dataDir;     // --data-dir DIR (else QCM_DATA_DIR or the XDG data folder)
     std::string camera = "auto";       // --camera auto|none|synthetic|file:PATH|/dev/videoN
     std::filesystem::path script;      // --script FILE (headless)

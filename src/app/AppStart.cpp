@@ -4,12 +4,20 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputFieldBase.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/TextBase.h"
+#include "sound/SoundManager.h"
+#include "widgets/TemplateParts.h"
 
 void StartApp() {
     RegisterAppContent();  // every start: a reset of the engine forgets the registered templates and scenes
+    // The on-screen keyboard's keys click like every other button.
+    ui::OnScreenKeyboard::SetClickSound([] {
+        if (SoundManager::IsInstantiated())
+            SoundManager::Instance()->PlaySound(widgets::kClickSound);
+    });
     engine::SceneManager::LoadSceneAsync("Launch");
 }
 

@@ -114,7 +114,7 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
     static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",  "type", "expect", "screenshot", "quit"};
+                                  "key",  "type", "expect", "screenshot", "quit",  "on-screen-keyboard"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -416,6 +416,14 @@ bool ScriptRunner::StartStep(const Step& step) {
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
             return Fail("expect what? (active, inactive, missing, text, screen)");
+        }
+        if (kind == "on-screen-keyboard") {
+            if (!need(2))
+                return false;
+            if (w[1] != "on" && w[1] != "off")
+                return Fail("write: on-screen-keyboard on|off");
+            Input::SetOnScreenKeyboardRequested(w[1] == "on");
+            return true;
         }
         if (kind == "quit") {
             engine::Application::Quit();

@@ -9,6 +9,7 @@
 //     wheel PATH|X,Y NOTCHES [shift]  the mouse wheel over a point (y > 0 away from the user), Shift held
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed
+//     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
 //     expect screen Screen_X       the screen is shown
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds

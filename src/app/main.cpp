@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     camera::Cameras::Configure(options.camera, error);
+    engine::Input::SetOnScreenKeyboardRequested(options.onScreenKeyboard);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::error_code ec;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "analytics/KorvelTracking.h"
 #include "comic/ComicManager.h"
@@ -19,6 +20,7 @@
 #include "platform/localization/LocalizationManager.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
 #include "presentation/PanelShape.h"
@@ -361,6 +363,11 @@ void ScreenEditPanel::CopyPicture() {
         m_PictureTemplate->SetSizeDelta(size);
         const float scale = std::min(room.x / size.x, room.y / size.y);
         m_PictureTemplate->SetLocalScale({scale, scale, 1});
+        // The frame's rotate button stays big enough for a child's finger on a picture drawn smaller than its panel.
+        if (_selectionElement && _selectionElement->m_RotateButton && scale > 0) {
+            const float grow = std::max(1.0f, 1.0f / scale);
+            _selectionElement->m_RotateButton->transform()->SetLocalScale({grow, grow, 1});
+        }
     }
     ui::RawImage* source = _comicPanel->snapshotImage();
     if (!m_SnapshotImage || !source)
@@ -721,6 +728,37 @@ void ScreenEditPanel::Update() {
         m_FTUE_MoreSoundArrow->SetActive(false);
     }
     AnimateDrawers();
+    KeepTypedBubbleAboveKeyboard();
+}
+
+void ScreenEditPanel::KeepTypedBubbleAboveKeyboard() {
+    constexpr float kClearance = 24;  // screen pixels between the bubble and the keyboard
+    // The picture's area (the picture with the cover overlay) moves as one, the way a device pans a window.
+    auto* area =
+        m_PictureTemplate ? dynamic_cast<ui::RectTransform*>(m_PictureTemplate->transform()->parent()) : nullptr;
+    if (!area || !area->parent())
+        return;
+    float lift = 0;
+    const ui::OnScreenKeyboard* keyboard = ui::OnScreenKeyboard::shown();
+    auto* bubble =
+        _selectedSpeechElement ? dynamic_cast<ui::RectTransform*>(_selectedSpeechElement->transform()) : nullptr;
+    if (keyboard && bubble) {
+        float bottom = std::numeric_limits<float>::max();
+        for (const engine::Vector3& corner : bubble->GetWorldCorners())
+            bottom = std::min(bottom, corner.y);
+        // Where the bubble's bottom is with the area at home; the lift is never more than the keyboard's height.
+        const float top = keyboard->screenTop();
+        lift = std::clamp(top + kClearance - (bottom - mKeyboardLift), 0.0f, top);
+    }
+    if (lift == mKeyboardLift)
+        return;
+    if (mKeyboardLift == 0)
+        mPictureHome = area->anchoredPosition();
+    mKeyboardLift = lift;
+    // Screen pixels into the units of the area's parent (the popup's canvas scale and transition).
+    const engine::Transform* parent = area->parent();
+    const float up = parent->InverseTransformPoint({0, lift, 0}).y - parent->InverseTransformPoint({0, 0, 0}).y;
+    area->SetAnchoredPosition({mPictureHome.x, mPictureHome.y + up});
 }
 
 void ScreenEditPanel::ColorCoverOverlay(engine::Color main, engine::Color secondary) {

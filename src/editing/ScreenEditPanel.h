@@ -178,6 +178,8 @@ private:
     MultiTouchUIManipulation* EnableManipulation(engine::GameObject* element);
     void CopyPicture();
     void AnimateDrawers();
+    // While the on-screen keyboard is up, raises the picture just enough that the bubble being typed stays above it.
+    void KeepTypedBubbleAboveKeyboard();
     // Colours the cover frames of the popup and keeps the title readable on them.
     void ColorCoverOverlay(engine::Color main, engine::Color secondary);
 
@@ -201,6 +203,8 @@ private:
     std::vector<std::shared_ptr<StickerData>> mUnshownStickers;
     std::vector<std::shared_ptr<NarrationData>> mUnshownBubbles;
     bool mWrittenBack = false;
+    float mKeyboardLift = 0;  // screen pixels the picture is raised by for the on-screen keyboard
+    engine::Vector2 mPictureHome;
     // A sticker or bubble took hold of a finger since the screen was last free of touches: another finger of
     // that gesture lifted on the catch-all is part of it, not a tap that clears the selection.
     bool mElementGesture = false;

@@ -8,6 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/OnScreenKeyboard.h"
 
 namespace {
 
@@ -53,8 +54,14 @@ void ScreenManager::Init() {
 
 void ScreenManager::Update() {
     mCommandControl.ProcessCommand();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
-        OfferApplicationBack();
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        return;
+    // The back key first puts the on-screen keyboard away, as it does on a device.
+    if (ui::OnScreenKeyboard* keyboard = ui::OnScreenKeyboard::shown()) {
+        keyboard->Dismiss();
+        return;
+    }
+    OfferApplicationBack();
 }
 
 void ScreenManager::OfferApplicationBack() {

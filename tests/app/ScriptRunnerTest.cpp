@@ -90,6 +90,18 @@ TEST_F(ScriptRunnerTest, WheelTurnsForOneFrameOverThePointWithShiftWhenAsked) {
     EXPECT_TRUE(Run("wheel 1,1 1 ctrl\n").failed());
 }
 
+TEST_F(ScriptRunnerTest, OnScreenKeyboardStepSwitchesTheKeyboardOnAndOff) {
+    ScriptRunner on = Run("on-screen-keyboard on\n");
+    ASSERT_FALSE(on.failed()) << on.failure();
+    EXPECT_TRUE(Input::onScreenKeyboardWanted());
+    ScriptRunner off = Run("on-screen-keyboard off\n");
+    ASSERT_FALSE(off.failed()) << off.failure();
+    EXPECT_FALSE(Input::onScreenKeyboardWanted());
+    ScriptRunner bad = Run("on-screen-keyboard maybe\n");
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.failure().find("on|off"), std::string::npos) << bad.failure();
+}
+
 // Records the touches of every frame that has some.
 class TouchFrameLog : public Behaviour {
 public:

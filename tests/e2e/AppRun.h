@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -89,6 +90,15 @@ protected:
 inline std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What `comic-tool dump` prints for one of the app's files, written beside it as "<name>.json"; empty when the tool
+// fails.
+inline std::string DumpFile(const fs::path& file) {
+    const fs::path json = fs::path(file).concat(".json");
+    const std::string cmd =
+        "'" + std::string(QCM_BINARY_DIR) + "/comic-tool' dump '" + file.string() + "' > '" + json.string() + "'";
+    return std::system(cmd.c_str()) == 0 ? ReadFile(json) : std::string();
 }
 
 }  // namespace e2e

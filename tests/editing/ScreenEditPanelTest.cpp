@@ -11,6 +11,7 @@
 #include "editing/FingerFrames.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/PointerEventData.h"
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPanel.h"
@@ -466,6 +467,59 @@ TEST_F(ScreenEditPanelTest, ColourSetOnTheCoverRecoloursCoverAndNarration) {
     EXPECT_EQ(coverView->coverSubtitleFrame->color(), swatch->colorSet.secondaryColor);
     auto* picture = p->speechElements().at(0)->transform()->Find("IMG_Bubble")->gameObject()->GetComponent<ui::Image>();
     EXPECT_EQ(picture->color(), swatch->colorSet.secondaryColor);
+}
+
+}  // namespace
+
+namespace {
+
+float Bottom(engine::Transform* t) {
+    float bottom = 1e9f;
+    for (const engine::Vector3& c : static_cast<ui::RectTransform*>(t)->GetWorldCorners())
+        bottom = std::min(bottom, c.y);
+    return bottom;
+}
+
+TEST_F(ScreenEditPanelTest, TheOnScreenKeyboardLeavesTheBubbleBeingTypedInSight) {
+    engine::Input::SetOnScreenKeyboardRequested(true);
+    NarrationData low = kBubbles[0];
+    low.positionY = -300;
+    ScreenEditPanel* p = Open(PanelWith({}, {low}));
+    auto* area = static_cast<ui::RectTransform*>(p->transform()->Find("PNL_Content/PNL_PictureArea"));
+    ASSERT_NE(area, nullptr);
+    const engine::Vector2 home = area->anchoredPosition();
+    auto* bubble = p->speechElements()[0]->GetComponent<MultiTouchUIManipulation>();
+    bubble->onManipulationBegin.Invoke(bubble);
+    bubble->onManipulationEnd.Invoke(bubble);
+    bubble->onManipulationBegin.Invoke(bubble);
+    bubble->onManipulationEnd.Invoke(bubble);
+    Frame(30);
+    ui::OnScreenKeyboard* keyboard = ui::OnScreenKeyboard::shown();
+    ASSERT_NE(keyboard, nullptr) << "the second touch opens the bubble's text, and with it the keyboard";
+    EXPECT_GT(area->anchoredPosition().y, home.y) << "the picture rises";
+    EXPECT_GE(Bottom(bubble->transform()), keyboard->screenTop()) << "the bubble is above the keyboard";
+
+    keyboard->PressCharacter("!");
+    EXPECT_EQ(p->speechElements()[0]->text(), "Hi there!");
+    // The back key puts the keyboard away first, and only then leaves the popup.
+    engine::Input::Frame back;
+    back.keysDown.push_back(engine::KeyCode::Escape);
+    engine::Input::SetFrame(back);
+    Frame();
+    engine::Input::SetFrame({});
+    Frame();
+    EXPECT_EQ(ui::OnScreenKeyboard::shown(), nullptr);
+    EXPECT_FALSE(p->m_TextInputField->isFocused());
+    EXPECT_EQ(popup(), p);
+    EXPECT_EQ(area->anchoredPosition(), home) << "and settles back when the keyboard goes";
+    engine::Input::SetFrame(back);
+    Frame();
+    engine::Input::SetFrame({});
+    Settle();
+    EXPECT_EQ(popup(), nullptr);
+    const auto& written = *comic()->panelList.at(1)->narrationList.at(0);
+    EXPECT_FLOAT_EQ(written.positionY, -300) << "the lift moves the view, not the bubble";
+    EXPECT_EQ(written.text, "Hi there!");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextBase.h"
@@ -116,41 +117,47 @@ bool Seen(engine::GameObject* go) {
     return true;
 }
 
-// The faults on the screens shown now, one line each.
+// The faults of one shown tree (a screen, the on-screen keyboard), added to `faults` one line each.
+void CheckTree(engine::GameObject* root, std::vector<std::string>& faults) {
+    for (ui::TextBase* text : root->GetComponentsInChildren<ui::TextBase>(false)) {
+        auto* rect = text->gameObject()->GetComponent<ui::RectTransform>();
+        graphics::TextStyle style = StyleOf::Get(*text);
+        if (!rect || !text->enabled() || style.text.empty() || style.color.a <= 0 || !Seen(text->gameObject()))
+            continue;
+        graphics::TextLayout layout;
+        layout.Update(style, rect->rect().size());
+        const engine::Vector2 used = layout.size(), box = rect->rect().size();
+        if (used.x > box.x + 1 || used.y > box.y + 1)
+            faults.push_back("text overflows: " + PathOf(text->transform()) + " \"" + text->visibleText() +
+                             "\" needs " + std::to_string(int(used.x)) + "x" + std::to_string(int(used.y)) + " in " +
+                             std::to_string(int(box.x)) + "x" + std::to_string(int(box.y)));
+    }
+    for (ui::Button* button : root->GetComponentsInChildren<ui::Button>(false)) {
+        auto* rect = button->gameObject()->GetComponent<ui::RectTransform>();
+        auto* canvas = button->gameObject()->GetComponentInParent<ui::Canvas>();
+        if (!rect || !canvas || !button->enabled() || !button->IsInteractable() || !Seen(button->gameObject()))
+            continue;
+        const engine::Vector2 size = ReferenceSize(rect, canvas->rootCanvas());
+        if (size.x < kMinButton - 0.5f || size.y < kMinButton - 0.5f)
+            faults.push_back("button too small: " + PathOf(button->transform()) + " " + std::to_string(int(size.x)) +
+                             "x" + std::to_string(int(size.y)));
+        // Buttons of a scrolling list may lie outside the screen until the list is scrolled to them.
+        if (!button->gameObject()->GetComponentInParent<ui::ScrollRect>() && !OnCanvas(rect, canvas->rootCanvas()))
+            faults.push_back("button off the screen: " + PathOf(button->transform()));
+    }
+}
+
+// The faults on the screens shown now and on the on-screen keyboard when it is up, one line each.
 std::vector<std::string> CheckShownScreens() {
     std::vector<std::string> faults;
     ScreenManager* manager = ScreenManager::Instance();
     for (EScreen id : engine::Enum<EScreen>::Values()) {
         BaseScreen* screen = manager->GetScreen(id);
-        if (!screen || !ScriptRunner::IsScreenShown(engine::Enum<EScreen>::Name(id)))
-            continue;
-        for (ui::TextBase* text : screen->gameObject()->GetComponentsInChildren<ui::TextBase>(false)) {
-            auto* rect = text->gameObject()->GetComponent<ui::RectTransform>();
-            graphics::TextStyle style = StyleOf::Get(*text);
-            if (!rect || !text->enabled() || style.text.empty() || style.color.a <= 0 || !Seen(text->gameObject()))
-                continue;
-            graphics::TextLayout layout;
-            layout.Update(style, rect->rect().size());
-            const engine::Vector2 used = layout.size(), box = rect->rect().size();
-            if (used.x > box.x + 1 || used.y > box.y + 1)
-                faults.push_back("text overflows: " + PathOf(text->transform()) + " \"" + text->visibleText() +
-                                 "\" needs " + std::to_string(int(used.x)) + "x" + std::to_string(int(used.y)) +
-                                 " in " + std::to_string(int(box.x)) + "x" + std::to_string(int(box.y)));
-        }
-        for (ui::Button* button : screen->gameObject()->GetComponentsInChildren<ui::Button>(false)) {
-            auto* rect = button->gameObject()->GetComponent<ui::RectTransform>();
-            auto* canvas = button->gameObject()->GetComponentInParent<ui::Canvas>();
-            if (!rect || !canvas || !button->enabled() || !button->IsInteractable() || !Seen(button->gameObject()))
-                continue;
-            const engine::Vector2 size = ReferenceSize(rect, canvas->rootCanvas());
-            if (size.x < kMinButton - 0.5f || size.y < kMinButton - 0.5f)
-                faults.push_back("button too small: " + PathOf(button->transform()) + " " +
-                                 std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-            // Buttons of a scrolling list may lie outside the screen until the list is scrolled to them.
-            if (!button->gameObject()->GetComponentInParent<ui::ScrollRect>() && !OnCanvas(rect, canvas->rootCanvas()))
-                faults.push_back("button off the screen: " + PathOf(button->transform()));
-        }
+        if (screen && ScriptRunner::IsScreenShown(engine::Enum<EScreen>::Name(id)))
+            CheckTree(screen->gameObject(), faults);
     }
+    if (ui::OnScreenKeyboard* keyboard = ui::OnScreenKeyboard::shown())
+        CheckTree(keyboard->gameObject(), faults);
     return faults;
 }
 

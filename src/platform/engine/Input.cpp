@@ -14,6 +14,9 @@ struct State {
     bool buttonsUp[3] = {false, false, false};
     Vector2 screen{1280, 960};
     float dpi = 96.0f;
+    bool touchInUse = false;
+    bool keyboardPresent = true;
+    bool onScreenKeyboardRequested = false;
 };
 State& S() {
     static State s;
@@ -96,6 +99,28 @@ float Input::screenDpi() {
 void Input::SetScreenDpi(float dpi) {
     if (dpi > 0)
         S().dpi = dpi;
+}
+bool Input::touchInUse() {
+    return S().touchInUse;
+}
+bool Input::keyboardPresent() {
+    return S().keyboardPresent;
+}
+bool Input::onScreenKeyboardRequested() {
+    return S().onScreenKeyboardRequested;
+}
+bool Input::onScreenKeyboardWanted() {
+    const State& s = S();
+    return s.onScreenKeyboardRequested || s.touchInUse || !s.keyboardPresent;
+}
+void Input::SetTouchInUse(bool value) {
+    S().touchInUse = value;
+}
+void Input::SetKeyboardPresent(bool value) {
+    S().keyboardPresent = value;
+}
+void Input::SetOnScreenKeyboardRequested(bool value) {
+    S().onScreenKeyboardRequested = value;
 }
 void Input::Reset() {
     S() = State{};

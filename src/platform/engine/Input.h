@@ -58,6 +58,13 @@ public:
     static Vector2 screenSize();
     // Pixels per inch of the screen the app is shown on (96 until a host knows better).
     static float screenDpi();
+    // Whether the user works by touch (a finger was seen, or the device has a touch screen) and whether a physical
+    // keyboard is known to be there; the host reports both. Text entry then shows an on-screen keyboard, as it
+    // does when the user asked for one.
+    static bool touchInUse();
+    static bool keyboardPresent();
+    static bool onScreenKeyboardRequested();
+    static bool onScreenKeyboardWanted();
 
     // Host side: the state for the next frame.
     struct Frame {
@@ -75,6 +82,9 @@ public:
     static void SetFrame(Frame frame);
     static void SetScreenSize(Vector2 size);
     static void SetScreenDpi(float dpi);
+    static void SetTouchInUse(bool value);
+    static void SetKeyboardPresent(bool value);
+    static void SetOnScreenKeyboardRequested(bool value);
     static void Reset();
 };
 

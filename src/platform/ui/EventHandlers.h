@@ -72,5 +72,8 @@ class ICancelHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnCancel(BaseEventData& eventData) = 0;
 };
+// Marks a part that works on the selected object without taking the selection (an on-screen keyboard): a press
+// on it or on its children leaves the selection as it is.
+class ISelectionKeeper : public virtual IEventSystemHandler {};
 
 }  // namespace ui

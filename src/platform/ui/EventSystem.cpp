@@ -234,6 +234,8 @@ void EventSystem::ProcessPointer(Pointer& p, engine::Vector2 position, bool pres
 }
 
 void EventSystem::DeselectIfSelectionChanged(engine::GameObject* currentOver) {
+    if (ExecuteEvents::GetEventHandler<ISelectionKeeper>(currentOver))
+        return;
     engine::GameObject* handler = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOver);
     if (handler != mSelected.get())
         SetSelectedGameObject(nullptr);

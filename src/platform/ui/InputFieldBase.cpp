@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/OnScreenKeyboard.h"
 
 namespace ui {
 
@@ -109,12 +110,15 @@ void InputFieldBase::ActivateInputField() {
         es->SetSelectedGameObject(gameObject());
     }
     UpdateLabel();
+    if (mFocused && engine::Input::onScreenKeyboardWanted())
+        OnScreenKeyboard::Open(this);
 }
 
 void InputFieldBase::DeactivateInputField() {
     if (!mFocused)
         return;
     mFocused = false;
+    OnScreenKeyboard::Close(this);
     UpdateLabel();
     onEndEdit.Invoke(mText);
 }
@@ -152,7 +156,7 @@ void InputFieldBase::OnPointerClick(PointerEventData& eventData) {
     ActivateInputField();
 }
 
-void InputFieldBase::Insert(const std::string& typed) {
+void InputFieldBase::InsertText(const std::string& typed) {
     std::string add;
     for (char c : typed) {
         if (c == '\r')
@@ -177,6 +181,28 @@ void InputFieldBase::Insert(const std::string& typed) {
     UpdateLabel();
 }
 
+void InputFieldBase::DeleteBackward() {
+    if (mCaret <= 0)
+        return;
+    int from = PrevBoundary(mText, mCaret);
+    std::string next = mText.substr(0, from) + mText.substr(mCaret);
+    mCaret = from;
+    Set(next, true);
+}
+
+bool InputFieldBase::ReplaceBeforeCaret(int characters, const std::string& text) {
+    int from = mCaret;
+    for (int i = 0; i < characters && from > 0; ++i)
+        from = PrevBoundary(mText, from);
+    std::string next = mText.substr(0, from) + text + mText.substr(mCaret);
+    if (characterLimit > 0 && CountChars(next) > characterLimit)
+        return false;
+    mCaret = from + static_cast<int>(text.size());
+    Set(next, true);
+    UpdateLabel();
+    return true;
+}
+
 void InputFieldBase::OnUpdateSelected(BaseEventData& eventData) {
     if (!mFocused)
         return;
@@ -184,10 +210,7 @@ void InputFieldBase::OnUpdateSelected(BaseEventData& eventData) {
     using engine::KeyCode;
     engine::Ref<InputFieldBase> self(this);
     if (Input::GetKeyDown(KeyCode::Backspace) && mCaret > 0) {
-        int from = PrevBoundary(mText, mCaret);
-        std::string next = mText.substr(0, from) + mText.substr(mCaret);
-        mCaret = from;
-        Set(next, true);
+        DeleteBackward();
         if (!self)
             return;
     }
@@ -206,13 +229,13 @@ void InputFieldBase::OnUpdateSelected(BaseEventData& eventData) {
     if (Input::GetKeyDown(KeyCode::End))
         MoveTextEnd();
     if (!Input::inputString().empty()) {
-        Insert(Input::inputString());
+        InsertText(Input::inputString());
         if (!self)
             return;
     }
     if (Input::GetKeyDown(KeyCode::Return)) {
         if (lineType == LineType::MultiLineNewline) {
-            Insert("\n");
+            InsertText("\n");
         } else {
             DeactivateInputField();
         }
@@ -231,6 +254,7 @@ void InputFieldBase::OnEnable() {
 
 void InputFieldBase::OnDisable() {
     mFocused = false;
+    OnScreenKeyboard::Close(this);
     UpdateLabel();
     Selectable::OnDisable();
 }

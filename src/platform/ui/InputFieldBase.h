@@ -42,9 +42,18 @@ public:
     void SetTextComponent(TextBase* component);
 
     bool isFocused() const { return mFocused; }
-    // Starts editing: the field takes keys and shows its caret (the on-screen keyboard opens on devices).
+    // Starts editing: the field takes keys and shows its caret; the on-screen keyboard opens when the host wants
+    // one (a touch screen, no physical keyboard, or asked for).
     void ActivateInputField();
+    // Ends editing (raising onEndEdit) and closes the on-screen keyboard.
     void DeactivateInputField();
+    // What a keyboard does at the caret while editing: types text (control characters dropped, a new line only
+    // on a multi-line field, cut to the character limit), and removes the character before the caret.
+    void InsertText(const std::string& typed);
+    void DeleteBackward();
+    // Replaces the `characters` characters before the caret with `text` in one change (an input method
+    // composing a syllable); false, and nothing changes, when the result would pass the character limit.
+    bool ReplaceBeforeCaret(int characters, const std::string& text);
     // Byte index of the caret in the text, always at a character boundary.
     int caretPosition() const { return mCaret; }
     void SetCaretPosition(int position);
@@ -62,7 +71,6 @@ public:
 private:
     void Set(std::string value, bool notify);
     void UpdateLabel();
-    void Insert(const std::string& typed);
 
     engine::Ref<TextBase> m_TextComponent;
     std::string mText;

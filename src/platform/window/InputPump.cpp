@@ -155,6 +155,7 @@ bool InputPump::Handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             const engine::Vector2 p{e.tfinger.x * mScreen.x, (1.0f - e.tfinger.y) * mScreen.y};
             const int id = FingerFor(e.tfinger.fingerId);
+            mFingerSeen = true;
             if (e.type == SDL_FINGERDOWN) {
                 mTouches.Press(id, p);
             } else if (e.type == SDL_FINGERMOTION) {
@@ -167,6 +168,7 @@ bool InputPump::Handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            mKeySeen = true;
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) {
                 mCtrl = e.type == SDL_KEYDOWN;
                 UpdateMirror(mCtrl);

@@ -22,6 +22,10 @@ public:
     // The input of the frame about to run (and starts collecting the next one).
     engine::Input::Frame TakeFrame();
 
+    // Whether a real finger touched the screen, and whether a key of a physical keyboard was pressed, so far.
+    bool fingerSeen() const { return mFingerSeen; }
+    bool keySeen() const { return mKeySeen; }
+
     static engine::KeyCode MapKey(SDL_Keycode key);
     static constexpr int kMouseFinger = 0;
     static constexpr int kMirrorFinger = 1;
@@ -43,6 +47,8 @@ private:
     bool mReleasePending[3] = {false, false, false};  // down and up within one frame: reported held once
     bool mMirroring = false;
     bool mCtrl = false;
+    bool mFingerSeen = false;
+    bool mKeySeen = false;
     std::map<SDL_FingerID, int> mFingerIds;
     std::set<engine::KeyCode> mHeld;
     std::vector<engine::KeyCode> mDown, mUp;

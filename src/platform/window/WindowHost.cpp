@@ -20,6 +20,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/SvgCodec.h"
+#include "platform/window/InputDevices.h"
 #include "platform/window/InputPump.h"
 
 namespace window {
@@ -34,6 +35,8 @@ struct WindowHost::Impl {
     bool videoInit = false;
     bool quit = false;
     InputPump input;
+    bool keyboardListed = true;  // the machine lists a typing keyboard, or cannot tell
+    int touchScreens = 0;
     std::function<void()> before, after;
     std::chrono::steady_clock::time_point lastFrame;
     std::chrono::steady_clock::time_point lastStep;
@@ -82,6 +85,12 @@ struct WindowHost::Impl {
         if (texture)
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+    }
+
+    // Tells the engine whether the user works by touch and whether a physical keyboard is there.
+    void ReportInputDevices() {
+        engine::Input::SetTouchInUse(input.fingerSeen() || touchScreens > 0);
+        engine::Input::SetKeyboardPresent(input.keySeen() || keyboardListed);
     }
 
     // Whether a capturing host should show a frame now: one period of the target frame rate has passed.
@@ -214,6 +223,8 @@ bool WindowHost::Open(std::string& error) {
     }
     SetIcon(m.window);
     SDL_StartTextInput();
+    m.keyboardListed = InputDevices::PhysicalKeyboard().value_or(true);
+    m.touchScreens = InputDevices::TouchScreens();
     m.UpdateSizes();
     graphics::ImageDecoder::RegisterLoaders();
     return true;
@@ -275,6 +286,7 @@ bool WindowHost::RunFrame() {
     }
     if (m.quit)
         return false;
+    m.ReportInputDevices();
     engine::Input::SetFrame(m.input.TakeFrame());
     if (m.before)
         m.before();

@@ -199,6 +199,17 @@ TEST_F(HostTest, WindowHostOpensARealWindow) {
     EXPECT_EQ(graphics::Screen::width(), 640);
     ASSERT_EQ(engine::Input::touchCount(), 1);
     EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_FALSE(engine::Input::touchInUse()) << "a mouse on a display without touch screens";
+    // A real finger tells the engine that the user works by touch (text entry then brings the on-screen keyboard).
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 5;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_TRUE(engine::Input::touchInUse());
+    EXPECT_TRUE(engine::Input::onScreenKeyboardWanted());
     EXPECT_EQ(host.Run(2), 0);
 }
 

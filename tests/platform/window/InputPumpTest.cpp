@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/window/InputDevices.h"
 #include "platform/window/InputPump.h"
 #include "platform/window/TouchTracker.h"
 
@@ -178,6 +179,38 @@ TEST_F(InputPumpTest, WheelNotchesAddUpOverAFrameAndShiftIsAKey) {
     f = pump.TakeFrame();
     EXPECT_EQ(f.mouseScrollDelta, Vector2(0, 0));
     EXPECT_EQ(f.keysHeld, std::vector<KeyCode>{KeyCode::LeftShift});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputPumpTest, RemembersThatAFingerOrAKeyWasSeen) {
+    pump.Handle(MouseButton(true, 10, 10));
+    pump.Handle(MouseButton(false, 10, 10));
+    EXPECT_FALSE(pump.fingerSeen()) << "a mouse is no finger";
+    EXPECT_FALSE(pump.keySeen());
+    pump.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    pump.Handle(Key(true, SDLK_a));
+    pump.TakeFrame();
+    EXPECT_TRUE(pump.fingerSeen());
+    EXPECT_TRUE(pump.keySeen());
+}
+
+TEST(InputDevicesTest, AKeyboardIsADeviceWithLetterKeys) {
+    // A power button and a touch screen list keys, but no letters; a keyboard has them (and many more).
+    const std::string power =
+        "I: Bus=0019 Vendor=0000 Product=0001 Version=0000\nN: Name=\"Power Button\"\n"
+        "B: EV=3\nB: KEY=10000000000000 0\n\n";
+    const std::string touch =
+        "I: Bus=0003 Vendor=1234 Product=5678 Version=0111\nN: Name=\"Touch Screen\"\n"
+        "B: EV=1b\nB: KEY=400 0 0 0 0 0\n\n";
+    const std::string keyboard =
+        "I: Bus=0011 Vendor=0001 Product=0001 Version=ab41\nN: Name=\"AT Keyboard\"\n"
+        "B: EV=120013\nB: KEY=402000000 3803078f800d001 feffffdfffefffff fffffffffffffffe\n\n";
+    EXPECT_EQ(window::InputDevices::ListingHasKeyboard(power + touch), false);
+    EXPECT_EQ(window::InputDevices::ListingHasKeyboard(power + keyboard + touch), true);
+    EXPECT_EQ(window::InputDevices::ListingHasKeyboard(""), std::nullopt) << "an empty listing tells nothing";
 }
 
 }  // namespace
