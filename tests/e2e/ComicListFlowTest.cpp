@@ -45,12 +45,9 @@ protected:
     }
     // The comic list file as JSON.
     std::string ListJson() {
-        const fs::path out = dir / "list.json";
-        EXPECT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' dump '" +
-                               (data() / "comics.dat").string() + "' > '" + out.string() + "'")
-                                  .c_str()),
-                  0);
-        return ReadFile(out);
+        const std::string json = DumpFile(data() / "comics.dat");
+        EXPECT_FALSE(json.empty());
+        return json;
     }
     static bool Lists(const std::string& json, int id) {
         return json.find("\"id\": " + std::to_string(id) + ",") != std::string::npos;

@@ -42,12 +42,9 @@ TEST_F(AppRun, StickersABubbleAFilterAndASoundGoOntoThePanel) {
             // The filter tints the enlarged picture at once.
             EXPECT_GT(Greenness(dir / "open.png"), Greenness(dir / "edited.png") + 20);
         }
-        const fs::path dump = dir / "comic.json";
-        ASSERT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' dump '" +
-                               (dir / "data" / "comic_0.data").string() + "' > '" + dump.string() + "'")
-                                  .c_str()),
-                  0);
-        const nlohmann::json comic = nlohmann::json::parse(ReadFile(dump));
+        const std::string dump = DumpFile(dir / "data" / "comic_0.data");
+        ASSERT_FALSE(dump.empty());
+        const nlohmann::json comic = nlohmann::json::parse(dump);
         const nlohmann::json& panel = comic.at("panelList").at(0);
         EXPECT_EQ(panel.at("filter"), 1) << "Underwater";
         EXPECT_EQ(panel.at("soundEffect"), 77) << "Pop";

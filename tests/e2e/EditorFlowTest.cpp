@@ -24,12 +24,9 @@ TEST_F(AppRun, ABlankComicGetsPagesInTheLayoutEditorAndComesBackOnTheChosenPage)
     }
     EXPECT_EQ(shots, 10) << "one screenshot per step";
     // The comic is in the comic list from its creation on.
-    const fs::path list = dir / "list.json";
-    ASSERT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' dump '" +
-                           (dir / "data" / "comics.dat").string() + "' > '" + list.string() + "'")
-                              .c_str()),
-              0);
-    EXPECT_NE(ReadFile(list).find("\"id\": 0"), std::string::npos) << ReadFile(list);
+    const std::string list = DumpFile(dir / "data" / "comics.dat");
+    ASSERT_FALSE(list.empty());
+    EXPECT_NE(list.find("\"id\": 0"), std::string::npos) << list;
 }
 
 }  // namespace
