@@ -3,24 +3,22 @@
 // the grid scrolls (goal: within a 60 Hz frame).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/AppStart.h"
+#include "BenchApp.h"
+#include "BenchTiming.h"
 #include "comic/ComicManager.h"
-#include "platform/camera/Cameras.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/HeadlessHost.h"
-#include "platform/engine/World.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/window/HeadlessScreen.h"
 #include "presentation/ScreenMyComics.h"
 #include "screens/ScreenManager.h"
 
 namespace {
+
+using bench::CpuMs;
+using bench::Median;
 
 constexpr int kComics = 50;
 
@@ -35,35 +33,12 @@ std::vector<uint8_t> Cover(int seed) {
     return graphics::PngCodec::Encode(px.data(), w, h, false);
 }
 
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct ComicListScene {
     engine::HeadlessHost host{1.0f / 60.0f};
     window::HeadlessScreen screen{host, 1280, 960};
 
     ComicListScene() {
-        engine::World::Get().Reset();
-        const auto data = std::filesystem::temp_directory_path() / "qcm-bench-comic-list";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data);
-        std::string error;
-        camera::Cameras::Configure(camera::Cameras::kNone, error);
-        StartApp();
-        for (int i = 0; i < 600 && !(ScreenManager::IsInstantiated() && ComicManager::IsInstantiated()); ++i)
-            host.Frame();
-        host.RunFrames(60);
+        bench::StartAppWithoutCamera(host, "qcm-bench-comic-list");
         ComicManager* manager = ComicManager::Instance();
         for (int i = 0; i < kComics; ++i) {
             manager->CreateBlankComic();

@@ -3,21 +3,15 @@
 // page (engine step and drawing), a frame where nothing moves, and that still frame's drawing and engine step apart.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "BenchTiming.h"
-#include "app/AppStart.h"
 #include "comic/ComicManager.h"
 #include "editing/ScreenEditComic.h"
-#include "platform/camera/Cameras.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/HeadlessHost.h"
-#include "platform/engine/World.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/window/HeadlessScreen.h"
@@ -50,18 +44,7 @@ struct EditComicScene {
     ScreenEditComic* editComic = nullptr;
 
     EditComicScene() {
-        engine::World::Get().Reset();
-        // A data folder of its own, and no camera: the marker scan would take a core of its own.
-        const auto data = std::filesystem::temp_directory_path() / "qcm-bench-edit-comic";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data);
-        std::string error;
-        camera::Cameras::Configure(camera::Cameras::kNone, error);
-        StartApp();
-        for (int i = 0; i < 600 && !(ScreenManager::IsInstantiated() && ComicManager::IsInstantiated()); ++i)
-            host.Frame();
-        host.RunFrames(60);
+        bench::StartAppWithoutCamera(host, "qcm-bench-edit-comic");
         ComicManager* manager = ComicManager::Instance();
         manager->CreateBlankComic();
         for (int i = 0; i < 3; ++i)

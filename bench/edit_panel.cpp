@@ -3,22 +3,17 @@
 // and a frame while a child types into a bubble (goal under 8 ms). Medians of one core's time.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/AppStart.h"
+#include "BenchApp.h"
+#include "BenchTiming.h"
 #include "comic/ComicManager.h"
 #include "editing/ScreenEditPanel.h"
-#include "platform/camera/Cameras.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/World.h"
 #include "platform/graphics/PngCodec.h"
 #include "platform/window/HeadlessScreen.h"
 #include "presentation/ComicBook.h"
@@ -27,6 +22,9 @@
 #include "screens/ScreenManager.h"
 
 namespace {
+
+using bench::CpuMs;
+using bench::Median;
 
 std::vector<uint8_t> Photo() {
     constexpr int w = 1280, h = 720;
@@ -41,37 +39,13 @@ std::vector<uint8_t> Photo() {
     return graphics::PngCodec::Encode(px.data(), w, h, false);
 }
 
-// The time this thread has run, in milliseconds, so that other programs on a shared machine do not count.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct EditPanelScene {
     engine::HeadlessHost host{1.0f / 60.0f};
     window::HeadlessScreen screen{host, 1280, 960};
     ComicPanel* panel = nullptr;
 
     EditPanelScene() {
-        engine::World::Get().Reset();
-        const auto data = std::filesystem::temp_directory_path() / "qcm-bench-edit-panel";
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data);
-        std::string error;
-        camera::Cameras::Configure(camera::Cameras::kNone, error);
-        StartApp();
-        for (int i = 0; i < 600 && !(ScreenManager::IsInstantiated() && ComicManager::IsInstantiated()); ++i)
-            host.Frame();
-        host.RunFrames(60);
+        bench::StartAppWithoutCamera(host, "qcm-bench-edit-panel");
         engine::PlayerPrefs::SetInt(ScreenEditPanel::HAS_EDITED_PANEL, 1);
         ComicManager* manager = ComicManager::Instance();
         manager->CreateBlankComic();

@@ -15,6 +15,7 @@
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/PanelShape.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/TemplateParts.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -28,37 +29,13 @@ namespace {
 
 constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
 constexpr Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
-constexpr const char* kClick = "UIClick";
 constexpr float kDrawerHeight = 330;
 constexpr float kToolColumn = 300;
 
-graphics::Sprite* Icon(const std::string& name) {
-    return engine::Resources::TryLoad<graphics::Sprite>("ui/" + name);
-}
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
-                    Vector2 anchor = {0.5f, 0.5f}) {
-    auto* go = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* Stretch(const std::string& name, Transform* parent, float inset = 0) {
-    RectTransform* rt = Rect(name, parent, {0, 0}, {0, 0});
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({-2 * inset, -2 * inset});
-    return rt;
-}
-
-ui::Image* Fill(RectTransform* rt, Color color, float radius) {
-    auto* image = rt->gameObject()->AddComponent<ui::Image>();
-    image->SetColor(color);
-    image->cornerRadius = radius;
-    return image;
-}
+using widgets::Fill;
+using widgets::Icon;
+using widgets::Rect;
+using widgets::Stretch;
 
 ui::TextBase* Caption(const std::string& name, Transform* parent, const std::string& term, Vector2 position,
                       Vector2 size, float fontSize, bool plain = false) {
@@ -80,7 +57,7 @@ SmartToggle* Tile(const std::string& name, Transform* parent, Vector2 size) {
     toggle->SetTargetGraphic(back);
     toggle->graphic = ring;
     toggle->SetIsOnWithoutNotify(false);
-    toggle->SetSoundId(kClick);
+    toggle->SetSoundId(widgets::kClickSound);
     static const animation::ControllerPtr controller =
         animation::ControllerBuilder("DrawerTile").Bool("Selected").Int("State").State("Idle").Build();
     root->gameObject()->AddComponent<animation::Animator>()->SetController(controller);
