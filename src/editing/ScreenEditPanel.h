@@ -47,7 +47,7 @@ public:
     static constexpr const char* HAS_SCROLLED_SOUNDS = "HasScrolledSounds";
     static constexpr const char* DRAWER_STATE = "DrawerState";
     static constexpr const char* TYPE = "Type";
-    static constexpr const char* FILTER_OVERLAY_NAME = "filter";
+    static constexpr const char* FILTER_OVERLAY_NAME = ComicPanel::FILTER_OVERLAY_NAME;
     // Seconds from opening a drawer to refreshing or wiring its buttons, and from a text choice to typing.
     static constexpr float DRAWER_DELAY = 0.17f;
     static constexpr float TEXT_INPUT_DELAY = 0.25f;

@@ -59,18 +59,6 @@ void SetLockedState(engine::Component* button) {
         animator->SetInteger("State", 1);
 }
 
-void ApplyFilterToMaterial(graphics::Material* m, const PanelFilter& f) {
-    if (!m)
-        return;
-    m->SetColor("_ColorAdd", f.colorAdd);
-    m->SetColor("_ColorMult", f.colorMultiply);
-    m->SetColor("_ColorMultGradient", f.colorMultiplyGradient);
-    m->SetFloat("_GradientOffset", f.gradientOffset);
-    m->SetFloat("_GradientPow", f.gradientPower);
-    m->SetFloat("_VignettePow", f.vignettePower);
-    m->SetFloat("_VignetteStrength", f.vignetteStregth);
-}
-
 void ColorNarration(SpeechElement* bubble, engine::Color color) {
     if (bubble->type != SpeechElement::Type::Narration)
         return;
@@ -433,7 +421,7 @@ void ScreenEditPanel::InitFilterPanel() {
             if (photo && photo->texture())
                 button->m_Icon->SetTexture(photo->texture());
             auto* material = engine::Object::New<graphics::Material>(graphics::Shader::kPanelFilter);
-            ApplyFilterToMaterial(material, entry);
+            ComicPanel::ApplyFilter(material, entry);
             button->m_Icon->SetMaterial(material);
         }
         SmartToggle* toggle = button->smartToggle();
@@ -476,41 +464,16 @@ void ScreenEditPanel::ApplyFilter(EFilter filter) {
                                    : m_PanelFilterMap.get();
     // A filter this app does not know (a damaged or newer file) is shown as none and left in the record.
     if (!filters || !filters->ContainsKey(filter)) {
-        ApplyFilterToMaterial(m_SnapshotImage ? m_SnapshotImage->material() : nullptr, PanelFilter{});
+        ComicPanel::ApplyFilter(m_SnapshotImage ? m_SnapshotImage->material() : nullptr, PanelFilter{});
         return;
     }
     if (_comicPanel && _comicPanel->filter() != filter)
         _comicPanel->SetFilter(filter);
     const PanelFilter& entry = (*filters)[filter];
-    ApplyFilterToMaterial(m_SnapshotImage ? m_SnapshotImage->material() : nullptr, entry);
+    ComicPanel::ApplyFilter(m_SnapshotImage ? m_SnapshotImage->material() : nullptr, entry);
     if (_comicPanel)
         _comicPanel->UpdateForFilter();
-    engine::Transform* layer = editingLayer();
-    if (!layer)
-        return;
-    for (engine::Transform* child : std::vector<engine::Transform*>(layer->children())) {
-        if (child->gameObject()->name == FILTER_OVERLAY_NAME)
-            engine::Object::DestroyImmediate(child->gameObject());
-    }
-    if (entry.overlayTemplate.empty())
-        return;
-    engine::GameObject* overlay = nullptr;
-    if (engine::Resources::HasTemplate(entry.overlayTemplate)) {
-        overlay =
-            engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>(entry.overlayTemplate), layer);
-    } else if (graphics::Sprite* sprite = ContentSprite(entry.overlayTemplate)) {
-        overlay = engine::GameObject::CreateWith<ui::RectTransform>(FILTER_OVERLAY_NAME, layer);
-        auto* rt = static_cast<ui::RectTransform*>(overlay->transform());
-        rt->SetAnchors({0, 0}, {1, 1});
-        rt->SetSizeDelta({0, 0});
-        auto* image = overlay->AddComponent<ui::Image>();
-        image->SetSprite(sprite);
-        image->SetRaycastTarget(false);
-    }
-    if (!overlay)
-        return;
-    overlay->name = FILTER_OVERLAY_NAME;
-    overlay->transform()->SetSiblingIndex(m_SnapshotImage->transform()->GetSiblingIndex() + 1);
+    ComicPanel::PlaceFilterOverlay(editingLayer(), m_SnapshotImage ? m_SnapshotImage->transform() : nullptr, entry);
 }
 
 // ---- Colour sets ----

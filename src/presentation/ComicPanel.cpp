@@ -253,30 +253,38 @@ void ComicPanel::UpdateForFilter() {
         }
     }
     const PanelFilter& f = Filters()[filter()];
-    if (graphics::Material* m = raw->material()) {
-        m->SetColor("_ColorAdd", f.colorAdd);
-        m->SetColor("_ColorMult", f.colorMultiply);
-        m->SetColor("_ColorMultGradient", f.colorMultiplyGradient);
-        m->SetFloat("_GradientOffset", f.gradientOffset);
-        m->SetFloat("_GradientPow", f.gradientPower);
-        m->SetFloat("_VignettePow", f.vignettePower);
-        m->SetFloat("_VignetteStrength", f.vignetteStregth);
-    }
+    ApplyFilter(raw->material(), f);
     if (!mFilterDirty)
         return;
     mFilterDirty = false;
-    engine::Transform* area = mDeviceCamera->transform()->parent();
+    PlaceFilterOverlay(mDeviceCamera->transform()->parent(), mDeviceCamera->transform(), f);
+}
+
+void ComicPanel::ApplyFilter(graphics::Material* m, const PanelFilter& f) {
+    if (!m)
+        return;
+    m->SetColor("_ColorAdd", f.colorAdd);
+    m->SetColor("_ColorMult", f.colorMultiply);
+    m->SetColor("_ColorMultGradient", f.colorMultiplyGradient);
+    m->SetFloat("_GradientOffset", f.gradientOffset);
+    m->SetFloat("_GradientPow", f.gradientPower);
+    m->SetFloat("_VignettePow", f.vignettePower);
+    m->SetFloat("_VignetteStrength", f.vignetteStregth);
+}
+
+void ComicPanel::PlaceFilterOverlay(engine::Transform* area, engine::Transform* picture, const PanelFilter& f) {
     if (!area)
         return;
-    for (engine::Transform* sibling : std::vector<engine::Transform*>(area->children())) {
-        if (sibling->gameObject()->name == FILTER_OVERLAY_NAME)
-            engine::Object::DestroyImmediate(sibling->gameObject());
+    for (engine::Transform* child : std::vector<engine::Transform*>(area->children())) {
+        if (child->gameObject()->name == FILTER_OVERLAY_NAME)
+            engine::Object::DestroyImmediate(child->gameObject());
     }
     if (f.overlayTemplate.empty())
         return;
     if (engine::GameObject* overlay = MakeOverlay(f.overlayTemplate, area)) {
         overlay->name = FILTER_OVERLAY_NAME;
-        overlay->transform()->SetSiblingIndex(mDeviceCamera->transform()->GetSiblingIndex() + 1);
+        if (picture)
+            overlay->transform()->SetSiblingIndex(picture->GetSiblingIndex() + 1);
     }
 }
 

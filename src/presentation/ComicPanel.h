@@ -11,6 +11,7 @@
 #include "comic/ComicPanelData.h"
 #include "comic/EFilter.h"
 #include "comic/EPanelSound.h"
+#include "comic/PanelFilter.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,12 @@ public:
 
     ComicPanel() = default;
     ComicPanel(const ComicPanel& other);
+
+    // Sets a filter's colours on the material of a panel picture (nothing without a material).
+    static void ApplyFilter(graphics::Material* material, const PanelFilter& filter);
+    // Replaces the filter overlay among the children of `area` by the filter's own, if it has one, drawn just
+    // above `picture`.
+    static void PlaceFilterOverlay(engine::Transform* area, engine::Transform* picture, const PanelFilter& filter);
 
     bool hasPhoto = false;
     engine::Ref<audio::AudioClip> audioClip;  // played by the page's zoom sequence; only templates set it
