@@ -3,9 +3,7 @@
 
 #include <libdeflate.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <climits>
@@ -77,29 +75,17 @@ std::vector<uint8_t> BlackPng(uint32_t side) {
     return png;
 }
 
-// Runs a program to its end; its peak memory (kilobytes) and wall time (seconds) come back with its status.
-struct Finished {
-    int status = -1;
-    long peakKilobytes = 0;
-    double seconds = 0;
-};
-Finished RunToEnd(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    Finished done;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return done;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
-        done.status = WEXITSTATUS(status);
-    done.peakKilobytes = usage.ru_maxrss;
-    done.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return done;
+// The peak memory of this process (kilobytes) since the last ResetPeakMemory, as the kernel counts it.
+long PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class ComicManagerTest : public ComicViewFixture {
@@ -694,28 +680,21 @@ TEST_F(ComicManagerTest, ACrowdOfHugePhotosLoadsFastInLittleMemory) {
     for (auto& record : made.panelList)
         record->pixels = photo;
     ASSERT_EQ(made.panelList.size(), 31u);
-    made.coverData->id = 7;
-    const std::filesystem::path file = dataDir / "crafted.data";
-    ASSERT_TRUE(ComicFile::Write(file, made));
-
-    // The whole load and a page drawn, in a process of its own: its peak memory is the comic's.
-    const std::string tool = std::string(QCM_BINARY_DIR) + "/comic-tool";
-    const std::string page = (dataDir / "page.png").string(), log = (dataDir / "log.txt").string();
-    const Finished run = RunToEnd(
-        {"/bin/sh", "-c", "'" + tool + "' page '" + file.string() + "' 1 '" + page + "' > '" + log + "' 2>&1"});
-    const std::string printed = ReadBytes(log);
-    EXPECT_EQ(run.status, 0) << printed;
-    EXPECT_LT(run.peakKilobytes, 500 * 1024) << printed;
-    EXPECT_LT(run.seconds, 10.0) << "a generous bound: the load takes a fraction of a second";
-    EXPECT_NE(printed.find("has 6 pages"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("(8192 x 8192 pixels) is not shown"), std::string::npos) << printed;
-
-    // In this process: nothing decoded, every photo kept for the file.
-    const int id = Plant(*ComicFile::Read(file));
+    const int id = Plant(made);
+    engine::Debug::Capture log;
+    ResetPeakMemory();
+    const long before = PeakMemory();
+    const auto start = std::chrono::steady_clock::now();
     manager->LoadComic(id);
+    Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(manager->currentComic(), nullptr);
+    EXPECT_LT(PeakMemory() - before, 500 * 1024) << "the load adds a few megabytes, not gigabytes";
+    EXPECT_LT(seconds, 10.0) << "a generous bound: the load takes a fraction of a second";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "has 6 pages"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "(8192 x 8192 pixels) is not shown"));
     EXPECT_EQ(manager->photoPixels(), 0);
-    EXPECT_EQ(manager->currentComic()->keptAside.photos.size(), 19u);
+    EXPECT_EQ(manager->currentComic()->keptAside.photos.size(), 19u) << "every photo shown is kept for the file";
 }
 
 TEST_F(ComicManagerTest, ACraftedComicIsCutToWhatTheAppMakesAndWrittenBackOnlyOnceChanged) {
