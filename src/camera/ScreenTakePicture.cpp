@@ -43,8 +43,14 @@ void ScreenTakePicture::Awake() {
 }
 
 void ScreenTakePicture::OnInit(const std::any& aParameter) {
-    if (auto* panel = std::any_cast<ComicPanel*>(&aParameter))
-        _comicPanel = *panel;
+    bool panelGone = false;
+    _comicPanel = ComicPanel::FromScreenParameter(aParameter, &panelGone);
+    if (panelGone) {
+        // Its comic closed in the frame the panel was tapped: there is no panel to take a picture for.
+        engine::Debug::LogWarning("The camera was opened for a panel that is gone; it closes");
+        Invoke("ClosePanelGone", 0, [] { ScreenManager::Instance()->Hide(EScreen::Popup_TakePicture); });
+        return;
+    }
     if (m_BackBtn) {
         m_BackBtn->onClick.RemoveAllListeners();
         m_BackBtn->onClick.AddListener(this, &ScreenTakePicture::OnBackButton);
@@ -161,7 +167,7 @@ void ScreenTakePicture::ShowPanelEditorOrReturn() {
     ScreenManager* screens = ScreenManager::Instance();
     if (_comicPanel && screens->m_ScreenMap.ContainsKey(EScreen::Popup_EditPanel) &&
         screens->m_ScreenMap[EScreen::Popup_EditPanel].m_Screen) {
-        screens->ShowWithParameter(EScreen::Popup_EditPanel, std::any(_comicPanel.get()), EScreenHistory::None);
+        screens->ShowWithParameter(EScreen::Popup_EditPanel, _comicPanel, EScreenHistory::None);
         return;
     }
     // Without a panel editor in the app the popup closes onto the comic, which hears what the editor would say.
