@@ -18,16 +18,6 @@
 namespace {
 // The template name of the screen the popup returns to, as navigation events name it.
 constexpr const char* kEditComicName = "SCREEN_EditComic";
-
-// The popup leaves the screen history as it closes, so that a back from a screen shown later returns to the comic
-// rather than to this closed popup.
-void LeaveHistory() {
-    ScreenManager* screens = ScreenManager::Instance();
-    const std::vector<SScreenInfo> topFirst = screens->History().HistoryList();
-    if (topFirst.size() > 1 && topFirst[0].mScreenId == EScreen::Popup_TakePicture)
-        screens->PopHistoryUntil(topFirst[1].mScreenId);
-}
-
 }  // namespace
 
 void ScreenTakePicture::Awake() {
@@ -163,7 +153,6 @@ void ScreenTakePicture::OnCameraActivate() {
 }
 
 void ScreenTakePicture::ShowPanelEditorOrReturn() {
-    LeaveHistory();
     ScreenManager* screens = ScreenManager::Instance();
     if (_comicPanel && screens->m_ScreenMap.ContainsKey(EScreen::Popup_EditPanel) &&
         screens->m_ScreenMap[EScreen::Popup_EditPanel].m_Screen) {
@@ -175,7 +164,6 @@ void ScreenTakePicture::ShowPanelEditorOrReturn() {
 }
 
 void ScreenTakePicture::ReturnToComic() {
-    LeaveHistory();
     if (auto* editComic = ScreenManager::Instance()->GetScreen<ScreenEditComic>(EScreen::Screen_EditComic)) {
         editComic->CheckComicReady();
         editComic->OnPopupComplete();
