@@ -97,6 +97,7 @@ TEST_F(EventQueueTest, AFullQueueIsRewrittenOncePerBatchAndAppendedToInBetween) 
         ::stat(file().c_str(), &st);
         return st.st_ino;
     };
+    engine::Debug::Capture log;
     EventQueue q(file(), EventQueue::Limits{.maxEvents = 80});
     q.Open();
     for (int i = 1; i <= 80; ++i)
@@ -110,6 +111,7 @@ TEST_F(EventQueueTest, AFullQueueIsRewrittenOncePerBatchAndAppendedToInBetween) 
     }
     EXPECT_LE(rewrites, 8u) << "a batch is an eighth of the limit: 10 events";
     EXPECT_GE(rewrites, 7u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), rewrites) << "one line per batch";
     EXPECT_EQ(q.Peek(100).back().id, 160u);
     EventQueue again(file());
     again.Open();

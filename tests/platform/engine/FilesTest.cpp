@@ -103,6 +103,8 @@ TEST_F(FilesTest, SetAsideNeverReplacesWhatHoldsTheName) {
         {"free name", [](const fs::path&) {}, "qmccs.dat.bad"},
         {"older damaged file", [](const fs::path& bad) { std::ofstream(bad) << "older"; }, "qmccs.dat.bad.1"},
         {"folder", [](const fs::path& bad) { fs::create_directory(bad); }, "qmccs.dat.bad.1"},
+        {"link to nowhere", [](const fs::path& bad) { fs::create_symlink(bad.string() + "-missing", bad); },
+         "qmccs.dat.bad.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,7 @@ TEST_F(FilesTest, SetAsideNeverReplacesWhatHoldsTheName) {
         if (fs::is_regular_file(bad) && *kept != bad) {
             EXPECT_EQ(*Files::ReadText(bad), "older");
         }
+        EXPECT_FALSE(fs::exists(bad.string() + "-missing")) << "nothing is written through a link";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "VideoTest.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 
 namespace {
@@ -220,9 +221,11 @@ TEST_F(RecorderTest, AFailedRecordingWithoutAPathLeavesNothingInTheTemporaryFold
     auto recorder = MP4Recorder::Start(
         s, [&](const std::string& p) { created = p; }, [&](const std::string& why) { failed = why; });
     const std::filesystem::path claimed = recorder->path();
+    engine::Debug::Capture log;
     Finish(*recorder);  // not one picture: the recording fails
     EXPECT_FALSE(created);
     ASSERT_TRUE(failed);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "no picture was recorded"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(claimed)));
     for (const auto& e : std::filesystem::directory_iterator(claimed.parent_path()))
         EXPECT_EQ(e.path().filename().string().find(claimed.filename().string()), std::string::npos) << e.path();
