@@ -160,28 +160,6 @@ bool WriteAtomicIn(int dirFd, const std::string& name, std::span<const uint8_t> 
 
 }  // namespace
 
-TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : fd(other.fd), path(std::move(other.path)), target(std::move(other.target)) {
-    other.fd = -1;
-}
-
-TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
-    if (this != &other) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = other.fd;
-        path = std::move(other.path);
-        target = std::move(other.target);
-        other.fd = -1;
-    }
-    return *this;
-}
-
-TemporaryFile::~TemporaryFile() {
-    if (fd >= 0)
-        ::close(fd);
-}
-
 TemporaryFile CreateTemporary(const fs::path& target, std::string& error) {
     TemporaryFile file;
     std::string name;
@@ -192,7 +170,7 @@ TemporaryFile CreateTemporary(const fs::path& target, std::string& error) {
         ::close(dirFd);
     if (fd < 0)
         return file;
-    file.fd = fd;
+    file.fd.reset(fd);
     file.path = target.parent_path() / name;
     file.target = target;
     return file;
@@ -204,15 +182,13 @@ bool Commit(TemporaryFile& file, std::string& error) {
         Discard(file);
         return false;
     };
-    if (file.fd < 0) {
+    if (!file.fd) {
         error = "cannot write " + file.target.string() + ": it has no temporary file";
         return false;
     }
-    if (::fsync(file.fd) != 0)
+    if (::fsync(file.fd.get()) != 0)
         return fail("cannot flush ");
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0)
+    if (::close(file.fd.release()) != 0)
         return fail("cannot flush ");
     if (::rename(file.path.c_str(), file.target.c_str()) != 0)
         return fail("cannot replace ");
@@ -224,10 +200,7 @@ bool Commit(TemporaryFile& file, std::string& error) {
 }
 
 void Discard(TemporaryFile& file) {
-    if (file.fd >= 0) {
-        ::close(file.fd);
-        file.fd = -1;
-    }
+    file.fd.reset();
     if (!file.path.empty())
         ::unlink(file.path.c_str());
     file.path.clear();

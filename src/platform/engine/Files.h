@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/UniqueFd.h"
+
 namespace engine {
 class FolderHandle;
 }
@@ -24,15 +26,11 @@ bool WriteAtomic(const std::filesystem::path& path, std::string_view text);
 // A fresh file beside a target, for a writer that fills it by name (a video encoder) before Commit puts it in
 // place. Closes itself, but only Commit or Discard deal with the file.
 struct TemporaryFile {
-    int fd = -1;
+    UniqueFd fd;
     std::filesystem::path path;  // the temporary file
     std::filesystem::path target;
 
-    TemporaryFile() = default;
-    TemporaryFile(TemporaryFile&& other) noexcept;
-    TemporaryFile& operator=(TemporaryFile&& other) noexcept;
-    ~TemporaryFile();
-    explicit operator bool() const { return fd >= 0; }
+    explicit operator bool() const { return static_cast<bool>(fd); }
 };
 
 // Creates the temporary file beside `target` exactly as WriteAtomic does (exclusively, under a random name). On

@@ -11,26 +11,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : mFd(other.mFd), mPath(std::move(other.mPath)) {
-    other.mFd = -1;
-}
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
-    if (this != &other) {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = other.mFd;
-        mPath = std::move(other.mPath);
-        other.mFd = -1;
-    }
-    return *this;
-}
-
-FolderHandle::~FolderHandle() {
-    if (mFd >= 0)
-        ::close(mFd);
-}
-
 FolderHandle FolderHandle::Open(const fs::path& path, bool create, std::string& error) {
     FolderHandle folder;
     // "a/b/" names the folder b, as "a/b" does.
@@ -71,7 +51,7 @@ FolderHandle FolderHandle::Open(const fs::path& path, bool create, std::string& 
             error = "cannot open the folder " + clean.string() + ": " + std::strerror(openError);
         return folder;
     }
-    folder.mFd = fd;
+    folder.mFd.reset(fd);
     folder.mPath = std::move(clean);
     return folder;
 }
