@@ -87,6 +87,7 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsKeptWithoutTouchingWhatHoldsTheKeptName) {
             EXPECT_EQ(*Files::ReadText(bad), "earlier");
         }
         EXPECT_EQ(*Files::ReadText(outside), "outside");
+        EXPECT_FALSE(fs::exists(outside.string() + "-missing")) << "nothing is written through a link";
     }
     fs::remove(outside);
 }
