@@ -48,6 +48,7 @@ screenshots: $(BUILD)/build.ninja
 	JOBS=$(JOBS) bash scripts/screenshots/run $(BUILD)
 
 fuzz:
+	bash scripts/install-deps --fuzz
 	bash scripts/fuzz
 
 SOURCES = find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \)

@@ -27,6 +27,10 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--data-dir") {
             if (!value(v))
                 return false;
+            if (v.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
             o.dataDir = v;
         } else if (a == "--camera") {
             if (!value(o.camera) || !camera::Cameras::IsValidSelection(o.camera, error))

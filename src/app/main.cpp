@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     camera::Cameras::Configure(options.camera, error);
+    camera::Cameras::FallBackWhenUnavailable();
     engine::Input::SetOnScreenKeyboardRequested(options.onScreenKeyboard);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);

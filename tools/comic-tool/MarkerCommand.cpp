@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
 #include "platform/ar/MarkerDatabase.h"
 #include "platform/ar/MarkerPicture.h"
@@ -65,6 +66,7 @@ int RunMarker(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: comic-tool marker %s\n", kUsage);
         return 2;
     }
+    OutputFile::Check(args[1]);
     const ar::MarkerDatabase db =
         ar::MarkerDatabase::Load(engine::Application::streamingAssetsPath() / "markers", "QuillmoorComicStudio");
     if (!db.Contains(id))

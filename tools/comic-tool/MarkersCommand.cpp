@@ -1,6 +1,7 @@
 // comic-tool markers OUT.pdf [CONTENT_DIR]: prints every toy's marker with its name.
 #include <cstdio>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
 #include "platform/engine/Application.h"
 #include "unlocks/MarkerSheet.h"
@@ -12,6 +13,7 @@ int RunMarkers(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: comic-tool markers OUT.pdf [CONTENT_DIR]\n");
         return 2;
     }
+    OutputFile::Check(args[0]);
     std::filesystem::path content =
         args.size() > 1 ? std::filesystem::path(args[1]) : engine::Application::streamingAssetsPath();
     auto entries = MarkerSheet::FromContent(content);

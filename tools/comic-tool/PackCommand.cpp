@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "ComicJson.h"
+#include "OutputFile.h"
 #include "ToolCommand.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicListFile.h"
+#include "core/DataFolderLock.h"
 #include "core/UnlockStateFile.h"
 #include "platform/engine/Files.h"
 
@@ -57,6 +59,10 @@ int RunPack(const std::vector<std::string>& args) {
         throw std::runtime_error(paths[0] + " is not valid JSON: " + e.what());
     }
     std::filesystem::path out = paths[1];
+    OutputFile::Check(out);
+    // Written into a data folder, the file is one the app keeps: never while the app is using the folder.
+    const std::filesystem::path folder = out.parent_path().empty() ? "." : out.parent_path();
+    auto lock = DataFolderLock::ForTool(folder, DataFolderLock::Access::Write);
     bool ok = false;
     switch (KindOf(json, out, kind)) {
         case ComicJson::Kind::Comic:

@@ -1,12 +1,13 @@
 // comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]: one page of a saved comic drawn as the app shows it
 // (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
 // share or look at a comic without the app.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "OutputFile.h"
+#include "ScratchFolder.h"
 #include "ToolCommand.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
@@ -32,23 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int kDefaultWidth = 1024;
 constexpr int kMaxSide = 8192;
-
-// A private data folder for the run, so that drawing a comic never touches the app's own comics.
-class ScratchFolder {
-public:
-    ScratchFolder() : mPath(fs::temp_directory_path() / ("comic-tool-page-" + std::to_string(::getpid()))) {
-        fs::remove_all(mPath);
-        fs::create_directories(mPath);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
 
 int RunPage(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
@@ -77,19 +61,24 @@ int RunPage(const std::vector<std::string>& args) {
     }
     const fs::path input = positional[0];
     const fs::path output = positional[2];
+    OutputFile::Check(output);
 
     std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
+    auto bytes = engine::Files::ReadAll(input);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + input.string());
     const int id = comic->coverData->id;
 
     engine::Debug::SetVerbose(false);
-    ScratchFolder scratch;
+    // A private data folder for the run, so that drawing a comic never touches the app's own comics.
+    ScratchFolder scratch(fs::temp_directory_path(), "comic-tool-page-");
     engine::Application::SetPersistentDataPath(scratch.path());
     engine::PlayerPrefs::UseFile(scratch.path() / "settings.txt");
     graphics::ImageDecoder::RegisterLoaders();
     ComicManager::RegisterTemplate();
     engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
     ComicManager* manager = ComicManager::Instance();
-    fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
+    scratch.Add(ComicManager::ComicPath(id).filename().string(), *bytes);
     manager->GetList().entries.push_back(comic->coverData);
     manager->LoadComic(id);
     if (!manager->currentComic() || !manager->comicObject) {

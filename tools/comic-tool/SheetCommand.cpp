@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
 #include "comic/ContentCatalogues.h"
 #include "platform/engine/Application.h"
@@ -378,6 +379,7 @@ int RunSheet(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: comic-tool sheet %s OUT.png [CONTENT_DIR]\n", names.c_str());
         return 2;
     }
+    OutputFile::Check(args[1]);
     fs::path content = args.size() > 2 ? fs::path(args[2]) : engine::Application::streamingAssetsPath();
     return kinds.at(args[0])(content, args[1]);
 }

@@ -1,6 +1,7 @@
 // comic-tool sound: renders a sound file (our synthesis texts included) to WAV, so content can be listened to.
 #include <cstdio>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
 #include "platform/audio/ClipDecoder.h"
 #include "platform/audio/WavCodec.h"
@@ -13,6 +14,7 @@ int RunSound(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: comic-tool sound FILE OUT.wav\n");
         return 2;
     }
+    OutputFile::Check(args[1]);
     std::string error;
     auto clip = audio::ClipDecoder::DecodeFile(args[0], error);
     if (!clip) {

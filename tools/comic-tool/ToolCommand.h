@@ -3,6 +3,7 @@
 //
 //     static const bool registered = ToolCommand::Register({"dump", "dump FILE", "print a file as JSON", &RunDump});
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,4 +15,9 @@ struct ToolCommand {
 
     static bool Register(ToolCommand command);
     static const std::vector<ToolCommand>& All();
+};
+
+// Thrown by a command whose command line is wrong (exit status 2); any other exception is a failure (status 1).
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
             continue;
         try {
             return c.run(args);
+        } catch (const UsageError& e) {
+            std::fprintf(stderr, "comic-tool %s: %s\n", name.c_str(), e.what());
+            return 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "comic-tool %s: %s\n", name.c_str(), e.what());
             return 1;
