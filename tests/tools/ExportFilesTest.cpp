@@ -20,8 +20,7 @@ class ExportFiles : public tooltest::ProgramRun {
 protected:
     void SetUp() override {
         ProgramRun::SetUp();
-        const fs::path json = fs::path(QCM_TEST_DATA_DIR) / "e2e" / "lists" / "comic_1.json";
-        ASSERT_EQ(Run("comic-tool", "pack '" + json.string() + "' comic.data").status, 0);
+        PackComic();
         outside = Write("outside.txt", "a file of the user's");
     }
 

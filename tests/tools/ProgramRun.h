@@ -33,10 +33,11 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // `program` is "comic-maker" or "comic-tool"; `args` are given to the shell as they stand, in `dir`.
-    ProgramResult Run(const std::string& program, const std::string& args) const {
-        const std::string cmd = "cd '" + dir.string() + "' && timeout 120 '" + std::string(QCM_BINARY_DIR) + "/" +
-                                program + "' " + args + " 2>&1";
+    // `program` is "comic-maker" or "comic-tool"; `args` are given to the shell as they stand, in `dir`, with
+    // `environment` ("NAME=value ...") added.
+    ProgramResult Run(const std::string& program, const std::string& args, const std::string& environment = "") const {
+        const std::string cmd = "cd '" + dir.string() + "' && " + environment + " timeout 120 '" +
+                                std::string(QCM_BINARY_DIR) + "/" + program + "' " + args + " 2>&1";
         ProgramResult r;
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p)
@@ -47,6 +48,12 @@ protected:
         const int status = ::pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return r;
+    }
+
+    // A small saved comic of two pages, "comic.data" in `dir`, made by comic-tool from the test data's JSON.
+    void PackComic() const {
+        const fs::path json = fs::path(QCM_TEST_DATA_DIR) / "e2e" / "lists" / "comic_1.json";
+        ASSERT_EQ(Run("comic-tool", "pack '" + json.string() + "' comic.data").status, 0);
     }
 
     fs::path Write(const std::string& name, const std::string& bytes) const {

@@ -14,6 +14,7 @@
 #include "OutputFile.h"
 #include "ScratchFolder.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
 #include "core/DataFolderLock.h"
@@ -25,18 +26,11 @@
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
 
-#include "SizeArgument.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kMaxSide = 4096;
-
-int Usage() {
-    std::fprintf(stderr, "usage: comic-tool export COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]\n");
-    return 2;
-}
 
 // Ctrl+C or a kill ends the recording between two frames, so the working folder is removed on the way out.
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -83,32 +77,17 @@ std::string Record(ComicManager& manager, const fs::path& video, const fs::path&
     return {};
 }
 
-int RunExport(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+struct {
+    std::string input, output;
     int width = 640, height = 480;
-    std::optional<fs::path> dataDir;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 2, kMaxSide, width, height)) {
-                std::fprintf(stderr, "comic-tool export: --size takes WIDTHxHEIGHT, for example 640x480 (at most %d)\n",
-                             kMaxSide);
-                return 2;
-            }
-            ++i;
-        } else if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size())
-                return Usage();
-            dataDir = args[++i];
-            if (dataDir->empty())
-                throw UsageError("--data-dir needs a folder");
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 2)
-        return Usage();
-    const fs::path input = positional[0];
-    const fs::path output = positional[1];
+    fs::path dataDir;
+} args;
+
+int RunExport() {
+    const fs::path input = args.input;
+    const fs::path output = args.output;
+    const int width = args.width, height = args.height;
+    const std::optional<fs::path> dataDir = args.dataDir.empty() ? std::nullopt : std::optional<fs::path>(args.dataDir);
     OutputFile::Check(output, ".mp4");
     std::error_code ec;
     if (dataDir && !fs::is_directory(*dataDir, ec))
@@ -170,7 +149,19 @@ int RunExport(const std::vector<std::string>& args) {
 }
 
 const bool registered = ToolCommand::Register(
-    {"export", "COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]",
-     "record a saved comic's playback with its music and sounds as an MP4 video (640 x 480 unless sized)", &RunExport});
+    {"export", "record a saved comic's playback with its music and sounds as an MP4 video",
+     [](CLI::App& c) {
+         c.add_option("COMIC_FILE", args.input, "a saved comic (comic_<id>.data)")->required();
+         c.add_option("OUT.mp4", args.output, "the video to write; a regular file there is replaced")
+             ->required()
+             ->check(CommandLine::NotEmpty());
+         CommandLine::AddSize(c, "--size", args.width, args.height, 2, kMaxSide, "the video's size (default 640x480)");
+         c.add_option("--data-dir", args.dataDir,
+                      "the app's data folder whose settings (the volumes) the video uses; "
+                      "only read, and refused while the app is using it")
+             ->type_name("DIR")
+             ->check(CommandLine::NotEmpty());
+     },
+     &RunExport});
 
 }  // namespace
