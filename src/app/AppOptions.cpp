@@ -8,7 +8,7 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
     CommandLine::Prepare(app);
     app.footer("Exit status: 0 done, 1 failed, 2 a command line that is wrong. See comic-maker(1).");
     app.add_option("--data-dir", o.dataDir,
-                   "The folder of the comics and settings (default: QCM_DATA_DIR, else "
+                   "the folder of the comics and settings (default: QCM_DATA_DIR, else "
                    "$XDG_DATA_HOME/quillmoor-comic-maker)")
         ->type_name("DIR")
         ->check(CommandLine::NotEmpty());
@@ -22,19 +22,19 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
                 return camera::Cameras::IsValidSelection(value, error) ? std::string() : error;
             },
             "", "CAMERA"));
-    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
-    CommandLine::AddSize(app, "--size", o.width, o.height, 64, 8192, "The window's size (default 1280x960)");
-    app.add_flag("--on-screen-keyboard", o.onScreenKeyboard, "Text entry always shows the app's own keyboard");
-    CLI::Option* headless = app.add_flag("--headless", o.headless, "Run without a window (for scripts and tests)");
-    app.add_option("--script", o.script, "Drive the app by the steps in FILE")
+    app.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 switches)");
+    CommandLine::AddSize(app, "--size", o.width, o.height, 64, 8192, "the window's size (default 1280x960)");
+    app.add_flag("--on-screen-keyboard", o.onScreenKeyboard, "text entry always shows the app's own keyboard");
+    CLI::Option* headless = app.add_flag("--headless", o.headless, "run without a window (for scripts and tests)");
+    app.add_option("--script", o.script, "with --headless: drive the app by the steps in FILE")
         ->type_name("FILE")
         ->check(CommandLine::NotEmpty())
         ->needs(headless);
-    app.add_option("--quit-after", o.quitAfter, "End after SECONDS of game time")
+    app.add_option("--quit-after", o.quitAfter, "with --headless: end after SECONDS of game time")
         ->type_name("SECONDS")
         ->check(CLI::PositiveNumber)
         ->needs(headless);
-    app.add_option("--screenshot", o.screenshot, "Write the last frame to PATH as PNG")
+    app.add_option("--screenshot", o.screenshot, "with --headless: write the last frame to PATH as PNG")
         ->type_name("PATH")
         ->check(CommandLine::NotEmpty())
         ->needs(headless);

@@ -51,18 +51,32 @@ std::string Dotted(unsigned version) {
            std::to_string(AV_VERSION_MICRO(version));
 }
 
+// Help that shows an option's value by its placeholder alone ("--size WxH"), without CLI11's notes on types,
+// checks and requirements: the descriptions say those in words.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        if (option->get_positional() || option->get_type_size() == 0)
+            return "";
+        const std::string type = option->get_type_name();
+        return type.empty() ? "" : " " + type.substr(0, type.find(':'));
+    }
+};
+
 #define QCM_STRING(x) QCM_STRING2(x)
 #define QCM_STRING2(x) #x
 
 }  // namespace
 
 void Prepare(CLI::App& app) {
+    auto help = std::make_shared<HelpFormatter>();
+    help->label("Usage", "usage");
+    help->column_width(28);
+    app.formatter(help);
     app.set_version_flag(
         "--version", [name = app.get_name()] { return VersionText(name); },
-        "Print the version of the program and of its libraries, then exit");
-    app.set_help_flag("-h,--help", "Print this help, then exit");
-    app.get_formatter()->label("Usage", "usage");
-    app.get_formatter()->column_width(34);
+        "print the version of the program and of its libraries, then exit");
+    app.set_help_flag("-h,--help", "print this help, then exit");
     app.allow_windows_style_options(false);
 }
 
@@ -82,7 +96,7 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         const CLI::App* reached = Reached(app);
         const std::string name = FullName(reached);
-        CLI::Formatter usage;
+        HelpFormatter usage;
         usage.label("Usage", "usage");
         std::fprintf(stderr, "%s: %s\n%sRun '%s --help' for more.\n", name.c_str(), e.what(),
                      usage.make_usage(reached, name).c_str(), name.c_str());
