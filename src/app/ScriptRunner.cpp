@@ -113,8 +113,9 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",  "type", "expect", "screenshot", "quit",  "on-screen-keyboard"};
+    static const char* known[] = {"wait",    "tap",  "press",  "drag",       "pinch", "wheel",
+                                  "key",     "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
+                                  "minimise"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -424,6 +425,14 @@ bool ScriptRunner::StartStep(const Step& step) {
             if (w[1] != "on" && w[1] != "off")
                 return Fail("write: on-screen-keyboard on|off");
             Input::SetOnScreenKeyboardRequested(w[1] == "on");
+            return true;
+        }
+        if (kind == "minimise") {
+            if (!need(2))
+                return false;
+            if (w[1] != "on" && w[1] != "off")
+                return Fail("write: minimise on|off");
+            engine::Application::SendPause(w[1] == "on");
             return true;
         }
         if (kind == "quit") {
