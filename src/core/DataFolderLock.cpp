@@ -65,6 +65,31 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     }
 }
 
+std::unique_ptr<DataFolderLock> DataFolderLock::ForTool(const std::filesystem::path& folder, Access access) {
+    const std::filesystem::path file = folder / kFileName;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return nullptr;
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + " (" + file.string() + ": " +
+                                 std::strerror(errno) + ")");
+    }
+    std::unique_ptr<DataFolderLock> lock(new DataFolderLock(fd));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + " (" + file.string() +
+                                 ": it is not a regular file)");
+    }
+    if (::flock(fd, (access == Access::Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            throw std::runtime_error("the app is using the data folder " + folder.string() +
+                                     "; close it first, then try again");
+        }
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " + std::strerror(errno));
+    }
+    return lock;
+}
+
 DataFolderLock::~DataFolderLock() {
     if (mFd >= 0)
         ::close(mFd);

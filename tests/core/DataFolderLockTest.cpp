@@ -71,4 +71,20 @@ TEST_F(DataFolderLockTest, ALockFileThatIsNotAFileIsReported) {
     EXPECT_THROW(DataFolderLock lock(dataDir), std::runtime_error);
 }
 
+TEST_F(DataFolderLockTest, AToolReadsBesideAnotherToolButNeverBesideTheApp) {
+    using Access = DataFolderLock::Access;
+    EXPECT_EQ(DataFolderLock::ForTool(dataDir, Access::Write), nullptr) << "a folder the app never used";
+    EXPECT_FALSE(std::filesystem::exists(dataDir / DataFolderLock::kFileName)) << "a tool makes no lock file";
+    {
+        DataFolderLock app(dataDir);
+        for (Access access : {Access::Read, Access::Write})
+            EXPECT_THROW(DataFolderLock::ForTool(dataDir, access), std::runtime_error);
+    }
+    auto reader = DataFolderLock::ForTool(dataDir, Access::Read);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_NE(DataFolderLock::ForTool(dataDir, Access::Read), nullptr);
+    EXPECT_THROW(DataFolderLock::ForTool(dataDir, Access::Write), std::runtime_error);
+    EXPECT_THROW(DataFolderLock app(dataDir), std::runtime_error) << "the app waits for the tool";
+}
+
 }  // namespace
