@@ -143,9 +143,10 @@ std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
 }
 
 std::vector<ScriptRunner::Step> ScriptRunner::Load(const std::filesystem::path& file) {
-    auto text = engine::Files::ReadText(file, 1u << 20);
+    std::string error;
+    auto text = engine::Files::ReadText(file, 1u << 20, &error);
     if (!text)
-        throw std::invalid_argument("cannot read the script " + file.string());
+        throw std::invalid_argument("the script cannot be read: " + error);
     return Parse(*text);
 }
 
