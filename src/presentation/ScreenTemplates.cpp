@@ -21,6 +21,7 @@
 #include "presentation/PopupDeleteComic.h"
 #include "presentation/PopupPreview.h"
 #include "presentation/PopupSaveComic.h"
+#include "presentation/PopupSaveFailed.h"
 #include "presentation/ScreenEditComicMusic.h"
 #include "presentation/ScreenMyComics.h"
 #include "presentation/ScreenPreviewComic.h"
@@ -180,6 +181,28 @@ GameObject* SaveComicPopup() {
                                                   size, Theme::kSecondary, {0.5f, 0.5f});
     popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
                                                kGreen, {0.5f, 0.5f});
+    return root;
+}
+
+// The comic could not be saved: a save picture crossed out, what happened, and the two ways on.
+GameObject* SaveFailedPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_SaveFailed", "Popup");
+    auto* popup = root->AddComponent<PopupSaveFailed>();
+    AnimatedScreenTransition::AddStandard(root);
+    ui::TextBase* title = nullptr;
+    RectTransform* dialog = Dialog(root->transform(), "icon-save", title);
+    TemplateBuilder::MakeImage("IMG_NotSaved", dialog, Icon("icon-cross"), {80, 160}, {110, 110})
+        ->SetRaycastTarget(false);
+    Term(title, "UI/SCREEN/SaveFailed/Title");
+    static_cast<RectTransform*>(title->transform())->SetAnchoredPosition({0, 45});
+    Term(TemplateBuilder::Label("TXT_Help", dialog, "", {0, -75}, {1100, 95}, Theme::kBodySize, Theme::kInk),
+         "UI/SCREEN/SaveFailed/Help");
+    const Vector2 size{400, 200};
+    popup->m_KeepEditingBtn =
+        EditingTemplates::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing", "icon-pencil",
+                                 {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_RetryBtn = EditingTemplates::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", "icon-save",
+                                                 {240, -235}, size, kGreen, {0.5f, 0.5f});
     return root;
 }
 
@@ -402,4 +425,5 @@ void ScreenTemplates::Register() {
     engine::Resources::RegisterTemplate("POPUP_Music", MusicPopup);
     engine::Resources::RegisterTemplate("SCREEN_SelectStory", SelectStoryScreen);
     engine::Resources::RegisterTemplate("POPUP_DeleteComic", DeleteComicPopup);
+    engine::Resources::RegisterTemplate("POPUP_SaveFailed", SaveFailedPopup);
 }
