@@ -15,10 +15,7 @@
 #include "platform/video/VideoTest.h"
 #include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "support/VideoFrames.h"
 
 namespace {
 
@@ -44,44 +41,19 @@ struct Sound {
 
 Sound DecodeSound(const fs::path& file) {
     Sound d;
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0)
-        return d;
-    avformat_find_stream_info(fmt, nullptr);
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    AVCodecContext* ctx = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (ctx && avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar) >= 0 &&
-        avcodec_open2(ctx, codec, nullptr) >= 0) {
-        d.rate = ctx->sample_rate;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(ctx, frame) >= 0) {
-                const int channels = frame->ch_layout.nb_channels;
-                for (int i = 0; i < frame->nb_samples; ++i) {
-                    float sum = 0;
-                    for (int c = 0; c < channels; ++c) {
-                        sum += frame->format == AV_SAMPLE_FMT_FLTP
-                                   ? reinterpret_cast<const float*>(frame->extended_data[c])[i]
-                                   : reinterpret_cast<const float*>(frame->extended_data[0])[i * channels + c];
-                    }
-                    d.samples.push_back(sum / float(channels));
-                }
+    videoframes::Decode(file, AVMEDIA_TYPE_AUDIO, [&d](const AVCodecContext& ctx, const AVFrame& frame) {
+        d.rate = ctx.sample_rate;
+        const int channels = frame.ch_layout.nb_channels;
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) {
+                sum += frame.format == AV_SAMPLE_FMT_FLTP
+                           ? reinterpret_cast<const float*>(frame.extended_data[c])[i]
+                           : reinterpret_cast<const float*>(frame.extended_data[0])[i * channels + c];
             }
-        };
-        while (av_read_frame(fmt, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
-                drain();
-            av_packet_unref(packet);
+            d.samples.push_back(sum / float(channels));
         }
-        avcodec_send_packet(ctx, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
+    });
     return d;
 }
 
