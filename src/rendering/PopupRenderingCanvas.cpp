@@ -49,11 +49,6 @@ void PopupRenderingCanvas::OnInit(const std::any&) {
         }
     }
     m_TravelingCamera->Setup(pages);
-    // Only the playback camera films the page copies.
-    for (graphics::Camera* camera : graphics::Camera::allCameras()) {
-        if (camera != m_TravelingCamera->renderCamera.get())
-            camera->cullingMask &= ~(1 << CameraTravelling::PLAYBACK_LAYER);
-    }
     m_TravelingCamera->OnAllCaseCompleted.AddListener([this] { OnTravelComplete(); }, this);
     renderCamera = m_TravelingCamera->renderCamera;
     comic->SetActive(false);

@@ -136,3 +136,33 @@ TEST_F(ComicExportTest, APanelSoundIsHeardAtItsPanelsMomentOverTheMusic) {
 }
 
 }  // namespace
+
+TEST_F(ComicExportTest, AZoomedPanelShowsItsNeighboursAndTheVideoEndsOnThePage) {
+    // A cover and a page of four panels, all photographed, without words (no reading pauses).
+    manager->CreateBlankComic();
+    manager->AddPage(EComicLayouts::Layout7);
+    Frame();
+    DecorateAllPanels(0, 0);
+    ComicData* comic = manager->currentComic();
+    ASSERT_TRUE(ComicFile::Write(dataDir / "four.data", *comic));
+    ASSERT_EQ(Export(dataDir / "four.data", dataDir / "four.mp4"), 0);
+    const videoframes::Frames video = videoframes::DecodeLuma(dataDir / "four.mp4");
+    ASSERT_EQ(video.width, 640);
+    ASSERT_GT(video.count(), 30u);
+    const uint8_t background = video.At(0, 2, 2);  // the comic's colour around the page
+
+    // The whole page is 1200 x 1600 units in a view 1664 units tall: its right edge stands at x = 493 of 640.
+    // Held on the top-left panel, the page is zoomed twice over and its top-right panel reaches past that edge.
+    const ComicLayout& cover = (*manager->m_LayoutMap)[comic->layouts[0]];
+    const ComicLayout& four = (*manager->m_LayoutMap)[comic->layouts[1]];
+    const double held = PageTravel::TravelClip(cover, {1200, 1600})->length + 2 * kFrame +
+                        PageTravel::Stops(four, {1200, 1600})[0].arrival + 0.3;
+    const size_t frame = static_cast<size_t>(held * 30);
+    ASSERT_LT(frame, video.count());
+    EXPECT_GT(video.ShareUnlike(frame, background, 12, 515, 100, 635, 380), 0.5)
+        << "the neighbouring panel is drawn beyond the whole page's outline";
+
+    // The last frame shows the last page whole, as the first frame of that page did.
+    const size_t last = video.count() - 1;
+    EXPECT_GT(video.ShareUnlike(last, background, 12, 160, 20, 480, 460), 0.5) << "the last frame shows the page";
+}

@@ -80,6 +80,7 @@ int RunExport(const std::vector<std::string>& args) {
         ComicRecording recording(
             playback.camera(), playback.music(), ComicRecording::Settings(width, height, output),
             [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
+        playback.atEnd = [&recording] { recording.Stop(); };
         const bool terminal = ::isatty(STDERR_FILENO);
         const float frames = std::max(playback.expectedSeconds(), 0.1f) * ComicRecording::FRAME_RATE;
         int shown = -1;
