@@ -3,12 +3,11 @@
 #include "camera/DeviceCamera.h"
 #include "comic/ComicManager.h"
 #include "platform/engine/ReferenceMap.h"
-#include "platform/localization/Localize.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/TextBase.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
+#include "presentation/ComicTitle.h"
 #include "presentation/PanelNumber.h"
 #include "rendering/ScreenRendering.h"
 #include "screens/ScreenManager.h"
@@ -65,14 +64,11 @@ void PopupRenderingCanvas::PrepareForVideo(engine::GameObject& comic) {
         if (image->gameObject()->name == "IMG_Ico")
             image->SetEnabled(false);
     }
-    const ComicData* data = ComicManager::Instance()->currentComic();
+    ComicManager* manager = ComicManager::Instance();
+    const ComicData* data = manager->currentComic();
     auto* cover = comic.GetComponentInChildren<ComicCover>(true);
-    ui::TextBase* title = cover ? cover->coverText.get() : nullptr;
-    if (!data || !title)
-        return;
-    if (auto* localize = title->GetComponent<localization::Localize>())
-        localize->SetEnabled(false);
-    title->SetText(data->storyName().value_or(""));
+    if (data && cover)
+        cover->ShowTitle(ComicTitle(*data->coverData, *manager->m_StoryMap));
 }
 
 void PopupRenderingCanvas::StartAnimation() {

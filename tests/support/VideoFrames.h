@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,16 @@ struct Frames {
     size_t count() const { return luma.size(); }
     uint8_t At(size_t frame, int x, int y) const { return luma[frame][size_t(y) * size_t(width) + size_t(x)]; }
 
-    // Mean absolute difference between two pictures of the mean luma of `block` x `block` squares: what differs in
-    // what they show, not in how their edges were resampled.
-    double Difference(size_t a, const Frames& other, size_t b, int block = 8) const {
-        double sum = 0;
-        int squares = 0;
-        for (int by = 0; by + block <= height; by += block) {
-            for (int bx = 0; bx + block <= width; bx += block) {
+    // The absolute differences between two pictures of the mean luma of the 8 x 8 squares of a rectangle (all of
+    // the picture by default): what differs in what they show, not in how their edges were resampled.
+    std::vector<double> SquareDifferences(size_t a, const Frames& other, size_t b, int x0 = 0, int y0 = 0, int x1 = -1,
+                                          int y1 = -1) const {
+        constexpr int block = 8;
+        x1 = x1 < 0 ? width : x1;
+        y1 = y1 < 0 ? height : y1;
+        std::vector<double> out;
+        for (int by = y0; by + block <= y1; by += block) {
+            for (int bx = x0; bx + block <= x1; bx += block) {
                 int here = 0, there = 0;
                 for (int y = by; y < by + block; ++y) {
                     for (int x = bx; x < bx + block; ++x) {
@@ -39,11 +43,15 @@ struct Frames {
                         there += other.At(b, x, y);
                     }
                 }
-                sum += std::abs(here - there) / double(block * block);
-                ++squares;
+                out.push_back(std::abs(here - there) / double(block * block));
             }
         }
-        return sum / double(std::max(1, squares));
+        return out;
+    }
+    // Their mean over the whole picture.
+    double Difference(size_t a, const Frames& other, size_t b) const {
+        const std::vector<double> d = SquareDifferences(a, other, b);
+        return d.empty() ? 0 : std::accumulate(d.begin(), d.end(), 0.0) / double(d.size());
     }
 
     // The share of a rectangle's pixels whose luma is more than `tolerance` away from `value`.
