@@ -351,7 +351,7 @@ void ComicPanel::OnSelect() {
         onEditPopup();
     const EScreen popup = hasPhoto ? EScreen::Popup_EditPanel : EScreen::Popup_TakePicture;
     try {
-        ScreenManager::Instance()->ShowPopupWithParameter(popup, std::any(this));
+        ScreenManager::Instance()->ShowWithParameter(popup, std::any(this), EScreenHistory::None);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("The panel's popup cannot be shown: ") + e.what());
     }

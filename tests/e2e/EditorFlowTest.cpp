@@ -1,5 +1,5 @@
 // The comic editor in the real app: a blank comic from the main menu through the layout editor and back, from an
-// empty data folder.
+// empty data folder; and the way back from its playback.
 #include <gtest/gtest.h>
 
 #include "e2e/AppRun.h"
@@ -27,6 +27,12 @@ TEST_F(AppRun, ABlankComicGetsPagesInTheLayoutEditorAndComesBackOnTheChosenPage)
     const std::string list = DumpFile(dir / "data" / "comics.dat");
     ASSERT_FALSE(list.empty());
     EXPECT_NE(list.find("\"id\": 0"), std::string::npos) << list;
+}
+
+TEST_F(AppRun, BackFromThePlaybackLeadsToTheComicAfterAPanelWasEdited) {
+    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "preview-back.txt"), kScreensStillMissing,
+                      "--camera synthetic");
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 }  // namespace
