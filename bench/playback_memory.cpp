@@ -196,15 +196,23 @@ int Measure(const std::string& what) {
         std::string script = std::string(kOpenComic) + "tap **/BTN_Edit\nwait screen Screen_EditComic\nwait 1s\n";
         for (int i = 0; i < kCycles; ++i)
             script += kCycle;
-        std::vector<double> resident;
-        const bool ok = RunApp(CopyOfReference(what), 1920, 1080, script + "quit\n",
-                               [&resident](const std::string&) { resident.push_back(StatusMb("VmRSS")); });
+        std::vector<double> resident, highest;
+        const bool ok =
+            RunApp(CopyOfReference(what), 1920, 1080, script + "quit\n", [&resident, &highest](const std::string&) {
+                resident.push_back(StatusMb("VmRSS"));
+                highest.push_back(StatusMb("VmHWM"));
+            });
         if (resident.size() < size_t(kCycles))
             return 1;
-        for (int n : {1, 10, 25, 50, 75, 100})
-            std::printf("  after cycle %3d  resident %4.0f MB\n", n, resident[size_t(n - 1)]);
-        std::printf("  growth from cycle 1 to %d: %+.1f %%, from cycle 10: %+.1f %% (goal < 5 %%)\n", kCycles,
-                    100 * (resident.back() / resident[0] - 1), 100 * (resident.back() / resident[9] - 1));
+        for (int n : {1, 10, 25, 50, 75, 100}) {
+            std::printf("  after cycle %3d  resident %4.0f MB, highest so far %4.0f MB\n", n, resident[size_t(n - 1)],
+                        highest[size_t(n - 1)]);
+        }
+        // Freed pictures go back to the system only now and then, so the resident memory of single cycles differs
+        // by a few pictures; what accumulates raises the highest mark.
+        std::printf(
+            "  growth of the highest mark from cycle 1 to %d: %+.1f %%, from cycle 10: %+.1f %% (goal < 5 %%)\n",
+            kCycles, 100 * (highest.back() / highest[0] - 1), 100 * (highest.back() / highest[9] - 1));
         return ok ? 0 : 1;
     }
     std::fprintf(stderr, "usage: bench_playback_memory [preview|read|render|cycles]\n");
