@@ -1,5 +1,5 @@
 // The comic editor in the real app: a blank comic from the main menu through the layout editor and back, from an
-// empty data folder; and the way back from its playback.
+// empty data folder.
 #include <gtest/gtest.h>
 
 #include "e2e/AppRun.h"
@@ -29,10 +29,10 @@ TEST_F(AppRun, ABlankComicGetsPagesInTheLayoutEditorAndComesBackOnTheChosenPage)
     EXPECT_NE(list.find("\"id\": 0"), std::string::npos) << list;
 }
 
-TEST_F(AppRun, BackFromThePlaybackLeadsToTheComicAfterAPanelWasEdited) {
-    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "preview-back.txt"), kScreensStillMissing,
+TEST_F(AppRun, BackFromThePlaybackReturnsToTheComicNotToAClosedPanelEditor) {
+    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "editor-back.txt"), kScreensStillMissing,
                       "--camera synthetic");
-    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
 }
 
 }  // namespace
