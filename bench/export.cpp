@@ -187,6 +187,7 @@ Timing Export(ComicManager& manager, const std::filesystem::path& out, std::stri
         ComicRecording recording(
             playback.camera(), playback.music(), Settings(out), [&](const std::string& p) { created = p; },
             [&](const std::string& why) { error = why; });
+        playback.atEnd = [&recording] { recording.Stop(); };
         playback.Run([&](int) { return !recording.recorder()->failing(); });
         recording.Stop();
         recording.recorder()->WaitForCompletion();

@@ -405,6 +405,7 @@ std::shared_ptr<ComicData> ComicManager::CreateStoryStarter(const Unlockable& un
     if (auto* premade = comicObject->GetComponent<PremadeStory>()) {
         for (EComicLayouts entry : premade->layouts)
             comic->AddLayout(entry, (*m_LayoutMap)[entry]);
+        comic->backgroundMusic = premade->music;
     }
     size_t s = 0;
     for (ComicPage* page : comicObject->GetComponentsInChildren<ComicPage>()) {
