@@ -196,7 +196,7 @@ TEST_F(ComicExportTest, AStoryComicShowsItsTitleReadsAsLongAsItsWordsAndPlaysIts
     ASSERT_NE(story->storyName(), title) << "the comic keeps the story's identifier as its name";
 
     // The story comic; the same named by hand with the story's title; and the same as a comic of the child's own.
-    ASSERT_TRUE(manager->SaveComic());
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
     ASSERT_TRUE(ComicFile::Write(dataDir / "story.data", *story));
     const std::optional<std::string> storyId = story->storyName();
     story->SetStoryName(title);
