@@ -11,7 +11,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
-#include "platform/localization/LocalizationManager.h"
+#include "presentation/ComicTitle.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -136,13 +136,8 @@ void ScreenMyComics::OnSelectStory(SmartToggle* st) {
     std::string text;
     if (mSelected && ComicManager::IsInstantiated()) {
         ComicManager* comics = ComicManager::Instance();
-        if (auto r = comics->GetIndex(mSelected->comicIndex)) {
-            if (r->storyStarter)
-                text = localization::LocalizationManager::GetTranslation(
-                    "CONTENT/" + (*comics->m_StoryMap)[r->storyStarterIndex].localizationName);
-            else
-                text = r->storyName.value_or("");
-        }
+        if (auto r = comics->GetIndex(mSelected->comicIndex))
+            text = ComicTitle(*r, *comics->m_StoryMap);
     }
     if (m_ComicTitle)
         m_ComicTitle->SetText(text);

@@ -1,63 +1,57 @@
-// comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]: one page of a saved comic drawn as the app shows it
-// (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
-// share or look at a comic without the app.
-#include <unistd.h>
-
+// comic-tool page COMIC_FILE INDEX OUT.png [--size WxH | --dpi N]: one page of a saved comic drawn as the app shows
+// it (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
+// share or look at a comic without the app. Without a size the page is drawn at 150 dots per inch of its print
+// size, 14.8 cm wide.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "ShownComic.h"
+#include "SizeArgument.h"
 #include "ToolCommand.h"
-#include "comic/ComicFile.h"
-#include "comic/ComicManager.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/Files.h"
-#include "platform/engine/HeadlessHost.h"
-#include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
-#include "platform/graphics/ImageDecoder.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/PageRenderer.h"
 
-#include "SizeArgument.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDefaultWidth = 1024;
 constexpr int kMaxSide = 8192;
+constexpr int kDefaultDpi = 150;
+constexpr int kMaxDpi = 1200;
+constexpr double kPrintWidthInches = 14.8 / 2.54;
 
-// A private data folder for the run, so that drawing a comic never touches the app's own comics.
-class ScratchFolder {
-public:
-    ScratchFolder() : mPath(fs::temp_directory_path() / ("comic-tool-page-" + std::to_string(::getpid()))) {
-        fs::remove_all(mPath);
-        fs::create_directories(mPath);
+// A whole number of dots per inch within 1..kMaxDpi.
+bool ParseDpi(const std::string& text, int& dpi) {
+    try {
+        size_t used = 0;
+        dpi = std::stoi(text, &used);
+        return used == text.size() && dpi >= 1 && dpi <= kMaxDpi;
+    } catch (const std::exception&) {
+        return false;
     }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
+}
 
 int RunPage(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
-    int width = 0, height = 0;
+    int width = 0, height = 0, dpi = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--size") {
             if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 1, kMaxSide, width, height)) {
                 std::fprintf(stderr, "comic-tool page: --size takes WIDTHxHEIGHT, for example 1024x1465 (at most %d)\n",
                              kMaxSide);
+                return 2;
+            }
+            ++i;
+        } else if (args[i] == "--dpi") {
+            if (i + 1 >= args.size() || !ParseDpi(args[i + 1], dpi)) {
+                std::fprintf(stderr, "comic-tool page: --dpi takes dots per inch from 1 to %d, for example 300\n",
+                             kMaxDpi);
                 return 2;
             }
             ++i;
@@ -71,35 +65,20 @@ int RunPage(const std::vector<std::string>& args) {
             index = std::stoi(positional[1]);
     } catch (const std::exception&) {
     }
-    if (positional.size() != 3 || index < 0) {
-        std::fprintf(stderr, "usage: comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]  (INDEX 0 is the cover)\n");
+    if (positional.size() != 3 || index < 0 || (width > 0 && dpi > 0)) {
+        std::fprintf(
+            stderr, "usage: comic-tool page COMIC_FILE INDEX OUT.png [--size WxH | --dpi N]  (INDEX 0 is the cover)\n");
         return 2;
     }
     const fs::path input = positional[0];
     const fs::path output = positional[2];
 
-    std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
-    const int id = comic->coverData->id;
-
-    engine::Debug::SetVerbose(false);
-    ScratchFolder scratch;
-    engine::Application::SetPersistentDataPath(scratch.path());
-    engine::PlayerPrefs::UseFile(scratch.path() / "settings.txt");
-    graphics::ImageDecoder::RegisterLoaders();
-    ComicManager::RegisterTemplate();
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-    ComicManager* manager = ComicManager::Instance();
-    fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
-    manager->GetList().entries.push_back(comic->coverData);
-    manager->LoadComic(id);
-    if (!manager->currentComic() || !manager->comicObject) {
+    ShownComic shown(input);
+    ComicBook* book = shown.book();
+    if (!book) {
         std::fprintf(stderr, "comic-tool page: %s could not be shown\n", input.c_str());
         return 1;
     }
-    engine::HeadlessHost host;
-    host.RunFrames(2);  // the views take their first ticks: pages gathered, colours and texts settled
-
-    auto* book = manager->comicObject->GetComponent<ComicBook>();
     book->GetPages();
     const int pages = static_cast<int>(book->comicBookPages.size());
     ComicPage* page = book->ShowPage(index);
@@ -110,19 +89,24 @@ int RunPage(const std::vector<std::string>& args) {
     }
     const engine::Rect r = static_cast<ui::RectTransform*>(page->transform())->rect();
     if (width == 0) {
-        width = kDefaultWidth;
-        height = static_cast<int>(kDefaultWidth * r.height / r.width + 0.5f);
+        width = static_cast<int>(std::lround(kPrintWidthInches * (dpi > 0 ? dpi : kDefaultDpi)));
+        height = static_cast<int>(std::lround(width * r.height / r.width));
+        if (width > kMaxSide || height > kMaxSide) {
+            std::fprintf(stderr, "comic-tool page: %d dpi would make a %d x %d picture, more than %d a side\n", dpi,
+                         width, height, kMaxSide);
+            return 2;
+        }
     }
     const std::vector<uint8_t> png = PageRenderer::RenderPng(*page, width, height, engine::Color::white());
     if (!engine::Files::WriteAtomic(output, std::span<const uint8_t>(png)))
         return 1;
     std::printf("%s: page %d of %d (%s), %d x %d\n", output.c_str(), index, pages,
                 engine::Enum<EComicLayouts>::Name(page->currentLayout).c_str(), width, height);
-    engine::World::Get().Reset();
     return 0;
 }
 
-const bool registered = ToolCommand::Register({"page", "COMIC_FILE INDEX OUT.png [--size WxH]",
-                                               "draw one page of a saved comic as a PNG (0 is the cover)", &RunPage});
+const bool registered =
+    ToolCommand::Register({"page", "COMIC_FILE INDEX OUT.png [--size WxH | --dpi N]",
+                           "draw one page of a saved comic as a PNG (0 is the cover; 150 dpi unless sized)", &RunPage});
 
 }  // namespace
