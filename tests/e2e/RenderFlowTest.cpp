@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "AppRun.h"
 #include "platform/video/VideoDecoder.h"
@@ -13,16 +12,12 @@ namespace {
 using namespace e2e;
 
 TEST_F(AppRun, ARenderedComicIsSavedToTheVideosFolderAndPlays) {
-    // A home folder of the run's own, so the gallery copy lands in the test's folder.
-    const char* oldHome = std::getenv("HOME");
-    const std::optional<std::string> savedHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
-    setenv("HOME", (dir / "home").c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    fs::create_directories(dir / "home");
-    RunResult r =
-        Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render.txt"), kScreensStillMissing, "--camera synthetic");
-    if (savedHome)
-        setenv("HOME", savedHome->c_str(), 1);
+    RunResult r;
+    {
+        const TemporaryHome home(dir / "home");
+        r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render.txt"), kScreensStillMissing,
+                "--camera synthetic");
+    }
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<fs::path> videos;

@@ -163,11 +163,24 @@ std::vector<std::string> CheckShownScreens() {
 
 class ScreenFit : public EngineTest, public ::testing::WithParamInterface<Route> {
 protected:
-    // Each run starts as the app does, in the language of its own settings.
+    // Each run starts as the app does, in the language of its own settings, with a home of its own for what the
+    // app saves for the user (printed comics).
     void SetUp() override {
         EngineTest::SetUp();
         localization::LocalizationManager::Clear();
+        if (const char* home = std::getenv("HOME"))
+            savedHome = home;
+        fs::create_directories(dataDir / "home");
+        setenv("HOME", (dataDir / "home").c_str(), 1);
     }
+    void TearDown() override {
+        if (savedHome)
+            setenv("HOME", savedHome->c_str(), 1);
+        else
+            unsetenv("HOME");
+        EngineTest::TearDown();
+    }
+    std::optional<std::string> savedHome;
 };
 
 TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {

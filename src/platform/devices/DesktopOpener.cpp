@@ -2,9 +2,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -23,6 +26,21 @@ void DesktopOpener::SetEnabled(bool enabled) {
 
 bool DesktopOpener::enabled() {
     return gEnabled;
+}
+
+bool DesktopOpener::available() {
+    if (!gEnabled)
+        return false;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        if (!dir.empty() && ::access((std::string(dir) + "/xdg-open").c_str(), X_OK) == 0)
+            return true;
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    }
+    return false;
 }
 
 bool DesktopOpener::Open(const fs::path& file, std::string& error) {
