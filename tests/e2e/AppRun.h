@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryHome.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -85,28 +87,6 @@ protected:
     }
 
     fs::path dir;
-};
-
-// Points HOME at `home` (made when missing) while it lives, so what the app saves for the user (videos, printed
-// comics) lands in the test's folder.
-class TemporaryHome {
-public:
-    explicit TemporaryHome(const fs::path& home) {
-        if (const char* old = std::getenv("HOME"))
-            mSaved = old;
-        fs::create_directories(home);
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    ~TemporaryHome() {
-        if (!mSaved.empty())
-            setenv("HOME", mSaved.c_str(), 1);
-    }
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-private:
-    std::string mSaved;
 };
 
 inline std::string ReadFile(const fs::path& file) {

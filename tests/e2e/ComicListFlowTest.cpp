@@ -144,17 +144,14 @@ TEST_F(ComicListFlow, EndingTheAppWithAnOpenComicKeepsItOnlyWhenItHasAPhoto) {
     }
 }
 
-TEST_F(ComicListFlow, PrintingAComicSavesItsBookletInTheDocumentsFolderAndNeverReplacesOne) {
+TEST_F(ComicListFlow, PrintingSavesNewBookletsInTheDocumentsFolder) {
     Pack({1, 2, 3}, "comics.json");
     const std::string comic = ReadFile(data() / "comic_2.data");
-    RunResult r;
-    {
-        const TemporaryHome home(dir / "home");
-        r = RunScript("print.txt");
-    }
+    const TemporaryHome home;
+    RunResult r = RunScript("print.txt");
     ASSERT_EQ(r.status, 0) << r.output;
     KeepShots("print");
-    const fs::path folder = dir / "home" / "Documents" / "Quillmoor Comics";
+    const fs::path folder = home.path() / "Documents" / "Quillmoor Comics";
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());

@@ -12,16 +12,13 @@ namespace {
 using namespace e2e;
 
 TEST_F(AppRun, ARenderedComicIsSavedToTheVideosFolderAndPlays) {
-    RunResult r;
-    {
-        const TemporaryHome home(dir / "home");
-        r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render.txt"), kScreensStillMissing,
-                "--camera synthetic");
-    }
+    const TemporaryHome home;
+    RunResult r =
+        Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render.txt"), kScreensStillMissing, "--camera synthetic");
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<fs::path> videos;
-    for (const auto& e : fs::directory_iterator(dir / "home" / "Videos" / "Quillmoor Comics"))
+    for (const auto& e : fs::directory_iterator(home.path() / "Videos" / "Quillmoor Comics"))
         videos.push_back(e.path());
     ASSERT_EQ(videos.size(), 1u);
     EXPECT_EQ(videos[0].extension(), ".mp4");

@@ -20,6 +20,7 @@
 #include "printing/PopupPrintComic.h"
 #include "printing/PrintingTemplates.h"
 #include "support/ScreenFixture.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -29,12 +30,8 @@ class PrintPopup : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        if (const char* old = std::getenv("HOME"))
-            savedHome = old;
-        home = dataDir / "home";
-        fs::create_directories(home);
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        temporaryHome.emplace();
+        home = temporaryHome->path();
         graphics::Screen::SetResolution(2048, 1536);
         graphics::ImageDecoder::RegisterLoaders();
         ComicManager::RegisterTemplate();
@@ -48,9 +45,8 @@ protected:
     }
     void TearDown() override {
         devices::DesktopOpener::SetEnabled(false);
-        if (savedHome)
-            setenv("HOME", savedHome->c_str(), 1);
         ScreenFixture::TearDown();
+        temporaryHome.reset();
     }
 
     // A saved comic of a cover and one page, listed, with the list shown and the comic selected.
@@ -77,8 +73,8 @@ protected:
     PopupPrintComic* popup() const { return screens->GetScreen<PopupPrintComic>(EScreen::Popup_PrintComic); }
     fs::path folder() const { return home / "Documents" / "Quillmoor Comics"; }
 
+    std::optional<TemporaryHome> temporaryHome;
     fs::path home;
-    std::optional<std::string> savedHome;
 };
 
 TEST_F(PrintPopup, SavesTheSelectedComicsBookletAndSaysWhere) {

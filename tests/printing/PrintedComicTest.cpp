@@ -363,6 +363,22 @@ TEST_F(PrintedComicTest, AStickerEdgeStaysSharpAt600Dpi) {
     EXPECT_LE(softness[softness.size() / 2], 1);
 }
 
+// `comic-tool page` draws a page at its print size, 14.8 cm wide: 150 dots per inch unless told otherwise.
+TEST_F(PrintedComicTest, PagePicturesTakeTheirSizeFromTheDotsPerInch) {
+    const fs::path comic = Picnic();
+    struct Case {
+        const char* options;
+        int status;
+        const char* said;
+    };
+    for (const Case& c : {Case{"", 0, "874 x 1250"}, Case{"--dpi 300", 0, "1748 x 2501"},
+                          Case{"--dpi 0", 2, "--dpi takes"}, Case{"--dpi 300 --size 100x100", 2, "usage"}}) {
+        const Output out = Tool("page " + Quoted(comic) + " 1 " + Quoted(dataDir / "page.png") + " " + c.options);
+        EXPECT_EQ(out.status, c.status) << c.options << "\n" << out.text;
+        EXPECT_NE(out.text.find(c.said), std::string::npos) << c.options << "\n" << out.text;
+    }
+}
+
 TEST_F(PrintedComicTest, MissingAndDamagedPhotosPrintBlankAndAreNamed) {
     std::vector<uint8_t> damaged = Solid(kRed, 320, 240);
     damaged.resize(damaged.size() / 2);  // cut off in the middle

@@ -35,6 +35,7 @@
 #include "platform/window/HeadlessScreen.h"
 #include "screens/ScreenManager.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -168,19 +169,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         localization::LocalizationManager::Clear();
-        if (const char* home = std::getenv("HOME"))
-            savedHome = home;
-        fs::create_directories(dataDir / "home");
-        setenv("HOME", (dataDir / "home").c_str(), 1);
+        home.emplace();
     }
     void TearDown() override {
-        if (savedHome)
-            setenv("HOME", savedHome->c_str(), 1);
-        else
-            unsetenv("HOME");
         EngineTest::TearDown();
+        home.reset();
     }
-    std::optional<std::string> savedHome;
+    std::optional<TemporaryHome> home;
 };
 
 TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {

@@ -27,6 +27,21 @@ bool HashOpaque(const Surface& picture, uint64_t& hash) {
     return (alpha & 0xff000000u) == 0xff000000u;
 }
 
+// Whether a stored photo holds the picture's colours (alpha aside: the photo is opaque).
+bool SamePixels(const Surface& photo, const Surface& picture) {
+    if (photo.width() != picture.width() || photo.height() != picture.height())
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uint32_t* a = photo.row(y);
+        const uint32_t* b = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((a[x] ^ b[x]) & 0x00ffffffu)
+                return false;
+        }
+    }
+    return true;
+}
+
 void FreeBytes(void* data) {
     std::free(data);
 }
@@ -62,7 +77,7 @@ Surface VectorTarget::Photo(const Surface& picture) {
     uint64_t hash = 0;
     if (!HashOpaque(picture, hash))
         return picture;
-    if (auto it = mPhotos.find(hash); it != mPhotos.end())
+    if (auto it = mPhotos.find(hash); it != mPhotos.end() && SamePixels(it->second, picture))
         return it->second;
     std::string error;
     const std::vector<uint8_t> jpeg = JpegCodec::Encode(picture, mQuality, error);
@@ -83,8 +98,9 @@ Surface VectorTarget::Photo(const Surface& picture) {
     if (!AttachMime(photo.get(), CAIRO_MIME_TYPE_JPEG, jpeg.data(), jpeg.size()) ||
         !AttachMime(photo.get(), CAIRO_MIME_TYPE_UNIQUE_ID, id, std::strlen(id)))
         return picture;
+    ++mPhotoCount;
     mPhotoBytes += jpeg.size();
-    mPhotos.emplace(hash, photo);
+    mPhotos.insert_or_assign(hash, photo);
     return photo;
 }
 

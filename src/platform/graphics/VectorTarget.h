@@ -29,13 +29,14 @@ public:
     Surface Photo(const Surface& picture);
 
     // Distinct photos stored, and the sum of their JPEG sizes.
-    size_t photoCount() const { return mPhotos.size(); }
+    size_t photoCount() const { return mPhotoCount; }
     size_t photoBytes() const { return mPhotoBytes; }
 
 private:
     cairo_surface_t* mSurface = nullptr;
     int mQuality;
     std::unordered_map<uint64_t, Surface> mPhotos;  // by the pixels' hash
+    size_t mPhotoCount = 0;
     size_t mPhotoBytes = 0;
 };
 
