@@ -3,7 +3,8 @@
 //   - the printing in the process: loading the comic file, building its views and drawing the PDF (goal: under 1 s);
 //   - the whole `comic-tool pdf` command, start to exit, for comparison;
 //   - the PDF's size against the photos' own JPEG sizes (goal: under 1.5 x their sum + 200 KB).
-// It pins itself to one core; QCM_BENCH_KEEP=file.pdf keeps the PDF. Exit status 1 when a goal is missed.
+// It pins itself to one core; QCM_BENCH_KEEP=file.pdf keeps the PDF and QCM_BENCH_KEEP_COMIC=file.data the comic.
+// Exit status 1 when a goal is missed.
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,6 +101,8 @@ int main(int, char** argv) {
     }
     const fs::path comicFile = folder / "reference.data";
     fs::copy_file(ComicManager::ComicPath(id), comicFile);
+    if (const char* keep = std::getenv("QCM_BENCH_KEEP_COMIC"))
+        fs::copy_file(comicFile, keep, fs::copy_options::overwrite_existing);
 
     // In the process: what the My Comics print does after its tap.
     std::vector<double> runs;
