@@ -1,5 +1,7 @@
 #include "printing/PrintingTemplates.h"
 
+#include "editing/EditingTemplates.h"
+#include "editing/LocalizedLabel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -40,9 +42,9 @@ engine::GameObject* PrintPopup() {
     popup->m_Place =
         TemplateBuilder::Label("TXT_Place", dialog, "", {0, 20}, {1200, 160}, Theme::kBodySize, Theme::kInk);
     popup->m_Place->SetRaycastTarget(false);
-    popup->m_Hint = widgets::Text("TXT_Hint", dialog, "UI/SCREEN/Print/Hint", {0, -105}, {1200, 80},
-                                  Theme::kBodySize * 0.75f, Theme::kInk);
-    popup->m_Hint->SetRaycastTarget(false);
+    popup->m_Hint =
+        TemplateBuilder::Label("TXT_Hint", dialog, "", {0, -105}, {1200, 80}, Theme::kBodySize * 0.75f, Theme::kInk);
+    LocalizedLabel::On(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
 
     // The buttons in a centred row, so OK stands alone in the middle when there is nothing to open.
     ui::RectTransform* row = widgets::Rect("PNL_Buttons", dialog, {0, -330}, {1200, 210});
@@ -52,10 +54,10 @@ engine::GameObject* PrintPopup() {
     layout->m_ChildControlWidth = layout->m_ChildControlHeight = false;
     layout->m_ChildForceExpandWidth = layout->m_ChildForceExpandHeight = false;
     const V2 size{380, 210};
-    popup->m_OpenButton = widgets::Button("BTN_Open", row, "UI/SCREEN/Print/Open", widgets::Icon("icon-eye"), {0, 0},
-                                          size, Theme::kSecondary);
+    popup->m_OpenButton = EditingTemplates::Button("BTN_Open", row, "UI/SCREEN/Print/Open", "icon-eye", {0, 0}, size,
+                                                   Theme::kSecondary, {0.5f, 0.5f});
     popup->m_OkButton =
-        widgets::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", widgets::Icon("icon-check"), {0, 0}, size, kGreen);
+        EditingTemplates::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", "icon-check", {0, 0}, size, kGreen, {0.5f, 0.5f});
     return root;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "presentation/ComicCoverButton.h"
 #include "presentation/ScreenMyComics.h"
@@ -127,6 +128,19 @@ TEST_F(PrintPopup, OnADesktopWithAViewerItOffersToOpenTheBooklet) {
     const fs::path shots = fs::path(QCM_BINARY_DIR) / "screenshots";
     fs::create_directories(shots);
     EXPECT_TRUE(graphics::Screen::SaveFrame(shots / "print-saved-desktop.png"));
+}
+
+TEST_F(PrintPopup, SpeaksTheChildsLanguage) {
+    localization::LocalizationManager::EnsureLoaded();
+    ASSERT_TRUE(localization::LocalizationManager::SetCurrentLanguage("ko"));
+    Print(ListAndSelect("Kite Weather"));
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup()->m_Title->text(), "저장했어요!");
+    EXPECT_EQ(popup()->m_Hint->text(), localization::LocalizationManager::GetTranslation("UI/SCREEN/Print/Hint"));
+    EXPECT_NE(popup()->m_Hint->text().find("양면"), std::string::npos);
+    const auto* ok = popup()->m_OkButton->transform()->Find("TXT_Label")->gameObject()->GetComponent<ui::TextBase>();
+    EXPECT_EQ(ok->text(), "확인");
+    localization::LocalizationManager::SetCurrentLanguage("en");
 }
 
 TEST_F(PrintPopup, NothingPrintsWithoutASelection) {
