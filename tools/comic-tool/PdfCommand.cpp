@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "OutputFile.h"
 #include "ShownComic.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicManager.h"
 #include "platform/engine/Files.h"
 #include "platform/localization/LocalizationManager.h"
@@ -18,40 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: comic-tool pdf COMIC_FILE OUT.pdf [--paper a4|letter] [--layout booklet|pages]\n";
+struct {
+    std::string input, output;
+    std::string paper = "a4", layout = "booklet";
+} args;
 
-int RunPdf(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+int RunPdf() {
+    const fs::path input = args.input;
+    const fs::path output = args.output;
+    OutputFile::Check(output, ".pdf");
     PrintSettings settings;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--paper" || args[i] == "--layout") {
-            const bool paper = args[i] == "--paper";
-            const std::string value = i + 1 < args.size() ? args[i + 1] : "";
-            const auto p = PrintSettings::PaperNamed(value);
-            const auto l = PrintSettings::LayoutNamed(value);
-            if (paper ? !p : !l) {
-                std::fprintf(stderr, "comic-tool pdf: %s takes %s\n", args[i].c_str(),
-                             paper ? "a4 or letter" : "booklet or pages");
-                return 2;
-            }
-            if (paper)
-                settings.paper = *p;
-            else
-                settings.layout = *l;
-            ++i;
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const fs::path input = positional[0];
-    const fs::path output = positional[1];
+    settings.paper = PrintSettings::PaperNamed(args.paper).value_or(EPaper::A4);
+    settings.layout = PrintSettings::LayoutNamed(args.layout).value_or(EPrintLayout::Booklet);
 
-    ShownComic shown(input);  // a clear error, and status 1, for a file that is no comic
+    ShownComic shown(input, "comic-tool-pdf-");  // a clear error, and status 1, for a file that is no comic
     ComicBook* book = shown.book();
     if (!book) {
         std::fprintf(stderr, "comic-tool pdf: %s could not be shown\n", input.c_str());
@@ -68,15 +50,26 @@ int RunPdf(const std::vector<std::string>& args) {
         std::fprintf(stderr, "comic-tool pdf: %s %s; it prints blank\n", ComicPdf::Describe(panel).c_str(),
                      panel.damaged ? "has a damaged photo" : "has no photo");
     }
+    OutputFile::Check(output, ".pdf");  // nothing was put in its place while the PDF was drawn
     if (!engine::Files::WriteAtomic(output, std::span<const uint8_t>(pdf.bytes)))
-        return 1;
+        return 1;  // the log has said why
     std::printf("%s: \"%s\", %d %s %s, %zu photos\n", output.c_str(), title.c_str(), pdf.sheetCount,
                 settings.layout == EPrintLayout::Booklet ? "booklet sides" : "pages",
                 settings.paper == EPaper::A4 ? "A4" : "Letter", pdf.photoCount);
     return 0;
 }
 
-const bool registered = ToolCommand::Register({"pdf", "COMIC_FILE OUT.pdf [--paper a4|letter] [--layout booklet|pages]",
-                                               "print a saved comic as a PDF booklet or one page per sheet", &RunPdf});
+const bool registered = ToolCommand::Register(
+    {"pdf", "print a saved comic as a PDF booklet or one page per sheet",
+     [](CLI::App& c) {
+         c.add_option("COMIC_FILE", args.input, "a saved comic (comic_<id>.data)")->required();
+         c.add_option("OUT.pdf", args.output, "the PDF file to write")->required()->check(CommandLine::NotEmpty());
+         c.add_option("--paper", args.paper, "the paper: a4 (default) or letter")
+             ->check(CLI::IsMember({"a4", "letter"}));
+         c.add_option("--layout", args.layout,
+                      "booklet (default: two pages a side, to fold in the middle) or pages (one a sheet)")
+             ->check(CLI::IsMember({"booklet", "pages"}));
+     },
+     &RunPdf});
 
 }  // namespace

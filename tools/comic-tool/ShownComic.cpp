@@ -1,13 +1,12 @@
 #include "ShownComic.h"
 
-#include <unistd.h>
-
-#include <string>
+#include <stdexcept>
 
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -17,19 +16,20 @@
 
 namespace fs = std::filesystem;
 
-ShownComic::ShownComic(const fs::path& file) : mComic(ComicFile::Read(file)) {
-    mScratch = fs::temp_directory_path() / ("comic-tool-" + std::to_string(::getpid()));
-    fs::remove_all(mScratch);
-    fs::create_directories(mScratch);
+ShownComic::ShownComic(const fs::path& file, const std::string& prefix) : mComic(ComicFile::Read(file)) {
+    auto bytes = engine::Files::ReadAll(file);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + file.string());
     const int id = mComic->coverData->id;
     engine::Debug::SetVerbose(false);
-    engine::Application::SetPersistentDataPath(mScratch);
-    engine::PlayerPrefs::UseFile(mScratch / "settings.txt");
+    mScratch = std::make_unique<ScratchFolder>(fs::temp_directory_path(), prefix);
+    engine::Application::SetPersistentDataPath(mScratch->path());
+    engine::PlayerPrefs::UseFile(mScratch->path() / "settings.txt");
     graphics::ImageDecoder::RegisterLoaders();
     ComicManager::RegisterTemplate();
     engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
     ComicManager* manager = ComicManager::Instance();
-    fs::copy_file(file, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
+    mScratch->Add(ComicManager::ComicPath(id).filename().string(), *bytes);
     manager->GetList().entries.push_back(mComic->coverData);
     manager->LoadComic(id);
     engine::HeadlessHost host;
@@ -38,8 +38,6 @@ ShownComic::ShownComic(const fs::path& file) : mComic(ComicFile::Read(file)) {
 
 ShownComic::~ShownComic() {
     engine::World::Get().Reset();
-    std::error_code ec;
-    fs::remove_all(mScratch, ec);
 }
 
 const ComicData& ShownComic::comic() const {

@@ -1,9 +1,11 @@
 #pragma once
-// A saved comic shown by a comic manager of its own, as the app shows it, in a scratch data folder that goes
-// with it, so that drawing or printing a comic never touches the app's own comics.
+// A saved comic shown by a comic manager of its own, as the app shows it, in a private scratch data folder that
+// goes with it, so that drawing or printing a comic never touches the app's own comics.
 #include <filesystem>
 #include <memory>
+#include <string>
 
+#include "ScratchFolder.h"
 #include "comic/ComicData.h"
 
 class ComicBook;
@@ -11,8 +13,8 @@ class ComicBook;
 class ShownComic {
 public:
     // Reads the comic file (a clear FormatError for a file that is no comic) and builds its views, which take
-    // their first ticks.
-    explicit ShownComic(const std::filesystem::path& file);
+    // their first ticks. The scratch folder is "<temporary folder>/<prefix>XXXXXX".
+    ShownComic(const std::filesystem::path& file, const std::string& prefix);
     ~ShownComic();
     ShownComic(const ShownComic&) = delete;
     ShownComic& operator=(const ShownComic&) = delete;
@@ -23,6 +25,6 @@ public:
     const ComicData& comic() const;
 
 private:
-    std::filesystem::path mScratch;
     std::shared_ptr<ComicData> mComic;
+    std::unique_ptr<ScratchFolder> mScratch;
 };
