@@ -371,8 +371,8 @@ TEST_F(PrintedComicTest, PagePicturesTakeTheirSizeFromTheDotsPerInch) {
         int status;
         const char* said;
     };
-    for (const Case& c : {Case{"", 0, "874 x 1250"}, Case{"--dpi 300", 0, "1748 x 2501"},
-                          Case{"--dpi 0", 2, "--dpi"}, Case{"--dpi 300 --size 100x100", 2, "excludes"}}) {
+    for (const Case& c : {Case{"", 0, "874 x 1250"}, Case{"--dpi 300", 0, "1748 x 2501"}, Case{"--dpi 0", 2, "--dpi"},
+                          Case{"--dpi 300 --size 100x100", 2, "excludes"}}) {
         const Output out = Tool("page " + Quoted(comic) + " 1 " + Quoted(dataDir / "page.png") + " " + c.options);
         EXPECT_EQ(out.status, c.status) << c.options << "\n" << out.text;
         EXPECT_NE(out.text.find(c.said), std::string::npos) << c.options << "\n" << out.text;
