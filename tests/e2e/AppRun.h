@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryHome.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "AppRun.h"
 #include "platform/video/VideoDecoder.h"
@@ -15,20 +14,13 @@ namespace {
 using namespace e2e;
 
 TEST_F(AppRun, ARenderedComicIsSavedToTheVideosFolderAndPlays) {
-    // A home folder of the run's own, so the gallery copy lands in the test's folder.
-    const char* oldHome = std::getenv("HOME");
-    const std::optional<std::string> savedHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
-    setenv("HOME", (dir / "home").c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    fs::create_directories(dir / "home");
+    const TemporaryHome home;
     RunResult r =
         Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render.txt"), kScreensStillMissing, "--camera synthetic");
-    if (savedHome)
-        setenv("HOME", savedHome->c_str(), 1);
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::vector<fs::path> videos;
-    for (const auto& e : fs::directory_iterator(dir / "home" / "Videos" / "Quillmoor Comics"))
+    for (const auto& e : fs::directory_iterator(home.path() / "Videos" / "Quillmoor Comics"))
         videos.push_back(e.path());
     ASSERT_EQ(videos.size(), 1u);
     EXPECT_EQ(videos[0].extension(), ".mp4");
