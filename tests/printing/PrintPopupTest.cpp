@@ -56,7 +56,7 @@ protected:
         manager->AddPage(EComicLayouts::Layout2);
         Frame();
         manager->currentComic()->coverData->storyName = title;
-        EXPECT_TRUE(manager->SaveComic());
+        EXPECT_EQ(manager->SaveComic(), ESaveResult::Saved);
         const int id = manager->currentComic()->coverData->id;
         screens->Show(EScreen::Screen_MyStories, EScreenHistory::Register);
         Settle();

@@ -171,7 +171,7 @@ protected:
             }
         }
         EXPECT_EQ(r, records.size());
-        EXPECT_TRUE(manager->SaveComic());
+        EXPECT_EQ(manager->SaveComic(), ESaveResult::Saved);
         return ComicManager::ComicPath(manager->currentComic()->coverData->id);
     }
 
