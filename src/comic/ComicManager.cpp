@@ -380,13 +380,18 @@ std::shared_ptr<ComicData> ComicManager::CreateBlankComic() {
     InstantiateBlankView();
     AddPage(EComicLayouts::Cover);
     ApplyColors(*comic);
-    if (auto* cover = comicObject->GetComponentInChildren<ComicCover>(true)) {
-        if (cover->coverFrame)
-            cover->coverFrame->SetColor(comic->backgroundColor);
-        if (cover->coverSubtitleFrame)
-            cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
-    }
+    // The cover shows the title the comic starts with ("My Comic" in the child's language), as every output does.
+    if (auto* cover = comicObject->GetComponentInChildren<ComicCover>(true))
+        DressCover(*cover, *comic);
     return comic;
+}
+
+void ComicManager::DressCover(ComicCover& cover, const ComicData& comic) {
+    if (cover.coverFrame)
+        cover.coverFrame->SetColor(comic.backgroundColor);
+    if (cover.coverSubtitleFrame)
+        cover.coverSubtitleFrame->SetColor(comic.subtitleColor);
+    cover.ShowTitle(comic.coverData->storyName.value_or(""));
 }
 
 std::shared_ptr<ComicData> ComicManager::CreateStoryStarter(const Unlockable& unlockable) {
@@ -571,15 +576,7 @@ void ComicManager::LoadComic(int id) {
         auto* cover = comicObject->GetComponentInChildren<ComicCover>(true);
         if (cover && !comic->coverData->storyStarter) {
             ApplyColors(*comic);
-            if (cover->coverFrame)
-                cover->coverFrame->SetColor(comic->backgroundColor);
-            if (cover->coverSubtitleFrame)
-                cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
-            const std::string title = comic->coverData->storyName.value_or("");
-            if (cover->coverText)
-                cover->coverText->SetText(title);
-            if (cover->coverAsianText)
-                cover->coverAsianText->SetText(title);
+            DressCover(*cover, *comic);
         }
         for (ui::Image* image : comicObject->GetComponentsInChildren<ui::Image>(true)) {
             if (Lower(image->gameObject()->name) == "backgroundcolor")

@@ -112,6 +112,9 @@ public:
     std::vector<uint8_t> FinishSnapshot();
     void ClearSnapshotContainer();
 
+    // Colours a comic's cover frames with its colours and writes its title on the cover.
+    static void DressCover(class ComicCover& cover, const ComicData& comic);
+
     engine::GameObject* GetPanelImageObject(engine::Transform* newParent);
     std::vector<EPanelSound> GetAllPanelSounds() const;
     std::string GetActiveSounds() const;

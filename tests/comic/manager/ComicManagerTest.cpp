@@ -19,6 +19,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/graphics/Texture2D.h"
+#include "platform/localization/LocalizationManager.h"
 #include "presentation/ComicCover.h"
 #include "presentation/PageTemplateBuilder.h"
 #include "presentation/SpeechElement.h"
@@ -185,6 +186,23 @@ TEST_F(ComicManagerTest, NewComicTakesTheNextFreeId) {
         EXPECT_EQ(*comic->fileName(), ComicManager::DataFolder().string() + "/comic_" + std::to_string(c.id) + ".data");
         EXPECT_EQ(manager->GetList().entries.back(), comic->coverData) << "listed from its creation";
     }
+}
+
+TEST_F(ComicManagerTest, ABlankComicShowsItsTitleOnTheCoverInEveryLanguage) {
+    using localization::LocalizationManager;
+    LocalizationManager::LoadFolder(std::filesystem::path(QCM_CONTENT_DIR) / "localization");
+    for (const char* language : {"en", "fr", "ko"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(language));
+        auto comic = manager->CreateBlankComic();
+        const std::string title = LocalizationManager::GetTranslation("UI/SCREEN/EditComic/Title");
+        ASSERT_EQ(comic->storyName(), title);
+        auto* cover = manager->comicObject->GetComponentInChildren<ComicCover>(true);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->coverText->text(), title);
+        EXPECT_EQ(cover->coverAsianText->text(), title);
+    }
+    LocalizationManager::SetCurrentLanguage("en");
 }
 
 TEST_F(ComicManagerTest, SavedComicLoadsBackIntoTheSameViewsAndDocument) {
