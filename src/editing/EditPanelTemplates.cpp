@@ -214,6 +214,15 @@ GameObject* BuildEditPanel() {
     screen->_asianTitleText = Caption("TXT_CoverAsianTitle", subtitle, "", {0, 0}, {1000, 130}, 84, true);
     cover->gameObject()->SetActive(false);
 
+    // A panel as full as a comic can keep: a note over the picture, for a moment.
+    RectTransform* full = Rect("PNL_PanelFull", area, {0, 0}, {1000, 220});
+    Fill(full, Theme::kPanel, Theme::kPanelRadius)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Icon", full, Icon("icon-sticker"), {90, 0}, {150, 150}, {0, 0.5f})
+        ->SetRaycastTarget(false);
+    Caption("TXT_PanelFull", full, "UI/SCREEN/EditPanel/PanelFull", {70, 0}, {780, 200}, Theme::kButtonLabelSize);
+    full->gameObject()->SetActive(false);
+    screen->m_PanelFull = full->gameObject();
+
     SmartButton* remove =
         EditingTemplates::Button("BTN_Delete", area, "", "icon-trash", {-20, -20}, {160, 160}, kRed, {1, 1});
     remove->gameObject()->SetActive(false);

@@ -843,6 +843,7 @@ void ScreenEditPanel::RemapReferences(engine::ReferenceMap& map) {
     map(m_Drawers);
     map(m_PNLSound);
     map(m_FTUE_MoreSoundArrow);
+    map(m_PanelFull);
     map(_titleText);
     map(_asianTitleText);
     map(_comicPanel);

@@ -56,6 +56,8 @@ public:
     static constexpr int TEXT_LIMIT = ComicLimits::TEXT_LIMIT;
     // Rate (per second) at which a drawer eases open or closed.
     static constexpr float DRAWER_RATE = 12.0f;
+    // Seconds the "this panel is full" note stays up after a sticker or bubble was refused.
+    static constexpr float PANEL_FULL_TIME = 2.5f;
 
     enum Drawer { Closed = 0, Text = 1, Sound = 2, Filter = 3, StickerDrawer = 4, TextEntry = 5, Colors = 6 };
 
@@ -93,6 +95,8 @@ public:
     std::shared_ptr<const StickerLibrary> m_StickerLibrary;
     engine::Ref<ui::ScrollRect> m_PNLSound;
     engine::Ref<engine::GameObject> m_FTUE_MoreSoundArrow;
+    // Shown for a moment when the panel holds as many stickers or bubbles as a comic can keep.
+    engine::Ref<engine::GameObject> m_PanelFull;
     engine::Ref<ui::TextBase> _titleText, _asianTitleText;
 
     // Writes the stickers and bubbles back into the panel and tells the edit-comic screen; every exit runs it.
@@ -167,6 +171,9 @@ private:
 
     void AddSticker(StickerButton* button);
     void AddBubble(SpeechElement::Type type);
+    // Whether the panel has room for one more sticker (or bubble) that a comic's file keeps; when not, the child
+    // is told so.
+    bool RoomForOneMore(bool bubble);
     void SelectSound(PanelSoundButton* button);
     void ChooseFilter(EFilter filter);
     // Whether the filter catalogue offers None as a button of its own.

@@ -164,8 +164,27 @@ void ScreenEditPanel::ClearStickerSelections() {
     }
 }
 
+bool ScreenEditPanel::RoomForOneMore(bool bubble) {
+    const size_t held =
+        bubble ? _speechElements.size() + mUnshownBubbles.size() : _stickerElements.size() + mUnshownStickers.size();
+    if (held < static_cast<size_t>(bubble ? ComicLimits::MAX_BUBBLES : ComicLimits::MAX_STICKERS))
+        return true;
+    if (m_PanelFull) {
+        m_PanelFull->transform()->SetAsLastSibling();
+        m_PanelFull->SetActive(true);
+        CancelInvoke("HidePanelFull");
+        Invoke("HidePanelFull", PANEL_FULL_TIME, [this] {
+            if (m_PanelFull)
+                m_PanelFull->SetActive(false);
+        });
+    }
+    return false;
+}
+
 void ScreenEditPanel::AddSticker(StickerButton* button) {
     ClearStickerSelections();
+    if (!RoomForOneMore(false))
+        return;
     engine::GameObject* templ = m_StickerElementTemplate.get();
     if (!templ)
         templ = engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STICKER);
@@ -214,6 +233,13 @@ void ScreenEditPanel::AddBubble(SpeechElement::Type type) {
     }
     if (!templ || !editingLayer())
         return;
+    if (!RoomForOneMore(true)) {
+        for (SmartToggle* toggle :
+             {m_SpeechBubbleButton.get(), m_ThoughtBubbleButton.get(), m_NarationBubbleButton.get()})
+            if (toggle)
+                toggle->SetIsOnWithoutNotify(false);
+        return;
+    }
     if (_selectionElement)
         _selectionElement->transform()->SetAsLastSibling();
     engine::GameObject* go = engine::Object::Instantiate(templ, editingLayer());

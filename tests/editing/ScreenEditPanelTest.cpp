@@ -353,6 +353,38 @@ TEST_F(ScreenEditPanelTest, StickerDrawerPutsLockedStickersLastAndAddsHalfScaleC
     EXPECT_EQ(p->selectedItem(), nullptr);
 }
 
+TEST_F(ScreenEditPanelTest, APanelAsFullAsAComicKeepsRefusesOneMoreAndSaysSo) {
+    // The most a comic's file keeps on one panel; one more would be lost at the next load.
+    ComicPanel* panel = PanelWith(std::vector<StickerData>(ComicLimits::MAX_STICKERS, kStickers[0]),
+                                  std::vector<NarrationData>(ComicLimits::MAX_BUBBLES, kBubbles[0]));
+    ScreenEditPanel* p = Open(panel);
+    ASSERT_NE(p, nullptr);
+    engine::GameObject* note = p->m_PanelFull.get();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Sticker");
+    Frame(20);
+    StickerButton* usable = nullptr;
+    for (const auto& b : p->stickerButtons())
+        if (!b->m_Lock->activeSelf() && !usable)
+            usable = b.get();
+    ASSERT_NE(usable, nullptr);
+    Click(usable);
+    EXPECT_EQ(p->stickerElements().size(), size_t(ComicLimits::MAX_STICKERS));
+    EXPECT_TRUE(note->activeSelf()) << "the child is told why nothing came";
+    Frame(30);
+    EXPECT_FALSE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Text");
+    Settle();
+    TapIn("PNL_Content/PNL_TextDrawer/PNL_BubbleKinds/MASK_Viewport/PNL_Content/TOGGLE_SpeechBubble");
+    EXPECT_EQ(p->speechElements().size(), size_t(ComicLimits::MAX_BUBBLES));
+    EXPECT_TRUE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Back");
+    Settle();
+    EXPECT_EQ(comic()->panelList.at(1)->stickerList.size(), size_t(ComicLimits::MAX_STICKERS));
+    EXPECT_EQ(comic()->panelList.at(1)->narrationList.size(), size_t(ComicLimits::MAX_BUBBLES));
+}
+
 TEST_F(ScreenEditPanelTest, LockedStickersAndSoundsCloseThePopupWithWriteBack) {
     for (EUnlocks key : engine::Enum<EUnlocks>::Values()) {
         if (key != EUnlocks::UnlockNameTest)
