@@ -499,6 +499,103 @@ void ComicManager::RemoveLayout(int index) {
         --kept.page;
 }
 
+std::optional<ComicPageRecords> ComicManager::PageAt(size_t index) const {
+    if (!mCurrentComic || index >= mCurrentComic->layouts.size())
+        return std::nullopt;
+    const ComicData& comic = *mCurrentComic;
+    ComicPageRecords page;
+    page.layout = comic.layouts[index];
+    if (index < comic.layoutThumbnails.size())
+        page.thumbnail = comic.layoutThumbnails[index];
+    const size_t s = std::min(FirstRecord(index), comic.panelList.size());
+    const size_t count = static_cast<size_t>(std::max(0, (*m_LayoutMap)[page.layout].panelCount));
+    const auto first = comic.panelList.begin() + static_cast<std::ptrdiff_t>(s);
+    page.records.assign(first, first + static_cast<std::ptrdiff_t>(std::min(count, comic.panelList.size() - s)));
+    page.beforeKeptPages = !comic.keptAside.layouts.empty() && index < comic.keptAside.page;
+    return page;
+}
+
+std::optional<ComicPageRecords> ComicManager::TakePage(size_t index) {
+    std::optional<ComicPageRecords> page = PageAt(index);
+    if (!page)
+        return page;
+    ComicData& comic = *mCurrentComic;
+    const auto first = comic.panelList.begin() + static_cast<std::ptrdiff_t>(FirstRecord(index));
+    comic.panelList.erase(first, first + static_cast<std::ptrdiff_t>(page->records.size()));
+    comic.panelListShape.OnChange();
+    comic.layouts.erase(comic.layouts.begin() + static_cast<std::ptrdiff_t>(index));
+    comic.layoutsShape.OnChange();
+    if (index < comic.layoutThumbnails.size()) {
+        comic.layoutThumbnails.erase(comic.layoutThumbnails.begin() + static_cast<std::ptrdiff_t>(index));
+        comic.layoutThumbnailsShape.OnChange();
+    }
+    if (page->beforeKeptPages)
+        --comic.keptAside.page;
+    auto* book = comicObject ? comicObject->GetComponent<ComicBook>() : nullptr;
+    if (book)
+        book->GetPages();
+    if (book && index < book->comicBookPages.size() && book->comicBookPages[index]) {
+        ComicPage* view = book->comicBookPages[index].get();
+        for (auto& panel : view->panelList) {
+            if (panel)
+                panel->data = nullptr;
+        }
+        view->transform()->SetParent(nullptr, false);
+        engine::Object::Destroy(view->gameObject());
+        book->GetPages();
+    }
+    return page;
+}
+
+void ComicManager::InsertPage(size_t index, ComicPageRecords page) {
+    if (!mCurrentComic)
+        return;
+    ComicData& comic = *mCurrentComic;
+    index = std::min(index, comic.layouts.size());
+    const size_t s = std::min(FirstRecord(index), comic.panelList.size());
+    const size_t count = static_cast<size_t>(std::max(0, (*m_LayoutMap)[page.layout].panelCount));
+    while (page.records.size() < count)
+        page.records.push_back(std::make_shared<ComicPanelData>());
+    comic.panelListShape.OnAdd(comic.panelList.size());
+    comic.panelList.insert(comic.panelList.begin() + static_cast<std::ptrdiff_t>(s), page.records.begin(),
+                           page.records.end());
+    comic.layoutsShape.OnAdd(comic.layouts.size());
+    comic.layouts.insert(comic.layouts.begin() + static_cast<std::ptrdiff_t>(index), page.layout);
+    if (comic.layoutThumbnails.size() < index)
+        comic.layoutThumbnails.resize(index);
+    comic.layoutThumbnailsShape.OnAdd(comic.layoutThumbnails.size());
+    comic.layoutThumbnails.insert(comic.layoutThumbnails.begin() + static_cast<std::ptrdiff_t>(index),
+                                  std::move(page.thumbnail));
+    if (page.beforeKeptPages)
+        ++comic.keptAside.page;
+
+    auto* book = comicObject ? comicObject->GetComponent<ComicBook>() : nullptr;
+    if (book)
+        book->GetPages();
+    // The view goes where the page at `index` stands, or after the last page.
+    engine::Transform* before = nullptr;
+    if (book && index < book->comicBookPages.size() && book->comicBookPages[index])
+        before = book->comicBookPages[index]->transform();
+    PhotoPrefetch::Decode(page.records);
+    engine::GameObject* view = AddPageView(page.layout);
+    if (view && before && before->parent()) {
+        view->transform()->SetParent(before->parent(), false);
+        view->transform()->SetSiblingIndex(before->GetSiblingIndex());
+    }
+    size_t record = s;
+    if (auto* pageView = view ? view->GetComponent<ComicPage>() : nullptr)
+        FillPage(pageView, page.layout, record);
+    PhotoPrefetch::Clear();
+    if (view && comic.colorSet != EColors::NoColor) {
+        for (ui::Image* image : view->GetComponentsInChildren<ui::Image>(true)) {
+            if (Lower(image->gameObject()->name) == "backgroundcolor")
+                image->SetColor(comic.backgroundColor);
+        }
+    }
+    if (book)
+        book->GetPages();
+}
+
 void ComicManager::ClearComic() {
     // A comic let go unsaved leaves the list as its file holds it, without the cover of edits it never got.
     if (mCurrentComic && mSavedCover) {
@@ -509,6 +606,7 @@ void ComicManager::ClearComic() {
     }
     mSavedCover.reset();
     mCurrentComic.reset();
+    editorState.reset();
     mCutFingerprint.reset();
     mPhotoPixels = 0;
     mSnapshotQueue.clear();
@@ -748,6 +846,8 @@ ESaveResult ComicManager::SaveComic() {
     mSavedCover = std::make_shared<ComicFileData>(*mCurrentComic->coverData);
     return SaveList() ? ESaveResult::Saved : ESaveResult::ListNotWritten;
 }
+
+void ComicManager::MarkEdited() {}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Thumbnails

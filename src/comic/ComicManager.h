@@ -23,6 +23,7 @@
 #include "comic/ComicData.h"
 #include "comic/ComicFileList.h"
 #include "comic/ComicLayoutMap.h"
+#include "comic/ComicPageRecords.h"
 #include "comic/EComicLayouts.h"
 #include "comic/EPanelSound.h"
 #include "comic/ESaveResult.h"
@@ -72,6 +73,8 @@ public:
     engine::Ref<engine::Transform> m_SnapshotContainer;
     std::string m_FilterShader = "Quillmoor/PanelFilter";
     bool autoSave = false;  // save the current comic the next time the main menu opens
+    // What the editors keep for the current comic (its undo history); let go with the comic.
+    std::shared_ptr<void> editorState;
 
     ComicData* currentComic() const { return mCurrentComic.get(); }
     const std::shared_ptr<ComicData>& currentComicPtr() const { return mCurrentComic; }
@@ -84,6 +87,14 @@ public:
     void AddPage(EComicLayouts layout);
     void ReplaceLayout(int index, EComicLayouts layout);
     void RemoveLayout(int index);
+    // The page at `index` as the document holds it (sharing its records); nothing past the last page.
+    std::optional<ComicPageRecords> PageAt(size_t index) const;
+    // Takes page `index` out of the comic and out of the comic view. Its records stay whole (the view lets them
+    // go without wiping them), so that InsertPage can put the page back as it was.
+    std::optional<ComicPageRecords> TakePage(size_t index);
+    // Puts a page in at `index` (at most the page count): into the document, and a view of its records into the
+    // comic view, where the page at `index` stood.
+    void InsertPage(size_t index, ComicPageRecords page);
     void ClearComic();
     void DisconnectComic();
 
@@ -101,6 +112,9 @@ public:
     ComicData FileForm() const;
     // Pixels the photos of the loaded comic may decode to (within ComicLimits::MAX_PIXELS).
     int64_t photoPixels() const { return mPhotoPixels; }
+
+    // Told by the editors after every change the child makes to the current comic.
+    void MarkEdited();
 
     void SnapShotPage(int index);
     bool snapshotRunning() const { return mSnapshotRunning; }

@@ -182,6 +182,11 @@ GameObject* BuildEditPanel() {
     screen->m_TitleText->SetRaycastTarget(false);
     screen->m_BackBtn =
         EditingTemplates::Button("BTN_Back", content, "", "icon-back", {130, -130}, {180, 180}, kRed, {0, 1});
+    SmartButton* undo = nullptr;
+    SmartButton* redo = nullptr;
+    EditingTemplates::UndoRedo(content, {130, 0}, {0, 0.5f}, 190, undo, redo);
+    screen->m_UndoButton = undo;
+    screen->m_RedoButton = redo;
 
     // The picture area: the panel's picture at the panel's own size, scaled up to fill the area.
     RectTransform* area = Rect("PNL_PictureArea", content, {-kToolColumn * 0.5f + 20, 10}, {1500, 1080});

@@ -31,7 +31,7 @@ public:
             &ScreenEditComic::m_MusicButton, &ScreenEditComic::m_PreviewComicButton, &ScreenEditComic::m_DoneButton,
             &ScreenEditComic::m_EditLayoutButton, &ScreenEditComic::m_ViewportContainer,
             &ScreenEditComic::m_BottomBuffer, &ScreenEditComic::m_ScrollRect, &ScreenEditComic::m_PageCount,
-            &ScreenEditComic::m_MiniGestureRecognizer);
+            &ScreenEditComic::m_MiniGestureRecognizer, &ScreenEditComic::m_UndoButton, &ScreenEditComic::m_RedoButton);
     }
 
     static constexpr const char* HAS_SCROLLED = "HasScrolled";
@@ -52,6 +52,9 @@ public:
     engine::Ref<ui::ScrollRect> m_ScrollRect;
     engine::Ref<ui::TextBase> m_PageCount;
     engine::Ref<MiniGestureRecognizer> m_MiniGestureRecognizer;
+    // Take back the last change made to the comic, anywhere in it, and make it again (greyed when there is none).
+    engine::Ref<SmartButton> m_UndoButton;
+    engine::Ref<SmartButton> m_RedoButton;
 
     // Re-evaluates the Done button and the page counter (popups that change panels call it when they close).
     void CheckComicReady();
@@ -60,6 +63,10 @@ public:
     // A panel is about to open its popup: swipes stop flipping pages until the popup is done.
     void OnEditPopup();
     void OnSwipeComic(SwipeDirection direction);
+    void OnUndo();
+    void OnRedo();
+    // Pages came or went by an undo or redo: the counter, the page in view and Done follow.
+    void ShowPagesAgain();
 
     int currentPageIndex() const { return _currentComicPageIndex; }
     bool swipeComplete() const { return _swipeComplete; }
@@ -94,6 +101,10 @@ private:
     void OnPreview();
     void OnMusic();
     engine::Task<> WaitUntilUpdate(float jumpIndex);
+    // After an undo or redo: Done is shown exactly when every panel has a photo, and the cover is taken again.
+    void AfterStep();
+    // Undo and redo act here only while no popup is over the comic.
+    bool Uncovered() const;
 
     bool _scrolledBefore = false;
     float _swipeCounter = 1;

@@ -185,6 +185,7 @@ void ScreenEditPanel::AddSticker(StickerButton* button) {
     ClearStickerSelections();
     if (!RoomForOneMore(false))
         return;
+    CommitChange();
     engine::GameObject* templ = m_StickerElementTemplate.get();
     if (!templ)
         templ = engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STICKER);
@@ -201,6 +202,7 @@ void ScreenEditPanel::AddSticker(StickerButton* button) {
     EnableManipulation(go);
     _stickerElements.emplace_back(sticker);
     UpdateMultitouch();
+    CommitChange();
 }
 
 // ---- Bubbles ----
@@ -240,6 +242,7 @@ void ScreenEditPanel::AddBubble(SpeechElement::Type type) {
                 toggle->SetIsOnWithoutNotify(false);
         return;
     }
+    CommitChange();
     if (_selectionElement)
         _selectionElement->transform()->SetAsLastSibling();
     engine::GameObject* go = engine::Object::Instantiate(templ, editingLayer());
@@ -285,17 +288,20 @@ void ScreenEditPanel::AddBubble(SpeechElement::Type type) {
             _selectionElement->m_RotateButton->gameObject()->SetActive(false);
     }
     UpdateMultitouch();
+    CommitChange();
 }
 
 void ScreenEditPanel::OnRotateTail() {
     SpeechElement* bubble = _selectedItem ? _selectedItem->GetComponent<SpeechElement>() : nullptr;
     if (!bubble)
         return;
+    CommitChange();
     const int next = (bubble->tailPosition + 1) % 4;
     bubble->SetTailPosition(next);
     if (auto* animator = bubble->GetComponent<animation::Animator>();
         animator && animator->hasController() && animator->HasParameter(SpeechElement::TAIL_PARAMETER))
         animator->SetInteger(SpeechElement::TAIL_PARAMETER, next);
+    CommitChange();
 }
 
 // ---- Sounds ----
@@ -309,6 +315,7 @@ void ScreenEditPanel::InitSoundsPanel() {
         m_NoSoundButton->onUserValueChanged.AddListener(Bind<bool>(
             this,
             [this](bool) {
+                CommitChange();
                 if (_comicPanel) {
                     if (_comicPanel->data)
                         _comicPanel->data->soundEffect = EPanelSound::None;
@@ -316,6 +323,7 @@ void ScreenEditPanel::InitSoundsPanel() {
                 }
                 m_NoSoundButton->SetIsOnWithoutNotify(true);
                 OnSoundChange(m_NoSoundButton.get());
+                CommitChange();
             },
             "NoSound"));
         if (_comicPanel && _comicPanel->panelSound == EPanelSound::None)
@@ -391,6 +399,7 @@ void ScreenEditPanel::ShowSoundPanel() {
 }
 
 void ScreenEditPanel::SelectSound(PanelSoundButton* button) {
+    CommitChange();
     SmartToggle* toggle = button->smartToggle();
     toggle->SetIsOnWithoutNotify(true);
     if (_comicPanel) {
@@ -401,6 +410,7 @@ void ScreenEditPanel::SelectSound(PanelSoundButton* button) {
     if (SoundManager::IsInstantiated())
         SoundManager::Instance()->PlaySound(button->soundEnum);
     OnSoundChange(toggle);
+    CommitChange();
 }
 
 void ScreenEditPanel::OnSoundChange(SmartToggle* selectedButton) {
@@ -461,6 +471,7 @@ void ScreenEditPanel::InitFilterPanel() {
 }
 
 void ScreenEditPanel::ChooseFilter(EFilter filter) {
+    CommitChange();
     if (_comicPanel)
         _comicPanel->SetFilter(filter);
     ApplyFilter(filter);
@@ -472,6 +483,7 @@ void ScreenEditPanel::ChooseFilter(EFilter filter) {
         const bool mine = button ? button->filter == filter : filter == EFilter::None && !NoneHasButton();
         toggle->SetIsOnWithoutNotify(mine);
     }
+    CommitChange();
 }
 
 EFilter ScreenEditPanel::ShownFilter() const {
@@ -528,6 +540,7 @@ void ScreenEditPanel::InitColorPanel() {
 }
 
 void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
+    CommitChange();
     const ColorSet& set = button->colorSet;
     ColorCoverOverlay(set.mainColor, set.secondaryColor);
     if (_comicPanel && _comicPanel->m_ComicPage) {
@@ -559,4 +572,5 @@ void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
         for (SpeechElement* bubble : root->GetComponentsInChildren<SpeechElement>(true))
             ColorNarration(bubble, set.secondaryColor);
     }
+    CommitChange();
 }

@@ -33,7 +33,11 @@ enum class KeyCode {
     End,
     F12,
     LeftShift,
-    RightShift
+    RightShift,
+    LeftControl,
+    RightControl,
+    Y,
+    Z
 };
 
 class Input {
