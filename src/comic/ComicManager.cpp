@@ -16,6 +16,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -172,6 +173,9 @@ void ComicManager::Awake() {
         return;
     LoadList();
     engine::Debug::Log("Comic list: " + ListPath().string());
+    if (const size_t gone = ComicTrash(DataFolder(), false).RemoveExpired(engine::DeviceClock::LocalNowSeconds()))
+        engine::Debug::Log(std::to_string(gone) + " comic(s) left the restore bin after " +
+                           std::to_string(ComicTrash::KEEP_DAYS) + " days");
 }
 
 void ComicManager::OnDestroy() {
@@ -294,25 +298,69 @@ std::shared_ptr<ComicFileData> ComicManager::GetIndex(int id) const {
     return nullptr;
 }
 
-void ComicManager::RemoveComicIndex(int id) {
+bool ComicManager::RemoveComicIndex(int id) {
     for (size_t i = mList.entries.size(); i-- > 0;) {
         if (!mList.entries[i] || mList.entries[i]->id != id)
             continue;
         std::error_code ec;
         const std::filesystem::path file = ComicPath(id);
-        if (std::filesystem::exists(file, ec))
-            std::filesystem::remove(file, ec);
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            ComicTrash trash(DataFolder(), true);
+            if (!trash.Put(id, file, *mList.entries[i], engine::DeviceClock::LocalNowSeconds()))
+                return false;
+            engine::Debug::Log("Comic " + std::to_string(id) + " is in the restore bin for " +
+                               std::to_string(ComicTrash::KEEP_DAYS) + " days");
+        }
         mList.entries.erase(mList.entries.begin() + static_cast<std::ptrdiff_t>(i));
         mList.shape.OnChange();
-        return;
+        return true;
     }
+    return true;
+}
+
+std::vector<ComicTrash::Entry> ComicManager::DeletedComics() const {
+    return ComicTrash(DataFolder(), false).List();
+}
+
+int ComicManager::RestoreComic(int binId) {
+    ComicTrash trash(DataFolder(), false);
+    std::optional<ComicTrash::Entry> entry;
+    for (ComicTrash::Entry& e : trash.List()) {
+        if (e.id == binId)
+            entry = std::move(e);
+    }
+    if (!entry)
+        return -1;
+    std::shared_ptr<ComicData> comic;
+    try {
+        comic = trash.ReadComic(binId);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("The deleted comic " + std::to_string(binId) + " cannot be read: " + e.what());
+        return -1;
+    }
+    // The list entry as the list had it (title, cover picture, draft state), under a fresh id.
+    const int id = FreeId();
+    engine::PlayerPrefs::SetInt(HIGHEST_ID, id == INT_MAX ? id : id + 1);
+    std::shared_ptr<ComicFileData> cover = entry->cover;
+    cover->id = id;
+    cover->fileName = DataFolder().string() + "/comic_" + std::to_string(id) + ".data";
+    comic->coverData = cover;
+    if (!ComicFile::Write(ComicPath(id), *comic))
+        return -1;
+    // Out of the bin before the list names it: a run that ends here finds the comic file and lists it again.
+    trash.Remove(binId);
+    mList.shape.OnAdd(mList.entries.size());
+    mList.entries.push_back(cover);
+    SaveList();
+    engine::Debug::Log("The deleted comic " + std::to_string(binId) + " is back as comic " + std::to_string(id));
+    return id;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // New comics and pages
 
 std::vector<std::filesystem::path> ComicManager::ComicFolders() {
-    return {DataFolder()};
+    return {DataFolder(), DataFolder() / ComicTrash::FOLDER};
 }
 
 bool ComicManager::IdInUse(int id) const {

@@ -24,6 +24,7 @@
 #include "comic/ComicFileList.h"
 #include "comic/ComicLayoutMap.h"
 #include "comic/ComicPageRecords.h"
+#include "comic/ComicTrash.h"
 #include "comic/EComicLayouts.h"
 #include "comic/EPanelSound.h"
 #include "comic/ESaveResult.h"
@@ -101,7 +102,14 @@ public:
     bool SaveList();
     ComicFileList& GetList() { return mList; }
     std::shared_ptr<ComicFileData> GetIndex(int id) const;
-    void RemoveComicIndex(int id);
+    // Moves a comic's file and its list entry into the restore bin; the caller then calls SaveList. A comic whose
+    // file was never written only loses its entry. False when the file cannot be moved: the comic then stays.
+    bool RemoveComicIndex(int id);
+    // The comics in the restore bin, the latest deleted first.
+    std::vector<ComicTrash::Entry> DeletedComics() const;
+    // Puts a comic from the restore bin back into My Comics under a fresh id (its title, pages and music as they
+    // were) and saves the list; returns the new id, or -1 when it cannot be.
+    int RestoreComic(int binId);
     void LoadList();
     void LoadComic(int id);
     void BuildUserComic();

@@ -10,8 +10,8 @@ namespace {
 using namespace e2e;
 
 TEST_F(AppRun, ThreeStickersTwoUndoneOneRedoneSaveTwo) {
-    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "undo.txt"), kScreensStillMissing,
-                      "--camera synthetic");
+    RunResult r =
+        Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "undo.txt"), kScreensStillMissing, "--camera synthetic");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string dump = DumpFile(dir / "data" / "comic_0.data");
     ASSERT_FALSE(dump.empty());
