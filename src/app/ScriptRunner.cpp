@@ -114,7 +114,8 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
     static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",  "type", "expect", "screenshot", "quit",  "on-screen-keyboard"};
+                                  "key",  "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
+                                  "drop"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -368,6 +369,21 @@ bool ScriptRunner::StartStep(const Step& step) {
             Input::Frame after;
             after.mousePosition = *p;
             mPendingFrames.push_back(after);
+            return true;
+        }
+        if (kind == "drop") {
+            if (!need(3))
+                return false;
+            auto p = PointOf(w[1]);
+            if (!p)
+                return false;
+            Input::Frame f;
+            f.mousePosition = *p;
+            f.dropPosition = *p;
+            for (size_t i = 2; i < w.size(); ++i)
+                f.droppedFiles.push_back(std::filesystem::absolute(w[i]).string());
+            mPendingFrames.push_back(f);
+            mPendingFrames.push_back(Input::Frame{});
             return true;
         }
         if (kind == "key") {

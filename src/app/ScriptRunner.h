@@ -7,6 +7,8 @@
 //     drag FROM to TO [FRAMES]     FROM and TO are paths or points
 //     pinch PATH|X,Y SCALE [DEGREES] [FRAMES]  two fingers on the point, spread SCALE times and turned
 //     wheel PATH|X,Y NOTCHES [shift]  the mouse wheel over a point (y > 0 away from the user), Shift held
+//     drop PATH|X,Y FILE...        files dropped together on the window at a point (relative names from the
+//                                  folder the app runs in)
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not

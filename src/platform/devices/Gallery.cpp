@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
+#include "platform/devices/UserDirs.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
 
@@ -18,47 +17,6 @@ namespace devices {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? fs::path(home) : fs::path("/");
-}
-
-// The value of XDG_VIDEOS_DIR in a user-dirs file: "$HOME/..." or an absolute path, in double quotes.
-std::optional<fs::path> VideosDirFrom(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t i = line.find_first_not_of(" \t");
-        if (i == std::string::npos || line[i] == '#' || line.compare(i, 15, "XDG_VIDEOS_DIR=") != 0)
-            continue;
-        std::string value = line.substr(i + 15);
-        if (value.size() < 2 || value.front() != '"')
-            continue;
-        const size_t close = value.find('"', 1);
-        if (close == std::string::npos)
-            continue;
-        value = value.substr(1, close - 1);
-        fs::path dir;
-        if (value.rfind("$HOME", 0) == 0) {
-            std::string rest = value.substr(5);
-            if (!rest.empty() && rest.front() != '/')
-                continue;
-            while (!rest.empty() && rest.front() == '/')
-                rest.erase(0, 1);
-            // "$HOME" alone means the folder is switched off.
-            if (rest.empty())
-                continue;
-            dir = Home() / rest;
-        } else if (!value.empty() && value.front() == '/') {
-            dir = value;
-        } else {
-            continue;
-        }
-        return dir;
-    }
-    return std::nullopt;
-}
 
 // Copies `from` to a new file `to` (which must not exist) and flushes it to disk.
 bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
@@ -128,11 +86,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 fs::path Gallery::VideosFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const fs::path configDir = config && *config && config[0] == '/' ? fs::path(config) : Home() / ".config";
-    if (auto dir = VideosDirFrom(configDir / "user-dirs.dirs"))
-        return *dir;
-    return Home() / "Videos";
+    return UserDirs::Folder(UserDirs::kVideos, "Videos");
 }
 
 fs::path Gallery::AlbumFolder(std::string_view album) {

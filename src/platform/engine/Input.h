@@ -55,6 +55,9 @@ public:
     // Text typed this frame (UTF-8), and the text being composed by an input method.
     static const std::string& inputString();
     static const std::string& compositionString();
+    // Files dropped on the window this frame (absolute paths, in the order given), and where they were dropped.
+    static const std::vector<std::string>& droppedFiles();
+    static Vector2 dropPosition();
     static Vector2 screenSize();
     // Pixels per inch of the screen the app is shown on (96 until a host knows better).
     static float screenDpi();
@@ -78,6 +81,8 @@ public:
         std::vector<KeyCode> keysUp;
         std::string text;
         std::string composition;
+        std::vector<std::string> droppedFiles;
+        Vector2 dropPosition;
     };
     static void SetFrame(Frame frame);
     static void SetScreenSize(Vector2 size);
