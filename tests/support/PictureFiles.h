@@ -46,6 +46,11 @@ inline engine::Color32 At(const DecodedImage& image, int x, int y) {
     return image.pixels[size_t(image.height - 1 - y) * image.width + x];
 }
 
+// Whether two colours are alike within what lossy codecs and resampling change.
+inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 24) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
 // Four plain quarters, so that a turned or mirrored picture is told at a glance.
 inline DecodedImage Quadrants(int w, int h) {
     DecodedImage image = Blank(w, h);

@@ -35,6 +35,7 @@
 #include "platform/window/HeadlessScreen.h"
 #include "screens/ScreenManager.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -186,6 +187,12 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
+    // A route may run in a home folder of its own, copied from the source tree.
+    std::optional<TemporaryHome> home;
+    if (const std::string folder = Header(script, "home"); !folder.empty()) {
+        fs::copy(kRoutes / ".." / ".." / ".." / folder, dataDir / "home", fs::copy_options::recursive);
+        home.emplace(dataDir / "home");
+    }
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 

@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether two colours are alike within what lossy codecs change.
-bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 24) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using pictures::Near;
 
 // The colour at the middle of each quarter of a picture, top-left first.
 void ExpectQuadrants(const DecodedImage& image, const std::string& what) {
