@@ -7,7 +7,9 @@
 #include "camera/PictureImport.h"
 #include "camera/ScreenTakePicture.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "screens/ScreenManager.h"
 #include "widgets/TemplateParts.h"
 
@@ -255,6 +257,22 @@ void ScreenPictureBrowser::Layout(bool force) {
 
 void ScreenPictureBrowser::Update() {
     TakeThumbnails();
+    ScrollByWheel();
+}
+
+void ScreenPictureBrowser::ScrollByWheel() {
+    const float notches = engine::Input::mouseScrollDelta().y;
+    if (notches == 0 || !m_ScrollRect || !m_Grid || !m_ScrollRect->viewport)
+        return;
+    ui::RectTransform* view = m_ScrollRect->viewport.get();
+    if (!ui::RectTransformUtility::RectangleContainsScreenPoint(view, engine::Input::mousePosition(),
+                                                                ScreenManager::Instance()->Camera()))
+        return;
+    // A notch away from the child shows the pictures above.
+    const float range = std::max(0.0f, m_Grid->sizeDelta().y - view->rect().height);
+    const float offset = std::clamp(m_Grid->anchoredPosition().y - notches * kWheelStep, 0.0f, range);
+    m_ScrollRect->StopMovement();
+    m_Grid->SetAnchoredPosition({m_Grid->anchoredPosition().x, offset});
 }
 
 void ScreenPictureBrowser::LateUpdate() {

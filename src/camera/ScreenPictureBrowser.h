@@ -38,6 +38,8 @@ public:
     // Rows of tiles kept ready above and below the ones on screen, and thumbnails kept once made.
     static constexpr int kSpareRows = 1;
     static constexpr size_t kKeptThumbnails = 240;
+    // How far a notch of the mouse wheel scrolls, in reference units: a little over half a row.
+    static constexpr float kWheelStep = 200;
     static constexpr const char* kTitleTerm = "UI/SCREEN/PictureBrowser/Title";
     static constexpr const char* kBackTerm = "UI/SCREEN/PictureBrowser/Back";
 
@@ -97,6 +99,7 @@ private:
     void Release(PictureTile* tile);
     PictureTile* NewTile();
     void TakeThumbnails();
+    void ScrollByWheel();
     graphics::Texture2D* CachedThumbnail(const std::string& key);
     void KeepThumbnail(const std::string& key, graphics::Texture2D* texture);
     void ShowProblem(graphics::EPictureProblem problem);

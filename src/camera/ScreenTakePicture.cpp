@@ -217,7 +217,13 @@ bool ScreenTakePicture::ShowPictureFile(const std::filesystem::path& file) {
 void ScreenTakePicture::OnMyPictures() {
     if (_showOptions)
         return;
-    ScreenManager::Instance()->Show(EScreen::Popup_PictureBrowser, EScreenHistory::None);
+    // The green-screen overlays lie above every popup: they make way for the browser.
+    ScreenManager* screens = ScreenManager::Instance();
+    for (EScreen overlay : {EScreen::Overlay_ChromaKey, EScreen::Overlay_BackgroundSelect}) {
+        if (screens->GetScreen(overlay))
+            screens->Hide(overlay);
+    }
+    screens->Show(EScreen::Popup_PictureBrowser, EScreenHistory::None);
 }
 
 void ScreenTakePicture::OnLiveCamera() {

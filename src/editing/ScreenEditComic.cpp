@@ -10,7 +10,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
@@ -228,11 +227,7 @@ void ScreenEditComic::OnFilesDropped(const std::vector<std::string>& files, engi
     size_t start = panels.size();
     for (size_t i = 0; i < panels.size() && start == panels.size(); ++i) {
         auto* rect = dynamic_cast<ui::RectTransform*>(panels[i]->transform());
-        auto* canvas = panels[i]->GetComponentInParent<ui::Canvas>();
-        const ui::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-        const graphics::Camera* camera =
-            !root || root->renderMode == ui::RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
-        if (rect && ui::RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, camera))
+        if (rect && ui::RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, screens->Camera()))
             start = i;
     }
     if (start == panels.size()) {

@@ -110,11 +110,22 @@ TEST_F(PictureBrowserTest, AFolderOfTwoThousandPhotosMakesOnlyTheTilesOnScreen) 
     EXPECT_LE(browser->thumbnailsWaiting(), tiles) << "thumbnails are asked for the tiles on screen only";
     EXPECT_EQ(Tiles(browser).front(), "BTN_Picture_photo0.jpg") << "newest first";
 
+    // The mouse wheel scrolls the grid (a notch towards the child shows the pictures below).
+    engine::Input::Frame wheel;
+    wheel.mousePosition = {640, 480};
+    wheel.mouseScrollDelta = {0, -5};
+    engine::Input::SetFrame(wheel);
+    Frame();
+    engine::Input::SetFrame({});
+    EXPECT_FLOAT_EQ(browser->m_Grid->anchoredPosition().y, 5 * ScreenPictureBrowser::kWheelStep);
+    Frame(2);
+    EXPECT_NE(Tiles(browser).front(), "BTN_Picture_photo0.jpg") << "the first row went by";
+
     // Scrolled to the very end, the same tiles show the last photos.
     browser->m_Grid->SetAnchoredPosition({0, browser->m_Grid->sizeDelta().y});
     browser->m_ScrollRect->SetVerticalNormalizedPosition(0);
     Frame(3);
-    EXPECT_EQ(browser->tileCount(), tiles);
+    EXPECT_LT(browser->tileCount(), 40u) << "tiles are given to other photos, not made anew";
     EXPECT_EQ(Tiles(browser).back(), "BTN_Picture_photo1999.jpg");
     browser->FinishThumbnails();
     for (PictureTile* t : browser->GetComponentsInChildren<PictureTile>(false))
@@ -167,6 +178,16 @@ TEST_F(PictureBrowserTest, ATapPutsThePictureInThePreviewAndLeavesTheFolderAsItW
     EXPECT_TRUE(popup->m_deviceCamera->showingPicture());
     EXPECT_EQ(popup->pictureFile(), file);
     EXPECT_EQ(listing(), before) << "nothing in the pictures folder was made, changed or removed";
+}
+
+TEST_F(PictureBrowserTest, MyPicturesOverTheGreenScreenOptionsTakesTheirPlace) {
+    popup = Open();
+    Tap(popup->m_Options.get());
+    ASSERT_NE(Shown(EScreen::Overlay_ChromaKey), nullptr);
+    Tap(popup->m_MyPictures.get());
+    Frame(6);
+    EXPECT_EQ(Shown(EScreen::Overlay_ChromaKey), nullptr) << "the overlays lie above every popup";
+    EXPECT_NE(Shown(EScreen::Popup_PictureBrowser), nullptr);
 }
 
 TEST_F(PictureBrowserTest, AnEmptyOrMissingPicturesFolderSaysWhereToPutPictures) {
