@@ -12,6 +12,7 @@
 //     key escape|return|backspace|tab|left|right|up|down
 //     type TEXT...                 the rest of the line is typed
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
+//     minimise on|off              the window is minimised (the app is paused) or restored
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
 //     expect screen Screen_X       the screen is shown
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds

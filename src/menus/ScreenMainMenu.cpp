@@ -94,8 +94,29 @@ void ScreenMainMenu::OnInit(const std::any&) {
 
 engine::Task<> ScreenMainMenu::ShowHomeHint() {
     co_await engine::Seconds(HOME_HINT_DELAY);
+    // The hint belongs to the menu: it waits while something covers the menu, and a menu the child has left
+    // leaves the hint to the menu's next showing.
+    co_await engine::Until([this] { return IsLeft() || IsUncovered(); });
+    if (IsLeft())
+        co_return;
     FTUEData::Set(FTUEData::FIRST_OPEN);
     ScreenManager::Instance()->Show(EScreen::Popup_FTUEHome, EScreenHistory::None);
+}
+
+bool ScreenMainMenu::IsLeft() const {
+    return ScreenManager::Instance()->GetScreen(EScreen::Screen_MainMenu) != this;
+}
+
+bool ScreenMainMenu::IsUncovered() const {
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!IsInteractable() || IsTransitionning() || screens->InTransition())
+        return false;
+    for (EScreenLayers above :
+         {EScreenLayers::Loading, EScreenLayers::Popup, EScreenLayers::Overlay, EScreenLayers::Top}) {
+        if (!screens->GetAllScreenFromLayer(above).empty())
+            return false;
+    }
+    return true;
 }
 
 void ScreenMainMenu::Update() {

@@ -6,6 +6,7 @@
 //
 // A copy of a panel (playback, thumbnails) gets its own copy of the record, because a panel clears its record
 // when it is destroyed.
+#include <any>
 #include <memory>
 
 #include "comic/ComicPanelData.h"
@@ -81,6 +82,10 @@ public:
                                     engine::Vector2& aPosition) const;
     // Opens the panel editor or the camera for this panel, unless it is locked or another tap is handled.
     void OnSelect();
+    // The panel a screen was shown for, or nullptr. Screens are handed a panel as an engine::Ref<ComicPanel>, so
+    // a panel destroyed before the screen's OnInit reads as none, and `aGone` (when given) tells that case from
+    // a screen shown without a panel. A raw pointer throws std::invalid_argument.
+    static ComicPanel* FromScreenParameter(const std::any& aParameter, bool* aGone = nullptr);
     // The image named "IMG_Ico" (the last one when several exist), hidden ones included.
     ui::Image* FindIcon() const;
 
@@ -104,5 +109,6 @@ private:
     engine::Ref<engine::GameObject> mDeviceCamera;
     bool mLocked = false;
     bool mFilterDirty = false;
+    bool mSelectingHere = false;  // this panel set `_selecting` and has not cleared it yet
     float mPointerDownTime = -1000;
 };

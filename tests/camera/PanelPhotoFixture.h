@@ -25,7 +25,7 @@ protected:
     }
     // Opens the popup for the panel with keying on and the second stock background picked in the overlays.
     ScreenTakePicture* OpenKeyedOnBackgroundB() {
-        ScreenTakePicture* popup = Open(panel.get());
+        ScreenTakePicture* popup = Open(panel);
         KeyOnBackgroundB(popup);
         return popup;
     }

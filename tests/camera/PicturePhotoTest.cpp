@@ -42,7 +42,7 @@ TEST_F(PicturePhotoTest, APhoneJpegGoesIntoThePanelUprightAtTheCamerasSize) {
     // A landscape photo that the phone stored on its side, saying so in its Exif orientation 6.
     const fs::path file =
         Picture("toy.jpg", pictures::Jpeg(pictures::StoredFor(pictures::Quadrants(1600, 1200), 6), 90, 6));
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     ASSERT_TRUE(popup->ShowPictureFile(file));
     Frame(2);
     DeviceCamera* cam = popup->m_deviceCamera.get();
@@ -70,7 +70,7 @@ TEST_F(PicturePhotoTest, APhoneJpegGoesIntoThePanelUprightAtTheCamerasSize) {
 TEST_F(PicturePhotoTest, TheGreenScreenKeysAnImportedPictureAsItKeysACameraFrame) {
     const graphics::DecodedImage figure = pictures::FigureOnGreen(1280, 720);
     const fs::path file = Picture("figure.png", pictures::Png(figure));
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     ASSERT_TRUE(popup->ShowPictureFile(file));
     KeyOnBackgroundB(popup);
     Click(popup->m_Camera.get());
@@ -101,7 +101,7 @@ TEST_F(PicturePhotoTest, TheGreenScreenKeysAnImportedPictureAsItKeysACameraFrame
 TEST_F(PicturePhotoTest, WithoutAnyCameraAPictureCanStillBeTaken) {
     UseCamera("none");
     const fs::path file = Picture("toy.webp", pictures::Webp(pictures::Quadrants(800, 600)));
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     EXPECT_FALSE(popup->m_BackBtn->interactable());
     ASSERT_TRUE(popup->ShowPictureFile(file));
     Frame(2);
@@ -125,7 +125,7 @@ TEST_F(PicturePhotoTest, APictureThatCannotBeUsedLeavesTheCameraOnAndSaysSo) {
     const Case cases[] = {{Picture("broken.jpg", broken), PictureImport::kDamagedTerm},
                           {Picture("notes.png", {'h', 'e', 'l', 'l', 'o'}), PictureImport::kNotAPictureTerm},
                           {pictures / "gone.jpg", PictureImport::kUnreadableTerm}};
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     for (const Case& c : cases) {
         EXPECT_FALSE(popup->ShowPictureFile(c.file)) << c.file;
         EXPECT_TRUE(popup->m_Message->gameObject()->activeSelf()) << c.file;
@@ -138,7 +138,7 @@ TEST_F(PicturePhotoTest, APictureThatCannotBeUsedLeavesTheCameraOnAndSaysSo) {
 
 TEST_F(PicturePhotoTest, TheLiveCameraComesBackAtATap) {
     const fs::path file = Picture("toy.heic", pictures::Heic(pictures::Quadrants(640, 480)));
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     ASSERT_TRUE(popup->ShowPictureFile(file));
     Frame(2);
     Tap(popup->m_LiveCamera.get());
@@ -163,7 +163,7 @@ TEST_F(PicturePhotoTest, ThePreviewLiesCentredOverThePanelItFills) {
     for (const Case c : {Case{{0, 0}, true}, Case{{150, -80}, true}, Case{{-200, 60}, true}, Case{{-1400, 0}, false}}) {
         comics->comicObject->transform()->SetLocalPosition({c.offset.x, c.offset.y, 0});
         Frame(2);
-        ScreenTakePicture* popup = Open(panel.get());
+        ScreenTakePicture* popup = Open(panel);
         ASSERT_NE(popup, nullptr);
         const auto panelCentre = ScreenPointOf(panel->gameObject());
         const auto previewCentre = ScreenPointOf(popup->m_PictureTemplate->gameObject());

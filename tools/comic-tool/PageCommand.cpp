@@ -1,13 +1,15 @@
 // comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]: one page of a saved comic drawn as the app shows it
 // (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
 // share or look at a comic without the app.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "OutputFile.h"
+#include "ScratchFolder.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
 #include "platform/engine/Application.h"
@@ -24,8 +26,6 @@
 #include "presentation/ComicPage.h"
 #include "presentation/PageRenderer.h"
 
-#include "SizeArgument.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,63 +33,35 @@ namespace fs = std::filesystem;
 constexpr int kDefaultWidth = 1024;
 constexpr int kMaxSide = 8192;
 
-// A private data folder for the run, so that drawing a comic never touches the app's own comics.
-class ScratchFolder {
-public:
-    ScratchFolder() : mPath(fs::temp_directory_path() / ("comic-tool-page-" + std::to_string(::getpid()))) {
-        fs::remove_all(mPath);
-        fs::create_directories(mPath);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
-
-int RunPage(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+struct {
+    std::string input, output;
+    int index = 0;
     int width = 0, height = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 1, kMaxSide, width, height)) {
-                std::fprintf(stderr, "comic-tool page: --size takes WIDTHxHEIGHT, for example 1024x1465 (at most %d)\n",
-                             kMaxSide);
-                return 2;
-            }
-            ++i;
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    int index = -1;
-    try {
-        if (positional.size() == 3)
-            index = std::stoi(positional[1]);
-    } catch (const std::exception&) {
-    }
-    if (positional.size() != 3 || index < 0) {
-        std::fprintf(stderr, "usage: comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]  (INDEX 0 is the cover)\n");
-        return 2;
-    }
-    const fs::path input = positional[0];
-    const fs::path output = positional[2];
+} args;
+
+int RunPage() {
+    const fs::path input = args.input;
+    const fs::path output = args.output;
+    const int index = args.index;
+    int width = args.width, height = args.height;
+    OutputFile::Check(output);
 
     std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
+    auto bytes = engine::Files::ReadAll(input);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + input.string());
     const int id = comic->coverData->id;
 
     engine::Debug::SetVerbose(false);
-    ScratchFolder scratch;
+    // A private data folder for the run, so that drawing a comic never touches the app's own comics.
+    ScratchFolder scratch(fs::temp_directory_path(), "comic-tool-page-");
     engine::Application::SetPersistentDataPath(scratch.path());
     engine::PlayerPrefs::UseFile(scratch.path() / "settings.txt");
     graphics::ImageDecoder::RegisterLoaders();
     ComicManager::RegisterTemplate();
     engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
     ComicManager* manager = ComicManager::Instance();
-    fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
+    scratch.Add(ComicManager::ComicPath(id).filename().string(), *bytes);
     manager->GetList().entries.push_back(comic->coverData);
     manager->LoadComic(id);
     if (!manager->currentComic() || !manager->comicObject) {
@@ -115,14 +87,22 @@ int RunPage(const std::vector<std::string>& args) {
     }
     const std::vector<uint8_t> png = PageRenderer::RenderPng(*page, width, height, engine::Color::white());
     if (!engine::Files::WriteAtomic(output, std::span<const uint8_t>(png)))
-        return 1;
+        return 1;  // the log has said why
     std::printf("%s: page %d of %d (%s), %d x %d\n", output.c_str(), index, pages,
                 engine::Enum<EComicLayouts>::Name(page->currentLayout).c_str(), width, height);
     engine::World::Get().Reset();
     return 0;
 }
 
-const bool registered = ToolCommand::Register({"page", "COMIC_FILE INDEX OUT.png [--size WxH]",
-                                               "draw one page of a saved comic as a PNG (0 is the cover)", &RunPage});
+const bool registered = ToolCommand::Register(
+    {"page", "draw one page of a saved comic as a PNG (0 is the cover)",
+     [](CLI::App& c) {
+         c.add_option("COMIC_FILE", args.input, "a saved comic (comic_<id>.data)")->required();
+         c.add_option("INDEX", args.index, "the page: 0 is the cover")->required()->check(CLI::NonNegativeNumber);
+         c.add_option("OUT.png", args.output, "the PNG file to write")->required()->check(CommandLine::NotEmpty());
+         CommandLine::AddSize(c, "--size", args.width, args.height, 1, kMaxSide,
+                              "the picture's size (default 1024 wide, as tall as the page's shape)");
+     },
+     &RunPage});
 
 }  // namespace
