@@ -120,7 +120,8 @@ struct BrowserScene {
         host.Frame();
         auto* panel = manager->comicObject->GetComponentInChildren<ComicPanel>(true);
         ScreenManager* screens = ScreenManager::Instance();
-        screens->ShowWithParameter(EScreen::Popup_TakePicture, std::any(engine::Ref<ComicPanel>(panel)), EScreenHistory::None);
+        screens->ShowWithParameter(EScreen::Popup_TakePicture, std::any(engine::Ref<ComicPanel>(panel)),
+                                   EScreenHistory::None);
         host.RunFrames(60);
         screens->Show(EScreen::Popup_PictureBrowser, EScreenHistory::None);
         for (int i = 0; i < 240 && !browser; ++i) {

@@ -15,6 +15,7 @@
 //     minimise on|off              the window is minimised (the app is paused) or restored
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
 //     expect screen Screen_X       the screen is shown
+//     expect centred PATH OTHER    the two objects' centres lie on the same point of the screen
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
 //                                  of game time (default 10)
 //     screenshot FILE.png

@@ -112,6 +112,20 @@ TEST_F(ScriptRunnerTest, DropHandsTheFilesOverTogetherAtThePoint) {
     EXPECT_TRUE(Run("drop 5,5\n").failed()) << "nothing to drop";
 }
 
+TEST_F(ScriptRunnerTest, CentredComparesTwoObjectsCentresOnTheScreen) {
+    GameObject::Create("Root")->transform();
+    GameObject::Create("Other");
+    GameObject::Create("Elsewhere");
+    hooks.screenPointOf = [](GameObject* go) {
+        return std::optional<Vector2>(go->name == "Elsewhere" ? Vector2{30, 20} : Vector2{10, 21});
+    };
+    EXPECT_FALSE(Run("expect centred Root Other\n").failed());
+    ScriptRunner r = Run("expect centred Root Elsewhere\n");
+    ASSERT_TRUE(r.failed());
+    EXPECT_NE(r.failure().find("20 pixels apart"), std::string::npos) << r.failure();
+    EXPECT_TRUE(Run("expect centred Root\n").failed()) << "two objects to compare";
+}
+
 TEST_F(ScriptRunnerTest, OnScreenKeyboardStepSwitchesTheKeyboardOnAndOff) {
     ScriptRunner on = Run("on-screen-keyboard on\n");
     ASSERT_FALSE(on.failed()) << on.failure();
