@@ -37,7 +37,7 @@ public:
     static constexpr float kGridPadding = 28;
     // Rows of tiles kept ready above and below the ones on screen, and thumbnails kept once made.
     static constexpr int kSpareRows = 1;
-    static constexpr size_t kKeptThumbnails = 240;
+    static constexpr size_t kKeptThumbnails = 72;
     // How far a notch of the mouse wheel scrolls, in reference units: a little over half a row.
     static constexpr float kWheelStep = 200;
     static constexpr const char* kTitleTerm = "UI/SCREEN/PictureBrowser/Title";

@@ -19,7 +19,7 @@ class PictureBrowserTest : public TakePictureFixture {
 protected:
     void SetUp() override {
         TakePictureFixture::SetUp();
-        home.emplace(dataDir / "home");
+        home.emplace();
         root = home->path / "Pictures";
     }
     void TearDown() override {

@@ -22,7 +22,7 @@ class PicturePhotoTest : public PanelPhotoFixture {
 protected:
     void SetUp() override {
         PanelPhotoFixture::SetUp();
-        home.emplace(dataDir / "home");
+        home.emplace();
         pictures = home->path / "Pictures";
     }
     void TearDown() override {

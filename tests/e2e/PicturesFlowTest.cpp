@@ -80,7 +80,7 @@ class PicturesFlow : public AppRun {
 protected:
     void SetUp() override {
         AppRun::SetUp();
-        home.emplace(dir / "home");
+        home.emplace();
         root = home->path / "Pictures";
     }
     void TearDown() override {

@@ -2,13 +2,17 @@
 // Pictures as a phone or a camera writes them, made for tests and benchmarks: JPEG (with an Exif orientation),
 // PNG, WebP and HEIC (libheif's own encoder), and a few patterns whose look tells whether a picture arrived
 // upright and whole.
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+
 #include <jpeglib.h>
 #include <libheif/heif.h>
 #include <webp/encode.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>

@@ -190,8 +190,8 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
     // A route may run in a home folder of its own, copied from the source tree.
     std::optional<TemporaryHome> home;
     if (const std::string folder = Header(script, "home"); !folder.empty()) {
-        fs::copy(kRoutes / ".." / ".." / ".." / folder, dataDir / "home", fs::copy_options::recursive);
-        home.emplace(dataDir / "home");
+        home.emplace();
+        fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path, fs::copy_options::recursive);
     }
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";

@@ -28,7 +28,7 @@ class GalleryTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        temporaryHome.emplace(dataDir / "home");
+        temporaryHome.emplace();
         home = temporaryHome->path;
     }
     void TearDown() override {

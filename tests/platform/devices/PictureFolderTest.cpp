@@ -21,7 +21,7 @@ class PictureFolderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        home.emplace(dataDir / "home");
+        home.emplace();
     }
     void TearDown() override {
         home.reset();
