@@ -59,6 +59,10 @@ void DeviceCamera::UprightStillSize(int& width, int& height) const {
 }
 
 void DeviceCamera::Start() {
+    // A picture that was taken (and every copy of it: page copies for playback, thumbnails, the cover) shows its
+    // still and never opens the camera again.
+    if (_releaseTexture)
+        return;
     StartCoroutine(StartUp());
 }
 

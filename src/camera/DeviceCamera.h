@@ -1,8 +1,9 @@
 #pragma once
 // Shows the camera on its raw image, optionally chroma-keyed against a background, composites every frame into
 // a work target of the camera's size, and on Stop freezes the last composited frame into a still that the
-// raw image keeps showing (the panel view takes the object over afterwards). A picture from the computer can
-// take the camera's place: it is keyed, composited and frozen exactly as a camera frame is.
+// raw image keeps showing (the panel view takes the object over afterwards). Once it holds a still it never opens
+// the camera again, nor does any copy of it. A picture from the computer can take the camera's place: it is keyed,
+// composited and frozen exactly as a camera frame is.
 #include <string>
 #include <vector>
 

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         TakePictureFixture::SetUp();
         home.emplace();
-        root = home->path / "Pictures";
+        root = home->path() / "Pictures";
     }
     void TearDown() override {
         home.reset();
@@ -91,7 +91,7 @@ TEST_F(PictureBrowserTest, FoldersComeFirstAndTheBackTileLeadsOutOfAFolder) {
     Tap(Tile(browser, "BTN_FolderUp")->m_Button.get());
     EXPECT_EQ(browser->folder(), root.lexically_normal());
     EXPECT_FALSE(browser->GoUp()) << "never above the pictures folder";
-    EXPECT_FALSE(browser->Open(home->path)) << "nor anywhere else";
+    EXPECT_FALSE(browser->Open(home->path())) << "nor anywhere else";
     PressBackKey();
     Frame(10);
     EXPECT_EQ(Shown(EScreen::Popup_PictureBrowser), nullptr) << "and at the top it closes";

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         PanelPhotoFixture::SetUp();
         home.emplace();
-        pictures = home->path / "Pictures";
+        pictures = home->path() / "Pictures";
     }
     void TearDown() override {
         home.reset();

@@ -81,7 +81,7 @@ protected:
     void SetUp() override {
         AppRun::SetUp();
         home.emplace();
-        root = home->path / "Pictures";
+        root = home->path() / "Pictures";
     }
     void TearDown() override {
         home.reset();

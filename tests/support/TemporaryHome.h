@@ -1,54 +1,47 @@
 #pragma once
-// A home folder of a test's own: HOME points at it (XDG_CONFIG_HOME is unset, so ~/.config is used) for as long
-// as the object lives, with no user-dirs file unless the test writes one. It lies at a short path of its own
-// and goes when the object does: fontconfig leaks memory while it reads its configuration for a home folder
-// whose path is long (over some 85 characters, as a test's folder named after the test is).
+// A home folder of the test's own: HOME points at it (and XDG_CONFIG_HOME is unset, so ~/.config is used) while it
+// lives, so what the app saves for the user (videos, printed comics) lands there and the user's folders (pictures)
+// are what the test puts there; it goes afterwards. Its path is kept short: fontconfig leaks a little of its
+// configuration when the home folder's path is long (80 characters or so), which the leak checker would report.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 class TemporaryHome {
 public:
-    TemporaryHome() : path(NewPath()) {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* v = std::getenv(name);
-            mSaved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path / ".config");
-        setenv("HOME", path.c_str(), 1);
+    TemporaryHome() {
+        static int count = 0;
+        mPath = std::filesystem::temp_directory_path() /
+                ("qcm-home-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::remove_all(mPath);
+        std::filesystem::create_directories(mPath / ".config");
+        if (const char* old = std::getenv("HOME"))
+            mSavedHome = old;
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            mSavedConfig = old;
+        setenv("HOME", mPath.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }
     ~TemporaryHome() {
-        for (auto& [name, value] : mSaved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        if (mSavedHome)
+            setenv("HOME", mSavedHome->c_str(), 1);
+        if (mSavedConfig)
+            setenv("XDG_CONFIG_HOME", mSavedConfig->c_str(), 1);
         std::error_code ec;
-        std::filesystem::remove_all(path, ec);
+        std::filesystem::remove_all(mPath, ec);
     }
     TemporaryHome(const TemporaryHome&) = delete;
     TemporaryHome& operator=(const TemporaryHome&) = delete;
 
-    void WriteUserDirs(const std::string& text) const { std::ofstream(path / ".config" / "user-dirs.dirs") << text; }
-
-    const std::filesystem::path path;
+    const std::filesystem::path& path() const { return mPath; }
+    // Writes the user-dirs file that names the user's folders (XDG_PICTURES_DIR="$HOME/Bilder", ...).
+    void WriteUserDirs(const std::string& text) const { std::ofstream(mPath / ".config" / "user-dirs.dirs") << text; }
 
 private:
-    static std::filesystem::path NewPath() {
-        static std::atomic<int> count{0};
-        return std::filesystem::temp_directory_path() /
-               ("qcm-home-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
-    }
-
-    std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+    std::filesystem::path mPath;
+    std::optional<std::string> mSavedHome, mSavedConfig;
 };

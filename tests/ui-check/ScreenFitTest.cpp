@@ -164,11 +164,18 @@ std::vector<std::string> CheckShownScreens() {
 
 class ScreenFit : public EngineTest, public ::testing::WithParamInterface<Route> {
 protected:
-    // Each run starts as the app does, in the language of its own settings.
+    // Each run starts as the app does, in the language of its own settings, with a home of its own for what the
+    // app saves for the user (printed comics).
     void SetUp() override {
         EngineTest::SetUp();
         localization::LocalizationManager::Clear();
+        home.emplace();
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        home.reset();
+    }
+    std::optional<TemporaryHome> home;
 };
 
 TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
@@ -187,12 +194,9 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
-    // A route may run in a home folder of its own, copied from the source tree.
-    std::optional<TemporaryHome> home;
-    if (const std::string folder = Header(script, "home"); !folder.empty()) {
-        home.emplace();
-        fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path, fs::copy_options::recursive);
-    }
+    // A route's home folder holds what the route's "home" folder of the source tree holds.
+    if (const std::string folder = Header(script, "home"); !folder.empty())
+        fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path(), fs::copy_options::recursive);
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 

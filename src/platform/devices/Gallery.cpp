@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "platform/devices/UserDirs.h"
@@ -18,21 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies `from` to a new file `to` (which must not exist) and flushes it to disk.
-bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
+// Copies the file `from` into the open file `out`.
+bool CopyInto(const fs::path& from, int out, std::string& error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         error = from.string() + ": " + std::strerror(errno);
         return false;
     }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        error = to.string() + ": " + std::strerror(errno);
-        ::close(in);
-        return false;
-    }
     bool ok = true;
-    char buffer[1 << 16];
+    uint8_t buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n == 0)
@@ -44,27 +40,10 @@ bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
             ok = false;
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0) {
-                error = to.string() + ": " + std::strerror(errno);
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
+        if (!Gallery::WriteAll(out, std::span<const uint8_t>(buffer, size_t(n)), error)) {
+            ok = false;
             break;
-    }
-    if (ok && ::fsync(out) != 0) {
-        error = to.string() + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (::close(out) != 0 && ok) {
-        error = to.string() + ": " + std::strerror(errno);
-        ok = false;
+        }
     }
     ::close(in);
     return ok;
@@ -139,35 +118,73 @@ std::string Gallery::Today() {
     return text;
 }
 
-std::optional<fs::path> Gallery::SaveVideo(const fs::path& video, std::string_view title, std::string_view date,
-                                           std::string_view album) {
-    if (!CanWrite(album)) {
-        engine::Debug::LogWarning("The video cannot be saved: " + AlbumFolder(album).string() + " cannot be written");
-        return std::nullopt;
+bool Gallery::WriteAll(int fd, std::span<const uint8_t> bytes, std::string& error) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        done += size_t(w);
     }
-    const fs::path folder = AlbumFolder(album);
-    const std::string stem = FileNameOf(title) + " " + FileNameOf(date);
-    fs::path part = folder / ("." + stem + "-" + std::to_string(::getpid()) + ".part");
+    return true;
+}
+
+std::optional<fs::path> Gallery::SaveNewFile(const fs::path& folder, std::string_view title, std::string_view date,
+                                             std::string_view extension,
+                                             const std::function<bool(int fd, std::string& error)>& fill,
+                                             std::string& error) {
     std::error_code ec;
-    fs::remove(part, ec);
-    std::string error;
-    if (!CopyNew(video, part, error)) {
-        fs::remove(part, ec);
-        engine::Debug::LogWarning("The video cannot be saved: " + error);
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = folder.string() + " cannot be written";
         return std::nullopt;
     }
-    for (int n = 1; n < 10000; ++n) {
-        const fs::path target = folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".mp4");
-        if (RenameNoReplace(part, target))
-            return target;
-        if (errno != EEXIST) {
-            error = target.string() + ": " + std::strerror(errno);
-            break;
+    const std::string stem = FileNameOf(title) + " " + FileNameOf(date);
+    const fs::path part = folder / ("." + stem + "-" + std::to_string(::getpid()) + ".part");
+    fs::remove(part, ec);
+    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = part.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    bool ok = fill(out, error);
+    if (ok && ::fsync(out) != 0) {
+        error = part.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        error = part.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok) {
+        for (int n = 1; n < 10000; ++n) {
+            const fs::path target =
+                folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + std::string(extension));
+            if (RenameNoReplace(part, target))
+                return target;
+            if (errno != EEXIST) {
+                error = target.string() + ": " + std::strerror(errno);
+                break;
+            }
+            error = "no free file name";
         }
     }
     fs::remove(part, ec);
-    engine::Debug::LogWarning("The video cannot be saved: " + (error.empty() ? "no free file name" : error));
     return std::nullopt;
+}
+
+std::optional<fs::path> Gallery::SaveVideo(const fs::path& video, std::string_view title, std::string_view date,
+                                           std::string_view album) {
+    std::string error;
+    auto saved = SaveNewFile(
+        AlbumFolder(album), title, date, ".mp4", [&](int fd, std::string& why) { return CopyInto(video, fd, why); },
+        error);
+    if (!saved)
+        engine::Debug::LogWarning("The video cannot be saved: " + error);
+    return saved;
 }
 
 }  // namespace devices

@@ -1,11 +1,13 @@
 #pragma once
-// JPEG decoding with libjpeg-turbo; errors are reported, never fatal. A picture can be decoded straight at a
-// fraction of its size (libjpeg's n/8 scaling), which is how a phone photo becomes a preview quickly.
+// JPEG decoding and encoding with libjpeg-turbo; errors are reported, never fatal. A picture can be decoded
+// straight at a fraction of its size (libjpeg's n/8 scaling), which is how a phone photo becomes a preview quickly.
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/DecodedImage.h"
+#include "platform/graphics/Surface.h"
 
 namespace graphics {
 
@@ -23,6 +25,9 @@ public:
     // when those are 0. The picture is left as stored: its Exif orientation is the caller's (ImageOrientation).
     static bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error, int minWidth = 0,
                        int minHeight = 0);
+    // JPEG bytes (baseline, 4:2:0 chroma) of an opaque picture at its own size; alpha is ignored. Empty, with the
+    // reason in `error`, when the picture is empty or libjpeg fails.
+    static std::vector<uint8_t> Encode(const Surface& picture, int quality, std::string& error);
 
 private:
     // Decodes into `out`, or with `out` null reads the header's size alone.

@@ -53,7 +53,7 @@ struct LookupCase {
 }  // namespace
 
 TEST_F(PictureFolderTest, AnyUserFolderIsFoundByItsKey) {
-    const fs::path h = home->path;
+    const fs::path h = home->path();
     const LookupCase cases[] = {
         {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "Bilder"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
@@ -81,7 +81,7 @@ TEST_F(PictureFolderTest, AnyUserFolderIsFoundByItsKey) {
 }
 
 TEST_F(PictureFolderTest, FoldersComeFirstThenPicturesNewestFirstAndNothingElse) {
-    const fs::path root = home->path / "Pictures";
+    const fs::path root = home->path() / "Pictures";
     Make(root / "old.jpg", 300);
     Make(root / "new.PNG", 10);
     Make(root / "middle.heic", 100);
