@@ -99,6 +99,7 @@ GameObject* BuildMainMenu() {
                                              {0, -390}, size, Theme::kHighlight);
     menu->m_OptionsBtn = MenuBuilder::Button("Options", content, "UI/SCREEN/MainMenu/Options", "icon-settings",
                                              {580, -390}, size, Theme::kSecondary);
+    menu->m_FirstSelected = menu->m_CreateComicBtn;
     menu->m_FTUEStoryButton = HintOn(menu->m_StoryComicBtn.get(), "FTUEStoryButton");
     menu->m_FTUEScanButton = HintOn(menu->m_UnlockRewardsBtn.get(), "FTUEScanButton");
     menu->m_DraftSaved = DraftSavedNotice(content);
