@@ -72,6 +72,23 @@ protected:
         return r;
     }
 
+    // Run with HOME set to a folder of the test's own (`dir`/home), so what the app saves into the user's folders
+    // (videos, pictures) lands there.
+    RunResult RunAtHome(const std::string& script, const std::vector<std::string>& expectedErrors,
+                        const std::string& extra = "") {
+        const char* oldHome = std::getenv("HOME");
+        const std::string savedHome = oldHome ? oldHome : "";
+        fs::create_directories(dir / "home");
+        setenv("HOME", (dir / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        RunResult r = Run(script, expectedErrors, extra);
+        if (oldHome)
+            setenv("HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("HOME");
+        return r;
+    }
+
     static void CheckErrors(const std::string& output, const std::vector<std::string>& expected) {
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {

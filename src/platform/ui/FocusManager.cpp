@@ -356,6 +356,7 @@ void FocusManager::UpdateScope() {
     if (arrived) {
         mPendingStart = const_cast<engine::Transform*>(arrived);
         mReveal.reset();
+        mSettled = false;
     }
     if (mPendingStart) {
         auto it = std::find_if(mRoots.begin(), mRoots.end(),
@@ -371,21 +372,59 @@ void FocusManager::UpdateScope() {
             return;
         }
     }
-    if (IsFocusable(mFocused.get()) && InScope(mFocused.get()))
+    if (IsFocusable(mFocused.get()) && InScope(mFocused.get())) {
+        // Until the user moves it, the focus follows the start as the screen fills in (buttons that come when
+        // a video is ready).
+        if (!mSettled && mKeyboard)
+            FollowStart();
         return;
+    }
+    // A control that stays in sight but can no longer be used (a video saved once) hands the focus to its nearest
+    // neighbour.
+    Selectable* old = mFocused.get();
+    if (old && old->isActiveAndEnabled() && InScope(old) && !old->IsInteractable()) {
+        if (Selectable* near = NearestTo(*RootOf(old), mFocusRect)) {
+            Focus(near, false);
+            return;
+        }
+    }
     // The focused control went away (its root closed, it was hidden or scrolled off): back to where the focus was
     // on the top root, else to that root's start.
     Selectable* next = nullptr;
     for (const FocusRoot& r : mRoots) {
         if (!r.takesFocus)
             continue;
-        next = Remembered(r);
-        if (!next)
-            next = StartOf(r);
-        if (next)
+        if ((next = Remembered(r))) {
+            mSettled = true;
+            break;
+        }
+        if ((next = StartOf(r)))
             break;
     }
     Focus(next, false);
+}
+
+Selectable* FocusManager::NearestTo(const FocusRoot& root, const engine::Rect& rect) const {
+    Selectable* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Selectable* s : Focusables(root)) {
+        const float d = (ScreenRect(s)->center() - rect.center()).sqrMagnitude();
+        if (d < bestDistance) {
+            best = s;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void FocusManager::FollowStart() {
+    for (const FocusRoot& r : mRoots) {
+        if (!r.takesFocus)
+            continue;
+        if (Selectable* start = StartOf(r); start && start != mFocused.get())
+            Focus(start, false);
+        return;
+    }
 }
 
 void FocusManager::AdoptPointerSelection() {
@@ -395,14 +434,18 @@ void FocusManager::AdoptPointerSelection() {
         return;
     mLastSelected = selected;
     auto* s = selected ? selected->GetComponent<Selectable>() : nullptr;
-    if (s && s != mFocused.get() && IsFocusable(s) && InScope(s))
+    if (s && s != mFocused.get() && IsFocusable(s) && InScope(s)) {
+        mSettled = true;
         Focus(s, false);
+    }
 }
 
 bool FocusManager::ShowRing() {
     if (mKeyboard && mFocused)
         return false;
     mKeyboard = true;
+    if (!mSettled)
+        FollowStart();
     return mFocused.get() != nullptr;
 }
 
@@ -413,6 +456,7 @@ void FocusManager::Step(int delta) {
     std::vector<Selectable*> order = FocusOrder();
     if (order.empty())
         return;
+    mSettled = true;
     auto it = std::find(order.begin(), order.end(), mFocused.get());
     Selectable* next = nullptr;
     if (it == order.end()) {
@@ -456,6 +500,7 @@ void FocusManager::Arrow(Direction direction) {
     mReveal.reset();
     if (ShowRing())
         return;
+    mSettled = true;
     std::vector<Selectable*> order = FocusOrder();
     if (!mFocused) {
         if (!order.empty())
@@ -482,6 +527,7 @@ void FocusManager::Press() {
     if (!target)
         return;
     mKeyboard = true;
+    mSettled = true;
     Reveal watch;
     for (Selectable* s : FocusOrder())
         watch.before.emplace_back(s);
@@ -512,6 +558,8 @@ void FocusManager::UpdateRing() {
     FocusRing* ring = mRing.get();
     if (!ring)
         return;
+    if (IsFocusable(mFocused.get()))
+        mFocusRect = *ScreenRect(mFocused.get());
     std::optional<engine::Rect> rect = ringShown() ? ScreenRect(mFocused.get()) : std::nullopt;
     float scale = 1;
     if (rect) {
@@ -525,8 +573,10 @@ void FocusManager::Navigate(bool fieldHasKeys) {
     engine::Ref<FocusManager> self(this);
     UpdateScope();
     AdoptPointerSelection();
-    if (PointerPressed())
+    if (PointerPressed()) {
         mKeyboard = false;
+        mSettled = true;
+    }
 
     // While a field is typed into (and the focus is not on keys that type into it), it keeps the keys it edits with.
     const bool typing = fieldHasKeys && !FocusOnSelectionKeeper();

@@ -5,7 +5,8 @@
 // - Scope: focus moves only through the controls of the current roots (the top screen or popup; the app's screen
 //   manager says which, through the scope provider), so a popup keeps the focus inside itself. When a new root
 //   comes, the focus starts on its first control (the root's hint, else the first in reading order that is not a
-//   back or close button); when a root goes, the focus comes back to where it was on the root below.
+//   back or close button), and follows that start while the screen fills in until the user moves it; when a root
+//   goes, the focus comes back to where it was on the root below.
 // - Keys: Tab and Shift+Tab step through the controls in reading order and wrap around; the arrow keys move to
 //   the nearest control that way (a focused slider takes the arrows along its axis); Enter and Space press the
 //   focused control. While an input field is being typed into, it keeps the left and right arrows, Enter and
@@ -111,6 +112,8 @@ private:
     Selectable* Remembered(const FocusRoot& root) const;
     bool ArrowsTaken() const;
     bool ShowRing();  // true when the ring was hidden: this key only shows where the focus is
+    void FollowStart();
+    Selectable* NearestTo(const FocusRoot& root, const engine::Rect& rect) const;
 
     struct Memory {
         engine::Ref<engine::Transform> root;
@@ -129,6 +132,8 @@ private:
     engine::Ref<engine::Transform> mPendingStart;  // a new root whose controls are not in sight yet
     std::optional<Reveal> mReveal;
     bool mKeyboard = false;
+    bool mSettled = false;    // the user moved the focus since the top root came
+    engine::Rect mFocusRect;  // where the focused control was last seen in sight
 };
 
 }  // namespace ui
