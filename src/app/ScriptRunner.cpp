@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -438,6 +439,27 @@ bool ScriptRunner::StartStep(const Step& step) {
                     return Fail("there is no screen '" + w[2] + "'");
                 return IsScreenShown(w[2]) ? true : Fail("'" + w[2] + "' is not shown");
             }
+            if (what == "order") {
+                // The names the focus steps through with Tab, from the first; "..." ends a list that is only a start.
+                std::vector<std::string> expected(w.begin() + 2, w.end());
+                const bool prefix = !expected.empty() && expected.back() == "...";
+                if (prefix)
+                    expected.pop_back();
+                std::vector<std::string> names;
+                if (ui::FocusManager* focus = ui::FocusManager::current()) {
+                    for (ui::Selectable* s : focus->FocusOrder())
+                        names.push_back(s->gameObject()->name);
+                }
+                const bool same = prefix ? names.size() >= expected.size() &&
+                                               std::equal(expected.begin(), expected.end(), names.begin())
+                                         : names == expected;
+                if (same)
+                    return true;
+                std::string shown;
+                for (const std::string& n : names)
+                    shown += " " + n;
+                return Fail("the focus order is" + (shown.empty() ? std::string(" empty") : shown));
+            }
             GameObject* go = FindTarget(w[2]);
             if (what == "missing")
                 return go ? Fail("'" + w[2] + "' exists") : true;
@@ -462,7 +484,7 @@ bool ScriptRunner::StartStep(const Step& step) {
                     return Fail("'" + w[2] + "' shows no text");
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
-            return Fail("expect what? (active, inactive, missing, text, focus, screen)");
+            return Fail("expect what? (active, inactive, missing, text, focus, order, screen)");
         }
         if (kind == "on-screen-keyboard") {
             if (!need(2))

@@ -13,6 +13,8 @@
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
 //     expect focus PATH            the object has the keyboard focus
+//     expect order NAME... [...]   Tab steps through the shown controls in this order ("..." ends a list that is
+//                                  only its start)
 //     expect screen Screen_X       the screen is shown
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
 //                                  of game time (default 10)

@@ -304,8 +304,12 @@ void RegisterMenuTemplates() {
         {"SCREEN_MainMenu", BuildMainMenu},
         {"POPUP_Quit",
          [] {
-             return BuildQuestion<PopupQuitGame>("POPUP_Quit", {1100, 760}, "icon-exit", "UI/SCREEN/Quit/Question", "",
-                                                 "UI/SCREEN/Quit");
+             GameObject* root = BuildQuestion<PopupQuitGame>("POPUP_Quit", {1100, 760}, "icon-exit",
+                                                             "UI/SCREEN/Quit/Question", "", "UI/SCREEN/Quit");
+             // Enter stays in the app: leaving takes a step of its own.
+             auto* popup = root->GetComponent<PopupQuitGame>();
+             popup->m_FirstSelected = popup->m_NoButton;
+             return root;
          }},
         {"POPUP_CameraRequired", BuildCameraRequired},
         {"POPUP_FTUEHome", BuildHomeHint},

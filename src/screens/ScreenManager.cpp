@@ -68,10 +68,11 @@ std::vector<ui::FocusRoot> ScreenManager::FocusRoots() const {
             ui::FocusRoot root;
             root.root = screen->transform();
             root.first = screen->FirstSelected();
+            root.key = screen->TemplateName();
             engine::Ref<ui::Button> back = screen->m_BackBtn;
             root.avoid = [back](const ui::Selectable* s) {
                 const std::string& name = s->gameObject()->name;
-                return s == back.get() || name == "BTN_Back" || name == "BTN_Close";
+                return s == back.get() || name.rfind("BTN_Back", 0) == 0 || name == "BTN_Close";
             };
             roots.push_back(std::move(root));
             const ScreenLayerData& data = layer->LayerData();

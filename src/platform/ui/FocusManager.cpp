@@ -94,6 +94,30 @@ bool ShowsSomething(const Selectable* s) {
     return false;
 }
 
+const RectTransform* ViewOf(const ScrollRect* scroll) {
+    return scroll->viewport ? scroll->viewport.get() : dynamic_cast<const RectTransform*>(scroll->transform());
+}
+
+// The scroll view around the control that follows the focus, if any (the innermost).
+const ScrollRect* FollowingScroll(const Selectable* s) {
+    for (const engine::Transform* t = s->transform()->parent(); t; t = t->parent()) {
+        auto* scroll = EnabledComponent<ScrollRect>(t->gameObject());
+        if (scroll && scroll->followFocus && (scroll->horizontal || scroll->vertical))
+            return scroll;
+    }
+    return nullptr;
+}
+
+// Where a control stands in reading order: the controls of a scroll view read together, in the view's place and
+// in their own order (that of the view's content), wherever the view is scrolled to.
+engine::Rect ReadingRect(const Selectable* s) {
+    if (const ScrollRect* scroll = FollowingScroll(s)) {
+        if (auto view = ScreenRectOf(ViewOf(scroll)))
+            return *view;
+    }
+    return *ScreenRectOf(s->transform());
+}
+
 // Whether enough of the control is in sight: on the screen and inside every mask above it. Masks inside a scroll
 // view that follows the focus do not count, since the view scrolls the control into sight; its viewport does.
 bool InSight(const Selectable* s, const engine::Rect& rect) {
@@ -104,9 +128,7 @@ bool InSight(const Selectable* s, const engine::Rect& rect) {
         const engine::GameObject* go = t->gameObject();
         if (auto* scroll = EnabledComponent<ScrollRect>(go);
             scroll && scroll->followFocus && (scroll->horizontal || scroll->vertical)) {
-            const RectTransform* view =
-                scroll->viewport ? scroll->viewport.get() : dynamic_cast<const RectTransform*>(scroll->transform());
-            if (auto viewRect = ScreenRectOf(view)) {
+            if (auto viewRect = ScreenRectOf(ViewOf(scroll))) {
                 subject = *viewRect;
                 clip = {0, 0, screen.x, screen.y};
                 continue;
@@ -127,6 +149,14 @@ bool IsBelow(const engine::Transform* t, const engine::Transform* root) {
             return true;
     }
     return false;
+}
+
+// The names from below `root` down to `t`, as Transform::Find takes them.
+std::string PathBelow(const engine::Transform* t, const engine::Transform* root) {
+    std::string path;
+    for (; t && t != root; t = t->parent())
+        path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+    return path;
 }
 
 bool Contains(const std::vector<engine::Ref<Selectable>>& list, const Selectable* s) {
@@ -192,6 +222,10 @@ std::optional<engine::Rect> FocusManager::ScreenRect(const Selectable* selectabl
     return selectable ? ScreenRectOf(selectable->transform()) : std::nullopt;
 }
 
+std::optional<engine::Rect> FocusManager::ScreenRect(const engine::Transform* rect) {
+    return rect ? ScreenRectOf(rect) : std::nullopt;
+}
+
 bool FocusManager::IsFocusable(const Selectable* s) {
     if (!s || !s->IsAlive() || !s->isActiveAndEnabled() || !s->IsInteractable())
         return false;
@@ -229,7 +263,7 @@ std::vector<FocusRoot> FocusManager::CurrentRoots() const {
             return a->sortingOrder > b->sortingOrder;
         });
         for (Canvas* c : canvases)
-            roots.push_back({c->transform(), {}, {}, true});
+            roots.push_back({c->transform(), {}, {}, true, {}});
     }
     // Parts that type without taking the selection (the on-screen keyboard) join whatever is current, but never
     // draw the focus to themselves.
@@ -239,7 +273,7 @@ std::vector<FocusRoot> FocusManager::CurrentRoots() const {
             continue;
         auto same = [c](const FocusRoot& r) { return r.root.get() == c->transform(); };
         roots.erase(std::remove_if(roots.begin(), roots.end(), same), roots.end());
-        roots.push_back({c->transform(), {}, {}, false});
+        roots.push_back({c->transform(), {}, {}, false, {}});
     }
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const FocusRoot& r) { return !r.root; }), roots.end());
     return roots;
@@ -281,7 +315,7 @@ std::vector<Selectable*> FocusManager::FocusOrder() const {
     std::vector<engine::Rect> rects;
     rects.reserve(all.size());
     for (Selectable* s : all)
-        rects.push_back(*ScreenRect(s));
+        rects.push_back(ReadingRect(s));
     std::vector<Selectable*> ordered;
     ordered.reserve(all.size());
     for (size_t i : FocusNavigation::ReadingOrder(rects))
@@ -295,7 +329,7 @@ Selectable* FocusManager::StartOf(const FocusRoot& root) const {
     std::vector<Selectable*> own = Focusables(root);
     std::vector<engine::Rect> rects;
     for (Selectable* s : own)
-        rects.push_back(*ScreenRect(s));
+        rects.push_back(ReadingRect(s));
     Selectable* fallback = nullptr;
     for (size_t i : FocusNavigation::ReadingOrder(rects)) {
         if (!root.avoid || !root.avoid(own[i]))
@@ -311,6 +345,15 @@ Selectable* FocusManager::Remembered(const FocusRoot& root) const {
         if (m.root.get() == root.root.get() && IsFocusable(m.focused.get()))
             return m.focused.get();
     }
+    if (root.key.empty())
+        return nullptr;
+    for (const Memory& m : mMemory) {
+        if (m.key != root.key)
+            continue;
+        engine::Transform* t = root.root->Find(m.path);
+        auto* s = t ? t->gameObject()->GetComponent<Selectable>() : nullptr;
+        return IsFocusable(s) ? s : nullptr;
+    }
     return nullptr;
 }
 
@@ -320,9 +363,12 @@ void FocusManager::Focus(Selectable* target, bool byKey) {
         return;
     if (const FocusRoot* root = RootOf(target)) {
         mMemory.erase(std::remove_if(mMemory.begin(), mMemory.end(),
-                                     [&](const Memory& m) { return !m.root || m.root.get() == root->root.get(); }),
+                                     [&](const Memory& m) {
+                                         return m.root.get() == root->root.get() ||
+                                                (!root->key.empty() && m.key == root->key);
+                                     }),
                       mMemory.end());
-        mMemory.push_back({root->root, mFocused});
+        mMemory.push_back({root->root, mFocused, root->key, PathBelow(target->transform(), root->root.get())});
     }
     if (!byKey)
         return;
@@ -351,8 +397,10 @@ void FocusManager::UpdateScope() {
         }
     }
     mRoots = std::move(roots);
-    mMemory.erase(std::remove_if(mMemory.begin(), mMemory.end(), [](const Memory& m) { return !m.root; }),
-                  mMemory.end());
+    // A root that is gone is still remembered by its key, for its next instance.
+    mMemory.erase(
+        std::remove_if(mMemory.begin(), mMemory.end(), [](const Memory& m) { return !m.root && m.key.empty(); }),
+        mMemory.end());
     if (arrived) {
         mPendingStart = const_cast<engine::Transform*>(arrived);
         mReveal.reset();
@@ -363,6 +411,12 @@ void FocusManager::UpdateScope() {
                                [&](const FocusRoot& r) { return r.root.get() == mPendingStart.get(); });
         if (it == mRoots.end()) {
             mPendingStart = nullptr;
+        } else if (Selectable* back = Remembered(*it)) {
+            // A root that comes back (the screen under a popup that closed) gets its focus back.
+            mPendingStart = nullptr;
+            mSettled = true;
+            Focus(back, false);
+            return;
         } else if (Selectable* start = StartOf(*it)) {
             mPendingStart = nullptr;
             Focus(start, false);

@@ -20,6 +20,7 @@
 //   does not count: the view scrolls the focused control into sight.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -39,6 +40,9 @@ struct FocusRoot {
     // Controls the focus does not start on unless there is nothing else (back and close buttons).
     std::function<bool(const Selectable*)> avoid;
     bool takesFocus = true;  // false: the focus never starts here on its own (an on-screen keyboard)
+    // Names the root across its instances (a screen's template): a screen made anew, when the user comes back to
+    // it, gets the focus back on the control of the same place.
+    std::string key;
 };
 
 // A component that uses the left and right arrow keys itself (a view that flips pages): while it says so, those
@@ -86,6 +90,7 @@ public:
     static bool IsFocusable(const Selectable* selectable);
     // The control's rectangle on the screen, in pixels (origin bottom-left); none when it has no rect transform.
     static std::optional<engine::Rect> ScreenRect(const Selectable* selectable);
+    static std::optional<engine::Rect> ScreenRect(const engine::Transform* rect);
 
     // The frame's keyboard work; the event system calls it after the pointers. `fieldHasKeys` when the input field
     // being edited took this frame's keys.
@@ -118,6 +123,8 @@ private:
     struct Memory {
         engine::Ref<engine::Transform> root;
         engine::Ref<Selectable> focused;
+        std::string key;
+        std::string path;  // of the focused control below the root
     };
     struct Reveal {
         std::vector<engine::Ref<Selectable>> before;
