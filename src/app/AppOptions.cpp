@@ -58,6 +58,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             }
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;

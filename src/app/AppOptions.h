@@ -14,8 +14,9 @@ struct AppOptions {
     std::filesystem::path script;      // --script FILE (headless)
     std::filesystem::path screenshot;  // --screenshot PATH: the last frame as PNG (headless)
     double quitAfter = 0;              // --quit-after S: seconds of game time (headless)
-    int width = 1280;                  // --size WxH
+    int width = 1280;                  // --size WxH (else the window's size of the last run)
     int height = 960;
+    bool sizeGiven = false;
 };
 
 // False with a reason in `error` when the arguments are not understood.

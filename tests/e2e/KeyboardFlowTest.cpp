@@ -39,6 +39,8 @@ TEST_F(AppRun, AComicIsMadeRenderedAndSavedWithTheKeyboardAlone) {
     RunResult r = RunAtHome(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "keyboard-only.txt"), kScreensStillMissing,
                             "--camera synthetic");
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(ReadFile(dir / "data" / "settings.txt").find("WindowFullScreen\t1"), std::string::npos)
+        << "full screen was switched on, off and on again";
 
     const nlohmann::json comic = nlohmann::json::parse(DumpFile(dir / "data" / "comic_0.data"));
     const nlohmann::json& panel = comic.at("panelList").at(0);
