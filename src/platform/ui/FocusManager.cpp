@@ -15,6 +15,7 @@
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -118,6 +119,14 @@ engine::Rect ReadingRect(const Selectable* s) {
     return *ScreenRectOf(s->transform());
 }
 
+bool IsBelow(const engine::Transform* t, const engine::Transform* root) {
+    for (; t; t = t->parent()) {
+        if (t == root)
+            return true;
+    }
+    return false;
+}
+
 // Whether enough of the control is in sight: on the screen and inside every mask above it. Masks inside a scroll
 // view that follows the focus do not count, since the view scrolls the control into sight; its viewport does.
 bool InSight(const Selectable* s, const engine::Rect& rect) {
@@ -139,16 +148,14 @@ bool InSight(const Selectable* s, const engine::Rect& rect) {
                 clip = Intersect(clip, *r);
         }
     }
+    // The on-screen keyboard covers what lies below its top edge.
+    if (const OnScreenKeyboard* keyboard = OnScreenKeyboard::shown();
+        keyboard && !IsBelow(s->transform(), keyboard->transform())) {
+        const float top = keyboard->screenTop();
+        clip = Intersect(clip, engine::Rect::MinMaxRect(clip.xMin(), top, clip.xMax(), std::max(top, clip.yMax())));
+    }
     const float area = Area(subject);
     return area > 1 && Area(Intersect(subject, clip)) >= area * kVisibleShare;
-}
-
-bool IsBelow(const engine::Transform* t, const engine::Transform* root) {
-    for (; t; t = t->parent()) {
-        if (t == root)
-            return true;
-    }
-    return false;
 }
 
 // The names from below `root` down to `t`, as Transform::Find takes them.
