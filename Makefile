@@ -4,8 +4,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format format-check clean screenshots
+.PHONY: all deps build build-asan run test test-fast test-asan bench fuzz format format-check clean screenshots \
+	install uninstall package
 
 all: build
 
@@ -39,7 +41,20 @@ test: deps
 	$(MAKE) test-asan
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Installs the programs, content, launcher, icons, AppStream entry and man pages under PREFIX (stripped);
+# `make uninstall` removes them again.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	bash scripts/uninstall $(BUILD)
+
+# The .deb of the same install, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack
 
 # Every screen the app can reach, drawn headless at 1280x960 and 1920x1080, into $(BUILD)/screenshots/ with a
 # contact sheet per size.
@@ -48,6 +63,7 @@ screenshots: $(BUILD)/build.ninja
 	JOBS=$(JOBS) bash scripts/screenshots/run $(BUILD)
 
 fuzz:
+	bash scripts/install-deps --fuzz
 	bash scripts/fuzz
 
 SOURCES = find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \)

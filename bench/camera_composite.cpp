@@ -97,7 +97,7 @@ void BM_ShutterIntoPanel720p(benchmark::State& state) {
 
     for (auto _ : state) {
         state.PauseTiming();
-        sm->ShowWithParameter(EScreen::Popup_TakePicture, std::any(panel), EScreenHistory::None);
+        sm->ShowWithParameter(EScreen::Popup_TakePicture, engine::Ref<ComicPanel>(panel), EScreenHistory::None);
         host.RunFrames(40);
         auto* popup = sm->GetScreen<ScreenTakePicture>(EScreen::Popup_TakePicture);
         popup->ToggleChroma();

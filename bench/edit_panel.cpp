@@ -74,7 +74,8 @@ struct EditPanelScene {
     // Opens the editor and returns the work until its first frame.
     double Open() {
         const double start = CpuMs();
-        ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_EditPanel, std::any(panel), EScreenHistory::None);
+        ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_EditPanel, engine::Ref<ComicPanel>(panel),
+                                                     EScreenHistory::None);
         for (int i = 0; i < 10 && !popup(); ++i)
             host.Frame();
         host.Frame();  // the popup's first drawn frame

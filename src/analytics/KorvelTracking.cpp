@@ -35,7 +35,6 @@ void KorvelTracking::OnRuntimeInitialization() {
     td.SetDefaultDatabase(DATABASE);
     td.SetSigningKey(config.signingKey);
     td.InitializeApiEndpoint(config.endpoint);
-    engine::Debug::Log("This is using InitializeApiEndpoint");
     td.SetDefaultTable(TABLE);
     td.EnableAppLifecycleEvents(true);
     td.EnableCustomEvents(true);

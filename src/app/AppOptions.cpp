@@ -1,79 +1,46 @@
 #include "app/AppOptions.h"
 
-#include <cstdio>
-
+#include "app/CommandLine.h"
 #include "platform/camera/Cameras.h"
 
-bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--on-screen-keyboard") {
-            o.onScreenKeyboard = true;
-        } else if (a == "--data-dir") {
-            if (!value(v))
-                return false;
-            o.dataDir = v;
-        } else if (a == "--camera") {
-            if (!value(o.camera) || !camera::Cameras::IsValidSelection(o.camera, error))
-                return false;
-        } else if (a == "--script") {
-            if (!value(v))
-                return false;
-            o.script = v;
-        } else if (a == "--screenshot") {
-            if (!value(v))
-                return false;
-            o.screenshot = v;
-        } else if (a == "--quit-after") {
-            if (!value(v))
-                return false;
-            try {
-                o.quitAfter = std::stod(v);
-            } catch (...) {
-                error = "--quit-after takes seconds, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--size") {
-            if (!value(v))
-                return false;
-            int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                error = "--size takes WIDTHxHEIGHT (64 to 8192), not '" + v + "'";
-                return false;
-            }
-            o.width = w;
-            o.height = h;
-            o.sizeGiven = true;
-        } else {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-    }
-    if (!o.headless && (!o.script.empty() || !o.screenshot.empty() || o.quitAfter > 0)) {
-        error = "--script, --screenshot and --quit-after go with --headless";
-        return false;
-    }
-    return true;
-}
-
-const char* AppUsage() {
-    return "usage: comic-maker [--data-dir DIR] [--camera auto|none|synthetic|file:PATH|/dev/videoN]\n"
-           "                   [--fullscreen] [--size WxH] [--on-screen-keyboard]\n"
-           "       comic-maker --headless [--script FILE] [--quit-after SECONDS] [--screenshot PATH] [--size WxH]\n"
-           "                   [--on-screen-keyboard]\n";
+std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions& o) {
+    CLI::App app("Quillmoor Comic Maker: children make picture comics about their toys.", "comic-maker");
+    CommandLine::Prepare(app);
+    app.footer("Exit status: 0 done, 1 failed, 2 a command line that is wrong. See comic-maker(1).");
+    app.add_option("--data-dir", o.dataDir,
+                   "the folder of the comics and settings (default: QCM_DATA_DIR, else "
+                   "$XDG_DATA_HOME/quillmoor-comic-maker)")
+        ->type_name("DIR")
+        ->check(CommandLine::NotEmpty());
+    app.add_option("--camera", o.camera,
+                   "auto (the first webcam, else the synthetic one), none, synthetic, file:PATH (a picture or a "
+                   "video) or a device such as /dev/video0")
+        ->type_name("CAMERA")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                std::string error;
+                return camera::Cameras::IsValidSelection(value, error) ? std::string() : error;
+            },
+            "", "CAMERA"));
+    app.add_flag("--fullscreen", o.fullscreen,
+                 "start in full screen (F11 or Alt+Enter switches; the window otherwise opens as it was left)");
+    CLI::Option* size = CommandLine::AddSize(app, "--size", o.width, o.height, 64, 8192,
+                                             "the window's size (default: as it was left, else 1280x960)");
+    app.add_flag("--on-screen-keyboard", o.onScreenKeyboard, "text entry always shows the app's own keyboard");
+    CLI::Option* headless = app.add_flag("--headless", o.headless, "run without a window (for scripts and tests)");
+    app.add_option("--script", o.script, "with --headless: drive the app by the steps in FILE")
+        ->type_name("FILE")
+        ->check(CommandLine::NotEmpty())
+        ->needs(headless);
+    app.add_option("--quit-after", o.quitAfter, "with --headless: end after SECONDS of game time")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber)
+        ->needs(headless);
+    app.add_option("--screenshot", o.screenshot, "with --headless: write the last frame to PATH as PNG")
+        ->type_name("PATH")
+        ->check(CommandLine::NotEmpty())
+        ->needs(headless);
+    std::optional<int> status = CommandLine::Parse(app, argc, argv);
+    o.sizeGiven = size->count() > 0;
+    return status;
 }

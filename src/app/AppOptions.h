@@ -1,11 +1,10 @@
 #pragma once
 // The command line of comic-maker.
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
 
 struct AppOptions {
-    bool help = false;
     bool headless = false;
     bool fullscreen = false;
     bool onScreenKeyboard = false;     // --on-screen-keyboard: text entry always shows the on-screen keyboard
@@ -19,6 +18,6 @@ struct AppOptions {
     bool sizeGiven = false;
 };
 
-// False with a reason in `error` when the arguments are not understood.
-bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string& error);
-const char* AppUsage();
+// Reads the command line into `options`. Nothing when the app goes on; else the status to exit with (0 after
+// --help or --version, 2 for a command line that is wrong, with the reason printed).
+std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions& options);

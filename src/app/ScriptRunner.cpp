@@ -151,8 +151,9 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait", "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",  "type", "expect", "screenshot", "quit",  "on-screen-keyboard"};
+    static const char* known[] = {"wait",    "tap",  "press",  "drag",       "pinch", "wheel",
+                                  "key",     "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
+                                  "minimise"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -180,9 +181,10 @@ std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
 }
 
 std::vector<ScriptRunner::Step> ScriptRunner::Load(const std::filesystem::path& file) {
-    auto text = engine::Files::ReadText(file, 1u << 20);
+    std::string error;
+    auto text = engine::Files::ReadText(file, 1u << 20, &error);
     if (!text)
-        throw std::invalid_argument("cannot read the script " + file.string());
+        throw std::invalid_argument("the script cannot be read: " + error);
     return Parse(*text);
 }
 
@@ -492,6 +494,14 @@ bool ScriptRunner::StartStep(const Step& step) {
             if (w[1] != "on" && w[1] != "off")
                 return Fail("write: on-screen-keyboard on|off");
             Input::SetOnScreenKeyboardRequested(w[1] == "on");
+            return true;
+        }
+        if (kind == "minimise") {
+            if (!need(2))
+                return false;
+            if (w[1] != "on" && w[1] != "off")
+                return Fail("write: minimise on|off");
+            engine::Application::SendPause(w[1] == "on");
             return true;
         }
         if (kind == "quit") {

@@ -11,6 +11,7 @@
 //                                  delete, home, end, f11; with modifiers held: shift+tab, alt+enter
 //     type TEXT...                 the rest of the line is typed
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
+//     minimise on|off              the window is minimised (the app is paused) or restored
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
 //     expect focus PATH            the object has the keyboard focus
 //     expect order NAME... [...]   Tab steps through the shown controls in this order ("..." ends a list that is

@@ -10,10 +10,12 @@
 
 #include "app/AppOptions.h"
 #include "app/AppStart.h"
+#include "app/CommandLine.h"
 #include "app/ExitSave.h"
 #include "app/ScriptRunner.h"
 #include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
+#include "platform/devices/DesktopOpener.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/FontResources.h"
+#include "platform/video/MP4Recorder.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
 #include "platform/window/WindowPlacement.h"
@@ -59,6 +62,7 @@ int RunHeadless(const AppOptions& options) {
     }
 
     std::signal(SIGTERM, [](int) { gTerminate = 1; });
+    video::MP4Recorder::SetWaitForFinishing(true);
     StartApp();
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
@@ -82,11 +86,11 @@ int RunHeadless(const AppOptions& options) {
         return 1;
     if (runner && runner->failed()) {
         std::fprintf(stderr, "comic-maker: script failed at %s\n", runner->failure().c_str());
-        return 3;
+        return CommandLine::kFailed;
     }
     if (runner && !runner->finished()) {
         std::fprintf(stderr, "comic-maker: the script did not finish within %.0f s of game time\n", quitAfter);
-        return 3;
+        return CommandLine::kFailed;
     }
     return 0;
 }
@@ -101,6 +105,8 @@ void TearDown() {
 int Run(const AppOptions& options) {
     if (options.headless)
         return RunHeadless(options);
+    // Only the app on a desktop opens saved files in the desktop's viewer.
+    devices::DesktopOpener::SetEnabled(true);
     const window::WindowPlacement placement = StartPlacement(options);
     window::WindowOptions w;
     w.width = placement.width;
@@ -114,23 +120,24 @@ int Run(const AppOptions& options) {
 
 int main(int argc, char** argv) {
     AppOptions options;
+    if (auto status = ParseAppOptions(argc, argv, options))
+        return *status;
     std::string error;
-    if (!ParseAppOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "comic-maker: %s\n\n%s", error.c_str(), AppUsage());
-        return 2;
+    const std::filesystem::path content = engine::Application::LocateContent(error);
+    if (content.empty()) {
+        std::fprintf(stderr, "comic-maker: %s\n", error.c_str());
+        return CommandLine::kFailed;
     }
-    if (options.help) {
-        std::fputs(AppUsage(), stdout);
-        return 0;
-    }
+    engine::Application::SetStreamingAssetsPath(content);
     camera::Cameras::Configure(options.camera, error);
+    camera::Cameras::FallBackWhenUnavailable();
     engine::Input::SetOnScreenKeyboardRequested(options.onScreenKeyboard);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(engine::Application::persistentDataPath(), ec);
 
-    int status = 1;
+    int status = CommandLine::kFailed;
     // The lock is held until the world is torn down, since teardown may still write files.
     std::optional<DataFolderLock> lock;
     try {

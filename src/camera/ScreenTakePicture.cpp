@@ -18,16 +18,6 @@
 namespace {
 // The template name of the screen the popup returns to, as navigation events name it.
 constexpr const char* kEditComicName = "SCREEN_EditComic";
-
-// The popup leaves the screen history as it closes, so that a back from a screen shown later returns to the comic
-// rather than to this closed popup.
-void LeaveHistory() {
-    ScreenManager* screens = ScreenManager::Instance();
-    const std::vector<SScreenInfo> topFirst = screens->History().HistoryList();
-    if (topFirst.size() > 1 && topFirst[0].mScreenId == EScreen::Popup_TakePicture)
-        screens->PopHistoryUntil(topFirst[1].mScreenId);
-}
-
 }  // namespace
 
 void ScreenTakePicture::Awake() {
@@ -43,8 +33,14 @@ void ScreenTakePicture::Awake() {
 }
 
 void ScreenTakePicture::OnInit(const std::any& aParameter) {
-    if (auto* panel = std::any_cast<ComicPanel*>(&aParameter))
-        _comicPanel = *panel;
+    bool panelGone = false;
+    _comicPanel = ComicPanel::FromScreenParameter(aParameter, &panelGone);
+    if (panelGone) {
+        // Its comic closed in the frame the panel was tapped: there is no panel to take a picture for.
+        engine::Debug::LogWarning("The camera was opened for a panel that is gone; it closes");
+        Invoke("ClosePanelGone", 0, [] { ScreenManager::Instance()->Hide(EScreen::Popup_TakePicture); });
+        return;
+    }
     if (m_BackBtn) {
         m_BackBtn->onClick.RemoveAllListeners();
         m_BackBtn->onClick.AddListener(this, &ScreenTakePicture::OnBackButton);
@@ -157,11 +153,10 @@ void ScreenTakePicture::OnCameraActivate() {
 }
 
 void ScreenTakePicture::ShowPanelEditorOrReturn() {
-    LeaveHistory();
     ScreenManager* screens = ScreenManager::Instance();
     if (_comicPanel && screens->m_ScreenMap.ContainsKey(EScreen::Popup_EditPanel) &&
         screens->m_ScreenMap[EScreen::Popup_EditPanel].m_Screen) {
-        screens->ShowWithParameter(EScreen::Popup_EditPanel, std::any(_comicPanel.get()), EScreenHistory::None);
+        screens->ShowWithParameter(EScreen::Popup_EditPanel, _comicPanel, EScreenHistory::None);
         return;
     }
     // Without a panel editor in the app the popup closes onto the comic, which hears what the editor would say.
@@ -169,7 +164,6 @@ void ScreenTakePicture::ShowPanelEditorOrReturn() {
 }
 
 void ScreenTakePicture::ReturnToComic() {
-    LeaveHistory();
     if (auto* editComic = ScreenManager::Instance()->GetScreen<ScreenEditComic>(EScreen::Screen_EditComic)) {
         editComic->CheckComicReady();
         editComic->OnPopupComplete();

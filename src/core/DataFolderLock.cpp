@@ -12,6 +12,33 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 
+namespace {
+
+// The files that earlier versions wrote under "<name>.tmp<digits>": only their leftovers are the app's to remove.
+bool IsOwnFileOfEarlierVersions(const std::filesystem::path& relative) {
+    static const char* const kNames[] = {"comics.dat",
+                                         "qmccs.dat",
+                                         "settings.txt",
+                                         "analytics/queue.jsonl",
+                                         "analytics/installation_id",
+                                         "markers/QuillmoorComicStudio.dat",
+                                         "markers/QuillmoorComicStudio.xml"};
+    const std::string name = relative.generic_string();
+    for (const char* own : kNames) {
+        if (name == own)
+            return true;
+    }
+    // comic_<id>.data
+    constexpr std::string_view prefix = "comic_", suffix = ".data";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return false;
+    const std::string_view id =
+        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return id.find_first_not_of("-0123456789") == std::string_view::npos;
+}
+
+}  // namespace
+
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
     mFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
@@ -32,10 +59,35 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
         }
         throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " + std::strerror(error));
     }
-    if (size_t removed = engine::Files::RemoveStaleTemporaries(folder)) {
+    if (size_t removed = engine::Files::RemoveStaleTemporaries(folder, IsOwnFileOfEarlierVersions)) {
         engine::Debug::Log("Removed " + std::to_string(removed) +
                            " temporary file(s) left by an earlier run that ended in the middle of a write.");
     }
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::ForTool(const std::filesystem::path& folder, Access access) {
+    const std::filesystem::path file = folder / kFileName;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return nullptr;
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + " (" + file.string() + ": " +
+                                 std::strerror(errno) + ")");
+    }
+    std::unique_ptr<DataFolderLock> lock(new DataFolderLock(fd));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + " (" + file.string() +
+                                 ": it is not a regular file)");
+    }
+    if (::flock(fd, (access == Access::Write ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            throw std::runtime_error("the app is using the data folder " + folder.string() +
+                                     "; close it first, then try again");
+        }
+        throw std::runtime_error("cannot lock the data folder " + folder.string() + ": " + std::strerror(errno));
+    }
+    return lock;
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -12,6 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/FolderHandle.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -76,16 +77,20 @@ engine::Task<> QuillmoorComicMakerApp::StartApplication() {
 
 engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase() {
     const std::filesystem::path from = engine::Application::streamingAssetsPath() / MARKER_FOLDER;
-    const std::filesystem::path to = engine::Application::persistentDataPath() / MARKER_FOLDER;
+    std::string why;
+    // A link in place of the folder would lead the copy outside the data folder: it is refused instead.
+    const engine::FolderHandle to =
+        engine::FolderHandle::Open(engine::Application::persistentDataPath() / MARKER_FOLDER, true, why);
+    if (!to) {
+        engine::Debug::LogWarning("The AR marker database is not copied: " + why + ".");
+        co_return;
+    }
     for (const char* file : kMarkerFiles) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(to, ec))
-            std::filesystem::create_directories(to, ec);
         auto request = engine::WebRequest::Get((from / file).string());
         co_await *request->SendWebRequest();
         // A package without the file must not wipe a good earlier copy with nothing.
         if (request->result() == engine::WebRequest::Result::Success) {
-            Save(*request, to / file);
+            Save(*request, to, file);
         } else {
             engine::Debug::LogError("The AR marker database could not be copied: " + request->error());
         }
@@ -130,8 +135,9 @@ void QuillmoorComicMakerApp::FinishStartup() {
     mStartupDone = true;
 }
 
-bool QuillmoorComicMakerApp::Save(const engine::WebRequest& download, const std::filesystem::path& outputPath) {
-    return engine::Files::WriteAtomic(outputPath, std::span<const uint8_t>(download.data()));
+bool QuillmoorComicMakerApp::Save(const engine::WebRequest& download, const engine::FolderHandle& folder,
+                                  std::string_view name) {
+    return engine::Files::WriteAtomic(folder, name, std::span<const uint8_t>(download.data()));
 }
 
 std::filesystem::path QuillmoorComicMakerApp::DataFilePath() {

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "comic/StickerLibrary.h"
 #include "core/MonoSingleton.h"
+#include "platform/engine/FolderHandle.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/WebRequest.h"
 #include "screens/EScreen.h"
@@ -36,8 +38,8 @@ public:
     // True once the start-up task has run its final step.
     bool startupDone() const { return mStartupDone; }
 
-    // Writes every byte of a finished download to `outputPath`, replacing the file.
-    static bool Save(const engine::WebRequest& download, const std::filesystem::path& outputPath);
+    // Writes every byte of a finished download to the file `name` of `folder`, replacing the file.
+    static bool Save(const engine::WebRequest& download, const engine::FolderHandle& folder, std::string_view name);
 
     // Unlock registry and unlock-state file.
     void ClearData();

@@ -152,8 +152,15 @@ ui::InputFieldBase* ScreenEditPanel::ActiveInputField() const {
 }
 
 void ScreenEditPanel::OnInit(const std::any& aParameter) {
-    if (auto* panel = std::any_cast<ComicPanel*>(&aParameter))
-        _comicPanel = *panel;
+    bool panelGone = false;
+    _comicPanel = ComicPanel::FromScreenParameter(aParameter, &panelGone);
+    if (panelGone) {
+        // Its comic closed in the frame the panel was tapped: there is nothing to edit, so the popup goes again.
+        engine::Debug::LogWarning("The panel editor was opened for a panel that is gone; it closes");
+        mWrittenBack = true;
+        Invoke("ClosePanelGone", 0, [this] { Hide(); });
+        return;
+    }
     _asianLocalization =
         QuillmoorComicMakerApp::IsInstantiated() && QuillmoorComicMakerApp::Instance()->asianFontRequired;
     if (!m_PanelSoundMap)
@@ -170,7 +177,7 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
     if (engine::PlayerPrefs::GetInt(HAS_EDITED_PANEL, -1) < 1 &&
         screens->m_ScreenMap.ContainsKey(EScreen::Popup_FTUEEditPanel) &&
         screens->m_ScreenMap[EScreen::Popup_FTUEEditPanel].m_Screen) {
-        screens->ShowWithParameter(EScreen::Popup_FTUEEditPanel, std::any(_comicPanel.get()), EScreenHistory::None);
+        screens->ShowWithParameter(EScreen::Popup_FTUEEditPanel, _comicPanel, EScreenHistory::None);
     }
 
     if (m_TextSelectionBubble && editingLayer()) {
@@ -410,8 +417,7 @@ void ScreenEditPanel::OnCameraButton() {
     SetComicPanel();
     if (QuillmoorComicMakerApp::IsInstantiated())
         QuillmoorComicMakerApp::Instance()->previousScreen = TemplateName();
-    ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_TakePicture, std::any(_comicPanel.get()),
-                                                 EScreenHistory::None);
+    ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_TakePicture, _comicPanel, EScreenHistory::None);
 }
 
 void ScreenEditPanel::OnTextButton() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/QuillmoorComicMakerApp.h"
 #include "menus/FTUEData.h"
@@ -19,6 +21,23 @@ const LanguageList* FindAvailable(const std::vector<LanguageList>& aLanguages, c
     for (const LanguageList& entry : aLanguages) {
         if (entry.available && entry.setText == aSetText)
             return &entry;
+    }
+    return nullptr;
+}
+
+// The offered language the desktop's locale names ("fr_FR.UTF-8", "ko_KR"), by the language's code.
+const LanguageList* FromLocale(const std::vector<LanguageList>& aLanguages) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value)
+            continue;
+        const std::string_view locale(value);
+        const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+        for (const localization::LanguageData& language : localization::LocalizationManager::Languages()) {
+            if (language.code == code)
+                return FindAvailable(aLanguages, language.name);
+        }
+        return nullptr;
     }
     return nullptr;
 }
@@ -75,20 +94,30 @@ void MenuSettings::Sanitize(const std::vector<LanguageList>& aLanguages) {
 }
 
 void MenuSettings::RestoreLanguage(const std::vector<LanguageList>& aLanguages) {
-    const LanguageList* entry = FindAvailable(aLanguages, PlayerPrefs::GetString(LANGUAGE, ""));
+    const bool remembered = PlayerPrefs::HasKey(LANGUAGE);
+    const LanguageList* entry =
+        remembered ? FindAvailable(aLanguages, PlayerPrefs::GetString(LANGUAGE, "")) : FromLocale(aLanguages);
     if (!entry)
         return;
     if (entry->setText == localization::LocalizationManager::CurrentLanguage() &&
         entry->asianFontRequired == AsianFontRequired()) {
         return;
     }
-    ChooseLanguage(*entry);
+    // The desktop's language is followed, not remembered: the child's own choice is.
+    if (remembered)
+        ChooseLanguage(*entry);
+    else
+        SpeakLanguage(*entry);
 }
 
 void MenuSettings::ChooseLanguage(const LanguageList& aLanguage) {
+    SpeakLanguage(aLanguage);
+    PlayerPrefs::SetString(LANGUAGE, aLanguage.setText);
+}
+
+void MenuSettings::SpeakLanguage(const LanguageList& aLanguage) {
     SetAsianFontRequired(aLanguage.asianFontRequired);
     localization::LocalizationManager::SetCurrentLanguage(aLanguage.setText);
-    PlayerPrefs::SetString(LANGUAGE, aLanguage.setText);
 }
 
 bool MenuSettings::AsianFontRequired() {

@@ -13,11 +13,14 @@ public:
 
     // Mends the stored values (and the sound manager's volume, when it read a wrong one).
     static void Sanitize(const std::vector<LanguageList>& aLanguages = LanguageList::Standard());
-    // Chooses the remembered language again after a restart; nothing when none is remembered.
+    // Chooses the remembered language again after a restart. Until the child chooses one, the app speaks the
+    // desktop's language (LC_ALL, else LC_MESSAGES, else LANG) when it offers that language.
     static void RestoreLanguage(const std::vector<LanguageList>& aLanguages = LanguageList::Standard());
     // Makes the language current, sets the app's Asian-font flag first (so that texts relocalised by the change
     // pick the right path) and remembers the choice.
     static void ChooseLanguage(const LanguageList& aLanguage);
+    // The same without remembering it.
+    static void SpeakLanguage(const LanguageList& aLanguage);
 
     // The app's flag; false without an app root.
     static bool AsianFontRequired();

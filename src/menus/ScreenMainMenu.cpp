@@ -1,5 +1,7 @@
 #include "menus/ScreenMainMenu.h"
 
+#include <functional>
+
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "core/StartupServices.h"
@@ -88,14 +90,42 @@ void ScreenMainMenu::OnInit(const std::any&) {
     if (m_FTUEStoryButton && !FTUEData::IsSet(FTUEData::HAS_STORY))
         m_FTUEStoryButton->SetActive(true);
 
-    if (MenuComics::SaveAndCloseCurrent() && m_DraftSaved)
+    const MenuComics::Closing closing = MenuComics::SaveAndCloseCurrent();
+    if (closing == MenuComics::Closing::Saved && m_DraftSaved)
         m_DraftSaved->SetBool("DraftSaved", true);
+    if (closing == MenuComics::Closing::SaveFailed) {
+        const std::function<bool()> retry = [] {
+            return MenuComics::SaveAndCloseCurrent() != MenuComics::Closing::SaveFailed;
+        };
+        ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_SaveFailed, retry, EScreenHistory::None);
+    }
 }
 
 engine::Task<> ScreenMainMenu::ShowHomeHint() {
     co_await engine::Seconds(HOME_HINT_DELAY);
+    // The hint belongs to the menu: it waits while something covers the menu, and a menu the child has left
+    // leaves the hint to the menu's next showing.
+    co_await engine::Until([this] { return IsLeft() || IsUncovered(); });
+    if (IsLeft())
+        co_return;
     FTUEData::Set(FTUEData::FIRST_OPEN);
     ScreenManager::Instance()->Show(EScreen::Popup_FTUEHome, EScreenHistory::None);
+}
+
+bool ScreenMainMenu::IsLeft() const {
+    return ScreenManager::Instance()->GetScreen(EScreen::Screen_MainMenu) != this;
+}
+
+bool ScreenMainMenu::IsUncovered() const {
+    ScreenManager* screens = ScreenManager::Instance();
+    if (!IsInteractable() || IsTransitionning() || screens->InTransition())
+        return false;
+    for (EScreenLayers above :
+         {EScreenLayers::Loading, EScreenLayers::Popup, EScreenLayers::Overlay, EScreenLayers::Top}) {
+        if (!screens->GetAllScreenFromLayer(above).empty())
+            return false;
+    }
+    return true;
 }
 
 void ScreenMainMenu::Update() {

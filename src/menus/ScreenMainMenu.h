@@ -50,6 +50,10 @@ private:
     // Refreshes the permission; without it shows the camera-required popup and returns false.
     bool VerifyCamera();
     engine::Task<> ShowHomeHint();
+    // The child has gone on from this menu (its hide was asked for).
+    bool IsLeft() const;
+    // The menu is shown and settled with nothing over it.
+    bool IsUncovered() const;
     void OnStoryComic();
     void OnCreateComic();
     void OnMyComics();

@@ -70,11 +70,14 @@ void ComicPage::PlayComic() {
 }
 
 engine::Task<> ComicPage::ZoomOnEveryPanelSequential() {
+    // Panels are held by handle: one destroyed while the page zooms is skipped, never read.
     for (size_t i = 0; i < panelList.size(); ++i) {
-        ComicPanel* panel = panelList[i].get();
+        const engine::Ref<ComicPanel> panel = panelList[i];
         if (!panel)
             continue;
         co_await ZoomOnPanel(panel);
+        if (!panel)
+            continue;
         if (al && panel->audioClip)
             al->PlayOneShot(panel->audioClip.get());
         co_await engine::Seconds(panel->panelDuration);
@@ -83,7 +86,7 @@ engine::Task<> ComicPage::ZoomOnEveryPanelSequential() {
     playing = false;
 }
 
-engine::Task<> ComicPage::ZoomOnPanel(ComicPanel* panel) {
+engine::Task<> ComicPage::ZoomOnPanel(engine::Ref<ComicPanel> panel) {
     if (!comicPageRoot || !panel)
         co_return;
     engine::Vector2 size, centre;
@@ -120,7 +123,7 @@ engine::Task<> ComicPage::ResetZoom() {
 }
 
 void ComicPage::GoToPanel(ComicPanel* panel) {
-    StartCoroutine(ZoomOnPanel(panel));
+    StartCoroutine(ZoomOnPanel(engine::Ref<ComicPanel>(panel)));
 }
 
 bool ComicPage::OnAnimationEvent(const animation::AnimationEvent& event) {

@@ -56,7 +56,7 @@ public:
     // The zoom sequence: the comic view zooms onto each panel in turn, holds it, and returns to the page.
     void PlayComic();
     engine::Task<> ZoomOnEveryPanelSequential();
-    engine::Task<> ZoomOnPanel(ComicPanel* panel);
+    engine::Task<> ZoomOnPanel(engine::Ref<ComicPanel> panel);
     engine::Task<> ScaleAndTranslateTo(engine::Vector2 aDestinationScale, engine::Vector2 aDestinationPosition,
                                        float aDestinationTime);
     engine::Task<> ResetZoom();

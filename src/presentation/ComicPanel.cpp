@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <any>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "comic/ComicManager.h"
 #include "comic/ContentCatalogues.h"
@@ -118,6 +120,7 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
     if (!icon || !data)
         return;
     engine::Transform* area = icon->transform()->parent();
+    RemoveShownRecord(area);
     if (data->HasPhoto())
         AddPicture(area, *data->pixels);
     for (const auto& sticker : data->stickerList) {
@@ -138,10 +141,28 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
     }
 }
 
+void ComicPanel::RemoveShownRecord(engine::Transform* area) {
+    if (mDeviceCamera) {
+        if (ui::RawImage* raw = snapshotImage()) {
+            if (graphics::Texture* t = raw->texture())
+                engine::Object::Destroy(t);
+            if (graphics::Material* m = raw->material())
+                engine::Object::Destroy(m);
+        }
+        engine::Object::DestroyImmediate(mDeviceCamera.get());
+        mDeviceCamera = nullptr;
+    }
+    for (engine::Transform* child : std::vector<engine::Transform*>(area->children())) {
+        engine::GameObject* element = child->gameObject();
+        if (element->GetComponent<StickerElement>() || element->GetComponent<SpeechElement>())
+            engine::Object::DestroyImmediate(element);
+    }
+}
+
 void ComicPanel::AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png) {
     auto* texture = engine::Object::New<graphics::Texture2D>();
     graphics::DecodedImage decoded;
-    if (data && PhotoPrefetch::Take(*data, decoded)) {
+    if (PhotoPrefetch::Take(data, decoded)) {
         texture->LoadDecoded(std::move(decoded));
     } else if (!texture->LoadImage(png)) {
         // A damaged photo leaves the panel as one without a photo rather than showing garbage.
@@ -333,21 +354,37 @@ void ComicPanel::OnSelect() {
     if (mLocked || _selecting)
         return;
     _selecting = true;
+    mSelectingHere = true;
     currentlySelected = true;
     if (onEditPopup)
         onEditPopup();
     const EScreen popup = hasPhoto ? EScreen::Popup_EditPanel : EScreen::Popup_TakePicture;
     try {
-        ScreenManager::Instance()->ShowPopupWithParameter(popup, std::any(this));
+        ScreenManager::Instance()->ShowPopupWithParameter(popup, engine::Ref<ComicPanel>(this));
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("The panel's popup cannot be shown: ") + e.what());
     }
     StartCoroutine(ClearSelecting());
 }
 
+ComicPanel* ComicPanel::FromScreenParameter(const std::any& aParameter, bool* aGone) {
+    if (aGone)
+        *aGone = false;
+    if (const auto* panel = std::any_cast<engine::Ref<ComicPanel>>(&aParameter)) {
+        ComicPanel* live = panel->get();
+        if (aGone)
+            *aGone = !live;
+        return live;
+    }
+    if (aParameter.type() == typeid(ComicPanel*))
+        throw std::invalid_argument("A panel is handed to a screen as engine::Ref<ComicPanel>, never as a raw pointer");
+    return nullptr;
+}
+
 engine::Task<> ComicPanel::ClearSelecting() {
     co_await engine::Seconds(SELECT_GUARD_TIME);
     _selecting = false;
+    mSelectingHere = false;
 }
 
 void ComicPanel::Awake() {
@@ -373,6 +410,9 @@ void ComicPanel::Update() {
 }
 
 void ComicPanel::OnDestroy() {
+    // A panel destroyed within its tap guard would otherwise leave every other panel unable to open a popup.
+    if (mSelectingHere)
+        _selecting = false;
     audioClip = nullptr;
     if (ui::RawImage* raw = snapshotImage()) {
         if (graphics::Material* m = raw->material())

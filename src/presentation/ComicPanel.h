@@ -6,6 +6,7 @@
 //
 // A copy of a panel (playback, thumbnails) gets its own copy of the record, because a panel clears its record
 // when it is destroyed.
+#include <any>
 #include <memory>
 
 #include "comic/ComicPanelData.h"
@@ -68,7 +69,7 @@ public:
     bool locked() const { return mLocked; }
     bool filterDirty() const { return mFilterDirty; }
 
-    // Shows a panel record: photo, stickers, bubbles, sound, filter.
+    // Shows a panel record: photo, stickers, bubbles, sound, filter, in place of what it showed before.
     void SetData(std::shared_ptr<ComicPanelData> aData);
     // Takes over the live camera view as the panel's picture.
     void SetImage(engine::GameObject* dc);
@@ -81,6 +82,10 @@ public:
                                     engine::Vector2& aPosition) const;
     // Opens the panel editor or the camera for this panel, unless it is locked or another tap is handled.
     void OnSelect();
+    // The panel a screen was shown for, or nullptr. Screens are handed a panel as an engine::Ref<ComicPanel>, so
+    // a panel destroyed before the screen's OnInit reads as none, and `aGone` (when given) tells that case from
+    // a screen shown without a panel. A raw pointer throws std::invalid_argument.
+    static ComicPanel* FromScreenParameter(const std::any& aParameter, bool* aGone = nullptr);
     // The image named "IMG_Ico" (the last one when several exist), hidden ones included.
     ui::Image* FindIcon() const;
 
@@ -99,6 +104,9 @@ public:
 private:
     void OnButtonClick();
     engine::Task<> ClearSelecting();
+    // Removes what an earlier record put into the picture area (its picture, stickers and bubbles), so a panel
+    // shows one record: a story's page, for one, holds the story's own until the saved record replaces them.
+    void RemoveShownRecord(engine::Transform* area);
     void AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png);
     void AddSticker(engine::Transform* parent, const StickerData& record);
     void AddBubble(engine::Transform* parent, const NarrationData& record);
@@ -106,5 +114,6 @@ private:
     engine::Ref<engine::GameObject> mDeviceCamera;
     bool mLocked = false;
     bool mFilterDirty = false;
+    bool mSelectingHere = false;  // this panel set `_selecting` and has not cleared it yet
     float mPointerDownTime = -1000;
 };

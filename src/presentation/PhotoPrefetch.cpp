@@ -16,20 +16,23 @@ struct Waiting {
     graphics::DecodedImage image;
 };
 
-std::map<const ComicPanelData*, Waiting>& Photos() {
-    static std::map<const ComicPanelData*, Waiting> photos;
+// Keyed by the record itself, not its address: a record freed and another made at the same address never match.
+using PhotoMap = std::map<std::weak_ptr<const ComicPanelData>, Waiting, std::owner_less<>>;
+
+PhotoMap& Photos() {
+    static PhotoMap photos;
     return photos;
 }
 
 }  // namespace
 
 void PhotoPrefetch::Decode(const std::vector<std::shared_ptr<ComicPanelData>>& records) {
-    std::vector<const ComicPanelData*> todo;
+    std::vector<std::shared_ptr<const ComicPanelData>> todo;
     for (const auto& r : records) {
         // Only PNG photos (what the app stores) are decoded off the main thread; anything else is left to the
         // panel, whose decoders may use libraries that must stay on one thread.
         if (r && r->HasPhoto() && graphics::PngCodec::IsPng(*r->pixels))
-            todo.push_back(r.get());
+            todo.push_back(r);
     }
     std::vector<graphics::DecodedImage> images(todo.size());
     std::vector<char> decoded(todo.size(), 0);
@@ -55,12 +58,14 @@ void PhotoPrefetch::Decode(const std::vector<std::shared_ptr<ComicPanelData>>& r
     }
 }
 
-bool PhotoPrefetch::Take(const ComicPanelData& record, graphics::DecodedImage& out) {
-    auto it = Photos().find(&record);
+bool PhotoPrefetch::Take(const std::shared_ptr<const ComicPanelData>& record, graphics::DecodedImage& out) {
+    if (!record)
+        return false;
+    auto it = Photos().find(record);
     if (it == Photos().end())
         return false;
     const bool same =
-        record.HasPhoto() && record.pixels->data() == it->second.bytes && record.pixels->size() == it->second.size;
+        record->HasPhoto() && record->pixels->data() == it->second.bytes && record->pixels->size() == it->second.size;
     if (same)
         out = std::move(it->second.image);
     Photos().erase(it);

@@ -13,7 +13,7 @@ public:
     // Decodes every photo of the records (waits until all are done).
     static void Decode(const std::vector<std::shared_ptr<ComicPanelData>>& records);
     // Moves the decoded photo of this record into `out`; false when none is waiting for it.
-    static bool Take(const ComicPanelData& record, graphics::DecodedImage& out);
+    static bool Take(const std::shared_ptr<const ComicPanelData>& record, graphics::DecodedImage& out);
     // Forgets photos nobody took.
     static void Clear();
 };

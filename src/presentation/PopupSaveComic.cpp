@@ -18,7 +18,8 @@ void PopupSaveComic::OnInit(const std::any&) {
         if (!button)
             continue;
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this, action] { (this->*action)(); }, this);
+        // Captured through a copy: clang 14 does not capture a structured binding.
+        button->onClick.AddListener([this, run = action] { (this->*run)(); }, this);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/audio/AudioSettings.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Screen.h"
+#include "platform/video/Mp4Writer.h"
 
 video::RecorderSettings ComicRecording::Settings(int width, int height, std::filesystem::path output) {
     video::RecorderSettings s;
@@ -22,6 +24,9 @@ ComicRecording::ComicRecording(graphics::Camera* camera, audio::AudioSource* mus
                                video::MP4Recorder::CreatedFn onCreated, video::MP4Recorder::FailedFn onFailed) {
     engine::Application::SetTargetFrameRate(DISPLAY_FRAME_RATE);
     engine::Time::SetCaptureFramerate(FRAME_RATE);
+    // Which encoder made the videos matters when they look different on another system: said once a run.
+    static const bool told = (engine::Debug::Log("H.264 encoder: " + video::Mp4Writer::H264EncoderName()), true);
+    (void)told;
     mClock = std::make_shared<video::RecordingClock>();
     mRecorder = video::MP4Recorder::Start(std::move(settings), std::move(onCreated), std::move(onFailed));
     mCameraInput = video::CameraInput::Create(mRecorder, camera, mClock);

@@ -64,8 +64,11 @@ engine::GameObject* BuildScreen() {
     if (screen->m_ProgressBar->handleRect)
         screen->m_ProgressBar->handleRect->gameObject()->SetActive(false);
     screen->m_ProgressText = TemplateBuilder::Label("TXT_ProgressText", t, "0%", {690, -470}, {280, 110}, 80);
+    // Under the frame and as wide, with room for two lines down to the screen's edge: the longer messages (the
+    // video stopped) wrap, and shrink where a language needs more.
     screen->m_RenderCompleteText = widgets::Text("TXT_RenderComplete", t, "UI/SCREEN/RenderMovie/Rendering",
-                                                 {120, -600}, {1400, 110}, Theme::kTitleSize);
+                                                 {120, -638}, {1304, 226}, Theme::kTitleSize);
+    screen->m_RenderCompleteText->SetBestFit(true, Theme::kTitleSize * 0.6f, Theme::kTitleSize);
 
     // What can be done with the finished video, one button above the other under the cover.
     auto* finished = engine::GameObject::CreateWith<ui::RectTransform>("PNL_Finished", t);

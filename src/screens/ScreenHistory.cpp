@@ -1,5 +1,6 @@
 #include "screens/ScreenHistory.h"
 
+#include <cstddef>
 #include <stdexcept>
 
 #include "screens/IBaseScreen.h"
@@ -45,6 +46,17 @@ const SScreenInfo& ScreenHistory::Back() const {
 void ScreenHistory::PopUntil(EScreen aScreenId) {
     while (!mScreenStack.empty() && mScreenStack.back().mScreenId != aScreenId)
         mScreenStack.pop_back();
+}
+
+void ScreenHistory::Remove(EScreen aScreenId) {
+    for (size_t i = mScreenStack.size(); i-- > 0;) {
+        if (mScreenStack[i].mScreenId != aScreenId)
+            continue;
+        mScreenStack.erase(mScreenStack.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i > 0 && i < mScreenStack.size() && mScreenStack[i].mScreenId == mScreenStack[i - 1].mScreenId)
+            mScreenStack.erase(mScreenStack.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
 }
 
 std::vector<SScreenInfo> ScreenHistory::HistoryList() const {

@@ -23,6 +23,9 @@ public:
     void Clear() { mScreenStack.clear(); }
     // Drops entries from the top until `aScreenId` is on top or nothing is left.
     void PopUntil(EScreen aScreenId);
+    // Removes the topmost entry of `aScreenId`, if any; of the two entries that may then meet with one id, the
+    // lower one stays, as if the upper one had never been pushed.
+    void Remove(EScreen aScreenId);
     // A copy of the entries, top first.
     std::vector<SScreenInfo> HistoryList() const;
     size_t Count() const { return mScreenStack.size(); }

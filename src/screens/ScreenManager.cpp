@@ -313,6 +313,10 @@ bool ScreenManager::HideInstantAllScreenFromLayer(EScreenLayers aLayerId, bool a
 void ScreenManager::OnHideCommand(BaseScreen* aScreen, bool aBackward) {
     if (!aScreen)
         return;
+    // A screen shown over others (a popup, an overlay) leaves the history as it closes, so that no later back
+    // step reopens it; a screen that its layer replaces keeps its entry, the way back to it.
+    if (m_LayerMap.ContainsKey(aScreen->Layer()) && m_LayerMap[aScreen->Layer()].m_MultipleScreens)
+        mHistory.Remove(aScreen->ScreenId());
     aScreen->Hide(aBackward);
     OnScreenHide.Invoke(aScreen);
 }

@@ -72,10 +72,13 @@ TEST_F(KorvelTrackingTest, InitialisationSetsTheDatabaseAndTableOnce) {
     EXPECT_EQ(KorvelTracking::TD().defaultDatabase(), "qm_comic_maker");
     EXPECT_EQ(KorvelTracking::TD().defaultTable(), "all_events_live");
     EXPECT_TRUE(KorvelTracking::TD().loggingEnabled());
-    size_t lines = 0;
-    for (const auto& e : log.entries())
-        lines += e.message == "This is using InitializeApiEndpoint";
-    EXPECT_EQ(lines, 1u);
+    size_t once = 0, debug = 0;
+    for (const auto& e : log.entries()) {
+        once += e.message == "Analytics events are kept in the local queue only.";
+        debug += e.message.find("InitializeApiEndpoint") != std::string::npos;
+    }
+    EXPECT_EQ(once, 1u);
+    EXPECT_EQ(debug, 0u) << "no leftover debug line";
     EXPECT_FALSE(KorvelTracking::TD().uploadConfigured());
 }
 
@@ -135,7 +138,7 @@ TEST_F(KorvelTrackingTest, ANavigationEventLandsInTheQueueAndNoSecretReachesTheL
     for (const std::string& secret : {kKey, kSecret, kEndpoint, std::string("collector.invalid")}) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
-    EXPECT_NE(text.find("This is using InitializeApiEndpoint"), std::string::npos);
+    EXPECT_NE(text.find("Analytics: queued event \"navigation\""), std::string::npos) << "the log was captured";
 }
 
 TEST_F(KorvelTrackingTest, NavigationKeysAreWrittenInTheirOrder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
@@ -98,6 +99,24 @@ TEST_F(ScriptRunnerTest, OnScreenKeyboardStepSwitchesTheKeyboardOnAndOff) {
     ASSERT_FALSE(off.failed()) << off.failure();
     EXPECT_FALSE(Input::onScreenKeyboardWanted());
     ScriptRunner bad = Run("on-screen-keyboard maybe\n");
+    EXPECT_TRUE(bad.failed());
+    EXPECT_NE(bad.failure().find("on|off"), std::string::npos) << bad.failure();
+}
+
+// Records what the app is told about being paused.
+class PauseLog : public Behaviour {
+public:
+    std::vector<bool>* log = nullptr;
+    void OnApplicationPause(bool paused) override { log->push_back(paused); }
+};
+
+TEST_F(ScriptRunnerTest, MinimiseStepPausesTheAppAndRestoreResumesIt) {
+    std::vector<bool> pauses;
+    GameObject::Create("Log")->AddComponent<PauseLog>()->log = &pauses;
+    ScriptRunner run = Run("minimise on\nwait 2\nminimise off\n");
+    ASSERT_FALSE(run.failed()) << run.failure();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    ScriptRunner bad = Run("minimise maybe\n");
     EXPECT_TRUE(bad.failed());
     EXPECT_NE(bad.failure().find("on|off"), std::string::npos) << bad.failure();
 }

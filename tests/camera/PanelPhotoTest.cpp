@@ -30,7 +30,7 @@ protected:
     }
     // Opens the popup for the panel with keying on and the second stock background picked in the overlays.
     ScreenTakePicture* OpenKeyedOnBackgroundB() {
-        ScreenTakePicture* popup = Open(panel.get());
+        ScreenTakePicture* popup = Open(panel);
         Tap(popup->m_Options.get());
         auto* options = Shown<OverlayChromakeyOption>(EScreen::Overlay_ChromaKey);
         Tap(options->m_ChromaToggle.get());
@@ -108,7 +108,7 @@ TEST_F(PanelPhotoTest, AKeyedPhotoHasTheStockBackgroundWhereTheClothWasAndGoesIn
 }
 
 TEST_F(PanelPhotoTest, WithKeyingOffThePhotoIsTheCameraFrame) {
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     const auto camera = popup->m_deviceCamera->cameraTexture()->GetPixels32();
     Click(popup->m_Camera.get());
     ASSERT_TRUE(panel->data->HasPhoto());
@@ -118,14 +118,14 @@ TEST_F(PanelPhotoTest, WithKeyingOffThePhotoIsTheCameraFrame) {
 }
 
 TEST_F(PanelPhotoTest, ARetakeReplacesThePhotoAndThePanelShowsTheNewPicture) {
-    ScreenTakePicture* first = Open(panel.get());
+    ScreenTakePicture* first = Open(panel);
     Click(first->m_Camera.get());
     Frame(10);
     engine::Ref<engine::GameObject> firstPicture = panel->deviceCamera();
     const std::vector<uint8_t> firstPng = *panel->data->pixels;
     Frame(30);  // the toys move on
 
-    ScreenTakePicture* second = Open(panel.get());
+    ScreenTakePicture* second = Open(panel);
     engine::GameObject* secondPicture = second->m_deviceCamera->gameObject();
     Click(second->m_Camera.get());
     Frame(10);
@@ -135,13 +135,13 @@ TEST_F(PanelPhotoTest, ARetakeReplacesThePhotoAndThePanelShowsTheNewPicture) {
 }
 
 TEST_F(PanelPhotoTest, LeavingWithoutAPhotoTellsAnalyticsOnlyForTheOnScreenBackButton) {
-    ScreenTakePicture* popup = Open(panel.get());
+    ScreenTakePicture* popup = Open(panel);
     Tap(popup->m_BackBtn.get());
     Frame(10);
     EXPECT_EQ(Shown(EScreen::Popup_TakePicture), nullptr);
     EXPECT_EQ(NavigationsBackToTheComic(), 1);
 
-    Open(panel.get());
+    Open(panel);
     PressBackKey();
     Frame(10);
     EXPECT_EQ(Shown(EScreen::Popup_TakePicture), nullptr);

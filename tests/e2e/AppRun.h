@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryHome.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -57,8 +59,9 @@ protected:
             scriptArg = "--script script.txt ";
         }
         // `timeout` only ends a run that hangs (the faults this harness exists to catch); no test waits on it.
-        std::string cmd = "cd '" + dir.string() + "' && timeout 300 '" + std::string(QCM_BINARY_DIR) +
-                          "/comic-maker' --headless --data-dir data " + scriptArg + extra + " 2>&1";
+        std::string cmd = "cd '" + dir.string() + "' && " + shellPrefix + "timeout 300 '" +
+                          std::string(QCM_BINARY_DIR) + "/comic-maker' --headless --data-dir data " + scriptArg +
+                          extra + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -69,23 +72,6 @@ protected:
         int status = pclose(p);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         CheckErrors(r.output, expectedErrors);
-        return r;
-    }
-
-    // Run with HOME set to a folder of the test's own (`dir`/home), so what the app saves into the user's folders
-    // (videos, pictures) lands there.
-    RunResult RunAtHome(const std::string& script, const std::vector<std::string>& expectedErrors,
-                        const std::string& extra = "") {
-        const char* oldHome = std::getenv("HOME");
-        const std::string savedHome = oldHome ? oldHome : "";
-        fs::create_directories(dir / "home");
-        setenv("HOME", (dir / "home").c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        RunResult r = Run(script, expectedErrors, extra);
-        if (oldHome)
-            setenv("HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("HOME");
         return r;
     }
 
@@ -102,6 +88,8 @@ protected:
     }
 
     fs::path dir;
+    // Shell commands run before the app, in its shell ("ulimit -f 200 && "), for runs under limits.
+    std::string shellPrefix;
 };
 
 inline std::string ReadFile(const fs::path& file) {

@@ -29,4 +29,10 @@ TEST_F(AppRun, ABlankComicGetsPagesInTheLayoutEditorAndComesBackOnTheChosenPage)
     EXPECT_NE(list.find("\"id\": 0"), std::string::npos) << list;
 }
 
+TEST_F(AppRun, BackFromThePlaybackReturnsToTheComicNotToAClosedPanelEditor) {
+    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "editor-back.txt"), kScreensStillMissing,
+                      "--camera synthetic");
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace

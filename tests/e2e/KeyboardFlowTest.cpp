@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppRun.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ nlohmann::json Probe(const fs::path& video, const fs::path& out) {
 }
 
 TEST_F(AppRun, AComicIsMadeRenderedAndSavedWithTheKeyboardAlone) {
-    RunResult r = RunAtHome(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "keyboard-only.txt"), kScreensStillMissing,
-                            "--camera synthetic");
+    const TemporaryHome home;
+    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "keyboard-only.txt"), kScreensStillMissing,
+                      "--camera synthetic");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(ReadFile(dir / "data" / "settings.txt").find("WindowFullScreen\t1"), std::string::npos)
         << "full screen was switched on, off and on again";
@@ -50,7 +52,7 @@ TEST_F(AppRun, AComicIsMadeRenderedAndSavedWithTheKeyboardAlone) {
     EXPECT_EQ(panel.at("narrationList")[0].at("text"), "Hello there");
 
     std::vector<fs::path> videos;
-    for (const auto& e : fs::directory_iterator(dir / "home" / "Videos" / "Quillmoor Comics"))
+    for (const auto& e : fs::directory_iterator(home.path() / "Videos" / "Quillmoor Comics"))
         videos.push_back(e.path());
     ASSERT_EQ(videos.size(), 1u);
     const nlohmann::json probe = Probe(videos[0], dir / "probe.json");

@@ -28,4 +28,29 @@ TEST_F(AppRun, WithoutACameraTheMenuAsksForOneAndShowsNoFirstHint) {
     EXPECT_EQ(ReadFile(dir / "data" / "settings.txt").find("FirstOpened"), std::string::npos);
 }
 
+// A child who goes on before the welcome hint appears finds it on the main menu later, never over the screen
+// reached first, whose back key then leads back to the menu.
+TEST_F(AppRun, TheWelcomeHintWaitsForTheMenuWhenTheChildLeavesItFirst) {
+    struct Case {
+        const char* name;
+        const char* leave;  // the first steps away from the menu, up to the screen reached
+        const char* back;   // the way back to the menu
+    };
+    for (const Case& c : {Case{"options", "tap **/BTN_Options\nwait screen Screen_Options\n", "key escape\n"},
+                          Case{"scan",
+                               "tap **/BTN_UnlockRewards\nwait screen Popup_FTUEScan\ntap **/BTN_Close\n"
+                               "wait screen Screen_UnlockReward\n",
+                               "tap **/BTN_Back\n"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "data");
+        RunResult r = Run(std::string("wait screen Screen_MainMenu\n") + c.leave +
+                              "wait 2s\nexpect missing **/BTN_Button1\n" + c.back +
+                              "wait screen Screen_MainMenu\nwait screen Popup_FTUEHome\ntap **/BTN_Button1\n"
+                              "wait screen Screen_MainMenu\nexpect missing **/BTN_Button1\nquit\n",
+                          kScreensStillMissing, "--camera synthetic");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(ReadFile(dir / "data" / "settings.txt").find("i\tFirstOpened\t1\n"), std::string::npos);
+    }
+}
+
 }  // namespace

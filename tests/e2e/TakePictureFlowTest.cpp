@@ -46,15 +46,24 @@ TEST_F(AppRun, AKeyedPhotoOfTheFirstPanelShowsTheStockBackgroundOnTheComic) {
     EXPECT_GT(changed, int(photo.size()) * 9 / 10) << "the panel shows a picture instead of its placeholder";
 }
 
-TEST_F(AppRun, WithoutAUsableCameraThereIsNoPictureAndNoShutter) {
-    for (const std::string camera : {"none", "file:missing-toys.png"}) {
-        RunResult r =
-            Run("wait screen Screen_MainMenu\ntap **/BTN_CreateComic\nwait screen Popup_CameraRequired\n"
-                "expect missing **/IMG_WebCam\nexpect missing **/BTN_Camera\ntap **/BTN_Close\nwait screen "
-                "Screen_MainMenu\n"
-                "quit\n",
-                kScreensStillMissing, "--camera " + camera);
+TEST_F(AppRun, WithoutACameraThereIsNoPictureAndNoShutter) {
+    RunResult r =
+        Run("wait screen Screen_MainMenu\ntap **/BTN_CreateComic\nwait screen Popup_CameraRequired\n"
+            "expect missing **/IMG_WebCam\nexpect missing **/BTN_Camera\ntap **/BTN_Close\nwait screen "
+            "Screen_MainMenu\n"
+            "quit\n",
+            kScreensStillMissing, "--camera none");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(AppRun, ANamedCameraThatCannotBeOpenedIsReportedAndTheSyntheticOneStandsIn) {
+    std::ofstream(dir / "not-a-picture.png") << "no picture at all";
+    for (const std::string camera : {"file:missing-toys.png", "file:not-a-picture.png", "/dev/video99"}) {
+        RunResult r = Run("wait screen Screen_MainMenu\ntap **/BTN_CreateComic\nwait screen Screen_EditComic\nquit\n",
+                          kScreensStillMissing, "--camera " + camera);
         EXPECT_EQ(r.status, 0) << camera << "\n" << r.output;
+        EXPECT_NE(r.output.find("warning: Camera '" + camera + "' cannot be used: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("The app goes on with the synthetic camera."), std::string::npos) << r.output;
     }
 }
 

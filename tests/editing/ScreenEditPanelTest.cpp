@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "app/AppStart.h"
 #include "camera/CameraTemplates.h"
@@ -20,6 +22,16 @@
 #include "unlocks/UnlockManager.h"
 
 namespace {
+
+// Runs a step once, inside the next frame's update, where a finger's tap is handled.
+class InFrame : public engine::Behaviour {
+public:
+    std::function<void()> step;
+    void Update() override {
+        if (step)
+            std::exchange(step, nullptr)();
+    }
+};
 
 class ScreenEditPanelTest : public EditorFixture {
 protected:
@@ -56,7 +68,7 @@ protected:
     }
 
     ScreenEditPanel* Open(ComicPanel* panel) {
-        screens->ShowWithParameter(EScreen::Popup_EditPanel, std::any(panel), EScreenHistory::None);
+        screens->ShowWithParameter(EScreen::Popup_EditPanel, engine::Ref<ComicPanel>(panel), EScreenHistory::None);
         Settle();
         return popup();
     }
@@ -158,6 +170,45 @@ TEST_F(ScreenEditPanelTest, ARetakeThroughTheCameraButtonKeepsEveryElement) {
         EXPECT_EQ(record.stickerList[i]->sticker, kStickers[i].sticker);
     }
     EXPECT_EQ(record.narrationList[0]->text, kBubbles[0].text);
+}
+
+// A second finger closes the comic in the frame in which a panel asked for its popup: the popup is initialised a
+// frame later, when the panel is gone, and must neither read it nor stay open.
+TEST_F(ScreenEditPanelTest, APanelGoneBeforeItsPopupStartsLeavesNoPopupAndOtherPanelsStillOpenTheirs) {
+    CameraTemplates::Register();
+    AddPopup(EScreen::Popup_TakePicture, CameraTemplates::kTakePicture);
+    struct Case {
+        const char* name;
+        bool photo;
+        bool throughEditor;  // the request is the panel editor's camera button, not a tap on the panel
+    };
+    for (const Case& c :
+         {Case{"a tap on a panel with a photo", true, false}, Case{"a tap on a panel without a photo", false, false},
+          Case{"the panel editor's camera button", true, true}}) {
+        SCOPED_TRACE(c.name);
+        BlankComic({EComicLayouts::Layout1});
+        ComicPanel* panel = c.photo ? PanelWith({}, {}) : PageViews().at(1)->panelList.at(0).get();
+        ScreenEditPanel* editor = c.throughEditor ? Open(panel) : nullptr;
+        auto* finger = engine::GameObject::Create("Finger")->AddComponent<InFrame>();
+        finger->step = [&] {
+            if (editor)
+                editor->m_CameraButton->onClick.Invoke();
+            else
+                panel->OnSelect();
+            engine::Object::Destroy(manager->comicObject.get());
+        };
+        Settle();
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(screens->GetScreen(EScreen::Popup_TakePicture), nullptr);
+
+        // The tap guard of the destroyed panel does not keep the next comic's panels from opening.
+        BlankComic({EComicLayouts::Layout1});
+        PageViews().at(1)->panelList.at(0)->OnSelect();
+        Settle();
+        EXPECT_NE(screens->GetScreen(EScreen::Popup_TakePicture), nullptr);
+        screens->Hide(EScreen::Popup_TakePicture);
+        Settle();
+    }
 }
 
 TEST_F(ScreenEditPanelTest, KoreanTypesThroughThePlainTextPathIntoTheCoverTitle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "menus/FTUEData.h"
@@ -89,6 +90,44 @@ TEST_F(OptionsTest, SwitchingToKoreanRelocalisesEveryShownTextOnThePlainPathAndS
     Get<ScreenOptions>(EScreen::Screen_Options)->StepLanguage(1);  // Korean -> English
     EXPECT_FALSE(app()->asianFontRequired);
     EXPECT_FALSE(Get<ScreenOptions>(EScreen::Screen_Options)->m_CurrentLanguage->UsesPlainPath());
+}
+
+TEST_F(OptionsTest, TheFirstStartSpeaksTheDesktopsLanguageUntilTheChildChoosesOne) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"", "", "fr_FR.UTF-8", "French"},
+        {"", "", "ko_KR.UTF-8", "Korean"},
+        {"", "ko_KR", "fr_CA", "Korean"},
+        {"fr_BE@euro", "", "ko_KR", "French"},
+        {"", "", "de_DE.UTF-8", "English"},
+        {"C.UTF-8", "", "fr_FR", "English"},
+        {"", "", "", "English"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("LC_ALL", c.lcAll, 1);
+        ::setenv("LC_MESSAGES", c.lcMessages, 1);
+        ::setenv("LANG", c.lang, 1);
+        LocalizationManager::SetCurrentLanguage("English");
+        app()->asianFontRequired = false;
+        MenuSettings::RestoreLanguage();
+        EXPECT_EQ(LocalizationManager::CurrentLanguage(), c.language)
+            << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+        EXPECT_EQ(app()->asianFontRequired, std::string(c.language) == "Korean") << c.lang;
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(MenuSettings::LANGUAGE)) << "the desktop's language is not remembered";
+    }
+    // The child's choice wins over the desktop's.
+    MenuSettings::ChooseLanguage(LanguageList::Standard()[0]);
+    ::setenv("LANG", "ko_KR.UTF-8", 1);
+    MenuSettings::RestoreLanguage();
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        ::unsetenv(variable);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 TEST_F(OptionsTest, TheSliderStoresTheVolumeAtOnce) {

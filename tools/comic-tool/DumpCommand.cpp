@@ -1,19 +1,21 @@
 // `comic-tool dump FILE`: prints a comic, the comic list or the unlock-state file as JSON.
 #include <cstdio>
-#include <stdexcept>
 
 #include "ComicJson.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicSerializer.h"
 #include "core/UnlockStateFile.h"
 #include "platform/serialization/Reader.h"
 
 namespace {
 
-int RunDump(const std::vector<std::string>& args) {
-    if (args.size() != 1)
-        throw std::runtime_error("usage: comic-tool dump FILE");
-    auto graph = serialization::Reader::ReadFile(args[0]);
+struct {
+    std::string file;
+} args;
+
+int RunDump() {
+    auto graph = serialization::Reader::ReadFile(args.file);
     ComicJson::Json json;
     switch (ComicJson::Recognise(graph)) {
         case ComicJson::Kind::Comic:
@@ -32,7 +34,9 @@ int RunDump(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool registered =
-    ToolCommand::Register({"dump", "FILE", "print a comic, the comic list or the unlock-state file as JSON", &RunDump});
+const bool registered = ToolCommand::Register(
+    {"dump", "print a comic, the comic list or the unlock-state file as JSON",
+     [](CLI::App& c) { c.add_option("FILE", args.file, "comic_<id>.data, comics.dat or qmccs.dat")->required(); },
+     &RunDump, false});
 
 }  // namespace

@@ -1,24 +1,30 @@
 // comic-tool export COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]: a saved comic played once through the travelling
 // camera with its music and panel sounds and recorded to MP4, with no window: the way to make videos of many comics
 // at once. Progress goes to the terminal; the exit status is 0 only when the file is complete.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "OutputFile.h"
+#include "ScratchFolder.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
+#include "core/DataFolderLock.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
-
-#include "SizeArgument.h"
 
 namespace {
 
@@ -26,96 +32,137 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxSide = 4096;
 
-int Usage() {
-    std::fprintf(stderr, "usage: comic-tool export COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]\n");
-    return 2;
+// Ctrl+C or a kill ends the recording between two frames, so the working folder is removed on the way out.
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void Flush(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
-int RunExport(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
-    int width = 640, height = 480;
-    std::optional<fs::path> dataDir;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 2, kMaxSide, width, height)) {
-                std::fprintf(stderr, "comic-tool export: --size takes WIDTHxHEIGHT, for example 640x480 (at most %d)\n",
-                             kMaxSide);
-                return 2;
-            }
-            ++i;
-        } else if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size())
-                return Usage();
-            dataDir = args[++i];
-        } else {
-            positional.push_back(args[i]);
+// Plays the manager's comic once and records it into `video`; the reason when no complete file was made.
+std::string Record(ComicManager& manager, const fs::path& video, const fs::path& output, int width, int height) {
+    HeadlessPlayback playback(manager);
+    std::string created, failed;
+    ComicRecording recording(
+        playback.camera(), playback.music(), ComicRecording::Settings(width, height, video),
+        [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
+    playback.atEnd = [&recording] { recording.Stop(); };
+    const bool terminal = ::isatty(STDERR_FILENO);
+    const float frames = std::max(playback.expectedSeconds(), 0.1f) * ComicRecording::FRAME_RATE;
+    int shown = -1;
+    const bool completed = playback.Run([&](int frame) {
+        const int percent = std::min(100, static_cast<int>(100 * float(frame + 1) / frames));
+        if (terminal && percent != shown) {
+            std::fprintf(stderr, "\r%s: %3d%%", output.filename().c_str(), percent);
+            shown = percent;
         }
+        return !recording.recorder()->failing() && !gInterrupted;
+    });
+    recording.Stop();
+    recording.recorder()->WaitForCompletion();
+    recording.recorder()->Poll();
+    if (terminal)
+        std::fprintf(stderr, "\n");
+    if (gInterrupted)
+        return "the export was interrupted";
+    if (!failed.empty())
+        return failed;
+    if (!completed)
+        return "the playback did not come to its end";
+    if (created.empty())
+        return "the recorder made no file";
+    return {};
+}
+
+struct {
+    std::string input, output;
+    int width = 640, height = 480;
+    fs::path dataDir;
+} args;
+
+int RunExport() {
+    const fs::path input = args.input;
+    const fs::path output = args.output;
+    const int width = args.width, height = args.height;
+    const std::optional<fs::path> dataDir = args.dataDir.empty() ? std::nullopt : std::optional<fs::path>(args.dataDir);
+    OutputFile::Check(output, ".mp4");
+    std::error_code ec;
+    if (dataDir && !fs::is_directory(*dataDir, ec))
+        throw std::runtime_error("the data folder " + dataDir->string() + " is not a folder");
+    if (dataDir && OutputFile::IsInside(output, *dataDir)) {
+        throw std::runtime_error(output.string() + " is inside the data folder " + dataDir->string() +
+                                 ", which export only reads; write the video somewhere else");
     }
-    if (positional.size() != 2)
-        return Usage();
-    const fs::path input = positional[0];
-    const fs::path output = fs::absolute(positional[1]);
 
     std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
+    auto bytes = engine::Files::ReadAll(input);
+    if (!bytes)
+        throw std::runtime_error("cannot read " + input.string());
     const int id = comic->coverData->id;
 
+    // The run's own data folder, in a private working folder beside the video: exporting never changes the app's
+    // comics, and the video is moved into place only when it is complete.
+    const fs::path destination = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+    ScratchFolder work(destination, ".comic-tool-export-");
+    fs::create_directory(work.path() / "data");
+    const fs::path data = work.path() / "data";
+    if (dataDir) {
+        // The app's settings (the volumes), read under the folder's lock, so never while the app runs.
+        auto lock = DataFolderLock::ForTool(*dataDir, DataFolderLock::Access::Read);
+        std::string error;
+        if (auto settings = engine::Files::ReadAll(*dataDir / "settings.txt", 1u << 20, &error))
+            work.Add("data/settings.txt", *settings);
+        else if (fs::exists(*dataDir / "settings.txt", ec))
+            throw std::runtime_error(error);
+    }
+    work.Add("data/comic_" + std::to_string(id) + ".data", *bytes);
+
     engine::Debug::SetVerbose(false);
-    // A scratch data folder unless one is named, so that exporting never changes the app's own comics.
-    const fs::path scratch = fs::temp_directory_path() / ("comic-tool-export-" + std::to_string(::getpid()));
-    const fs::path folder = dataDir ? *dataDir : scratch;
-    fs::create_directories(folder);
-    engine::Application::SetPersistentDataPath(folder);
-    engine::PlayerPrefs::UseFile(folder / "settings.txt");
+    engine::Application::SetPersistentDataPath(data);
+    engine::PlayerPrefs::UseFile(data / "settings.txt");
     ComicManager* manager = &HeadlessPlayback::StartManagers();
-    if (!fs::exists(ComicManager::ComicPath(id)) || !dataDir)
-        fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
     manager->GetList().entries.push_back(comic->coverData);
     manager->LoadComic(id);
-    int status = 1;
-    if (!manager->currentComic() || !manager->comicObject) {
-        std::fprintf(stderr, "comic-tool export: %s could not be shown\n", input.c_str());
-    } else {
-        HeadlessPlayback playback(*manager);
-        std::string created, failed;
-        ComicRecording recording(
-            playback.camera(), playback.music(), ComicRecording::Settings(width, height, output),
-            [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
-        const bool terminal = ::isatty(STDERR_FILENO);
-        const float frames = std::max(playback.expectedSeconds(), 0.1f) * ComicRecording::FRAME_RATE;
-        int shown = -1;
-        const bool completed = playback.Run([&](int frame) {
-            const int percent = std::min(100, static_cast<int>(100 * float(frame + 1) / frames));
-            if (terminal && percent != shown) {
-                std::fprintf(stderr, "\r%s: %3d%%", output.filename().c_str(), percent);
-                shown = percent;
-            }
-            return !recording.recorder()->failing();
-        });
-        recording.Stop();
-        recording.recorder()->WaitForCompletion();
-        recording.recorder()->Poll();
-        if (terminal)
-            std::fprintf(stderr, "\n");
-        if (!completed && failed.empty())
-            failed = "the playback did not come to its end";
-        if (!created.empty() && completed) {
-            std::printf("%s: %d x %d\n", output.c_str(), width & ~1, height & ~1);
-            status = 0;
-        } else {
-            std::error_code ec;
-            if (!created.empty())
-                fs::remove(created, ec);
-            std::fprintf(stderr, "comic-tool export: %s was not made: %s\n", output.c_str(), failed.c_str());
-        }
-    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(s, [](int) { gInterrupted = 1; });
+    std::string failed;
+    if (!manager->currentComic() || !manager->comicObject)
+        failed = input.string() + " could not be shown";
+    else
+        failed = Record(*manager, work.path() / "video.mp4", output, width, height);
     engine::World::Get().Reset();
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    return status;
+    if (failed.empty()) {
+        OutputFile::Check(output, ".mp4");  // nothing was put in its place while the video was made
+        if (::rename((work.path() / "video.mp4").c_str(), output.c_str()) != 0)
+            failed = "it could not be moved into place: " + std::string(std::strerror(errno));
+    }
+    if (!failed.empty()) {
+        std::fprintf(stderr, "comic-tool export: %s was not made: %s\n", output.c_str(), failed.c_str());
+        return 1;
+    }
+    Flush(destination);
+    std::printf("%s: %d x %d\n", output.c_str(), width & ~1, height & ~1);
+    return 0;
 }
 
 const bool registered = ToolCommand::Register(
-    {"export", "COMIC_FILE OUT.mp4 [--size WxH] [--data-dir D]",
-     "record a saved comic's playback with its music and sounds as an MP4 video (640 x 480 unless sized)", &RunExport});
+    {"export", "record a saved comic's playback with its music and sounds as an MP4 video",
+     [](CLI::App& c) {
+         c.add_option("COMIC_FILE", args.input, "a saved comic (comic_<id>.data)")->required();
+         c.add_option("OUT.mp4", args.output, "the video to write; a regular file there is replaced")
+             ->required()
+             ->check(CommandLine::NotEmpty());
+         CommandLine::AddSize(c, "--size", args.width, args.height, 2, kMaxSide, "the video's size (default 640x480)");
+         c.add_option("--data-dir", args.dataDir,
+                      "the app's data folder whose settings (the volumes) the video uses; "
+                      "only read, and refused while the app is using it")
+             ->type_name("DIR")
+             ->check(CommandLine::NotEmpty());
+     },
+     &RunExport});
 
 }  // namespace

@@ -1,28 +1,38 @@
 // comic-tool markers OUT.pdf [CONTENT_DIR]: prints every toy's marker with its name.
 #include <cstdio>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "platform/engine/Application.h"
 #include "unlocks/MarkerSheet.h"
 
 namespace {
 
-int RunMarkers(const std::vector<std::string>& args) {
-    if (args.empty() || args.size() > 2) {
-        std::fprintf(stderr, "usage: comic-tool markers OUT.pdf [CONTENT_DIR]\n");
-        return 2;
-    }
-    std::filesystem::path content =
-        args.size() > 1 ? std::filesystem::path(args[1]) : engine::Application::streamingAssetsPath();
+struct {
+    std::string out;
+    std::filesystem::path content;
+} args;
+
+int RunMarkers() {
+    OutputFile::Check(args.out);
+    const std::filesystem::path content =
+        args.content.empty() ? engine::Application::streamingAssetsPath() : args.content;
     auto entries = MarkerSheet::FromContent(content);
-    if (!MarkerSheet::WritePdf(entries, args[0]))
+    if (!MarkerSheet::WritePdf(entries, args.out))
         return 1;
-    std::printf("%s: %zu markers on %d pages\n", args[0].c_str(), entries.size(),
+    std::printf("%s: %zu markers on %d pages\n", args.out.c_str(), entries.size(),
                 MarkerSheet::PageCount(entries.size()));
     return 0;
 }
 
 const bool registered = ToolCommand::Register(
-    {"markers", "OUT.pdf [CONTENT_DIR]", "write a printable sheet of every toy's marker", &RunMarkers});
+    {"markers", "write a printable sheet of every toy's marker",
+     [](CLI::App& c) {
+         c.add_option("OUT.pdf", args.out, "the PDF file to write")->required()->check(CommandLine::NotEmpty());
+         c.add_option("CONTENT_DIR", args.content, "the content folder (default: the installed one)")
+             ->check(CommandLine::NotEmpty());
+     },
+     &RunMarkers});
 
 }  // namespace

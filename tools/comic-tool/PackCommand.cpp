@@ -7,9 +7,12 @@
 #include <stdexcept>
 
 #include "ComicJson.h"
+#include "OutputFile.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicListFile.h"
+#include "core/DataFolderLock.h"
 #include "core/UnlockStateFile.h"
 #include "platform/engine/Files.h"
 
@@ -22,8 +25,6 @@ ComicJson::Kind KindOf(const ComicJson::Json& json, const std::filesystem::path&
         return ComicJson::Kind::ComicList;
     if (kind == "unlocks")
         return ComicJson::Kind::UnlockState;
-    if (!kind.empty())
-        throw std::runtime_error("unknown --kind '" + kind + "': use comic, list or unlocks");
     if (json.is_object())
         return ComicJson::Kind::Comic;
     if (!json.is_array())
@@ -35,30 +36,28 @@ ComicJson::Kind KindOf(const ComicJson::Json& json, const std::filesystem::path&
     return ComicJson::Kind::ComicList;
 }
 
-int RunPack(const std::vector<std::string>& args) {
-    std::vector<std::string> paths;
-    std::string kind;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--kind" && i + 1 < args.size()) {
-            kind = args[++i];
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
-    if (paths.size() != 2)
-        throw std::runtime_error("usage: comic-tool pack JSON OUT [--kind comic|list|unlocks]");
-    auto text = engine::Files::ReadText(paths[0]);
+struct {
+    std::string json, out, kind;
+} args;
+
+int RunPack() {
+    std::string error;
+    auto text = engine::Files::ReadText(args.json, 1ull << 31, &error);
     if (!text)
-        throw std::runtime_error("cannot read " + paths[0]);
+        throw std::runtime_error(error);
     ComicJson::Json json;
     try {
         json = ComicJson::Json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(paths[0] + " is not valid JSON: " + e.what());
+        throw std::runtime_error(args.json + " is not valid JSON: " + e.what());
     }
-    std::filesystem::path out = paths[1];
+    const std::filesystem::path out = args.out;
+    OutputFile::Check(out);
+    // Written into a data folder, the file is one the app keeps: never while the app is using the folder.
+    const std::filesystem::path folder = out.parent_path().empty() ? "." : out.parent_path();
+    auto lock = DataFolderLock::ForTool(folder, DataFolderLock::Access::Write);
     bool ok = false;
-    switch (KindOf(json, out, kind)) {
+    switch (KindOf(json, out, args.kind)) {
         case ComicJson::Kind::Comic:
             ok = ComicFile::Write(out, *ComicJson::ToComic(json));
             break;
@@ -69,12 +68,17 @@ int RunPack(const std::vector<std::string>& args) {
             ok = UnlockStateFile::Write(out, ComicJson::ToUnlockState(json));
             break;
     }
-    if (!ok)
-        throw std::runtime_error("cannot write " + out.string());
-    return 0;
+    return ok ? CommandLine::kDone : CommandLine::kFailed;  // the log has said why it could not be written
 }
 
 const bool registered = ToolCommand::Register(
-    {"pack", "JSON OUT", "write a comic, the comic list or the unlock-state file from its JSON", &RunPack});
+    {"pack", "write a comic, the comic list or the unlock-state file from its JSON",
+     [](CLI::App& c) {
+         c.add_option("JSON", args.json, "the JSON, as dump prints it")->required();
+         c.add_option("OUT", args.out, "the file to write")->required()->check(CommandLine::NotEmpty());
+         c.add_option("--kind", args.kind, "what the JSON is, when its shape does not tell")
+             ->check(CLI::IsMember({"comic", "list", "unlocks"}));
+     },
+     &RunPack, false});
 
 }  // namespace

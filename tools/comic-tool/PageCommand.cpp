@@ -1,105 +1,52 @@
-// comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]: one page of a saved comic drawn as the app shows it
-// (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
-// share or look at a comic without the app.
-#include <unistd.h>
-
+// comic-tool page COMIC_FILE INDEX OUT.png [--size WxH | --dpi N]: one page of a saved comic drawn as the app shows
+// it (photos with their filters and overlays, stickers, bubbles with their words, the comic's colours), to print,
+// share or look at a comic without the app. Without a size the page is drawn at 150 dots per inch of its print
+// size, 14.8 cm wide.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "OutputFile.h"
+#include "ShownComic.h"
 #include "ToolCommand.h"
-#include "comic/ComicFile.h"
-#include "comic/ComicManager.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Debug.h"
+#include "app/CommandLine.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/Files.h"
-#include "platform/engine/HeadlessHost.h"
-#include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
-#include "platform/graphics/ImageDecoder.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "presentation/PageRenderer.h"
 
-#include "SizeArgument.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDefaultWidth = 1024;
 constexpr int kMaxSide = 8192;
+constexpr int kDefaultDpi = 150;
+constexpr int kMaxDpi = 1200;
+constexpr double kPrintWidthInches = 14.8 / 2.54;
 
-// A private data folder for the run, so that drawing a comic never touches the app's own comics.
-class ScratchFolder {
-public:
-    ScratchFolder() : mPath(fs::temp_directory_path() / ("comic-tool-page-" + std::to_string(::getpid()))) {
-        fs::remove_all(mPath);
-        fs::create_directories(mPath);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    const fs::path& path() const { return mPath; }
-
-private:
-    fs::path mPath;
-};
-
-int RunPage(const std::vector<std::string>& args) {
-    std::vector<std::string> positional;
+struct {
+    std::string input, output;
+    int index = 0;
     int width = 0, height = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--size") {
-            if (i + 1 >= args.size() || !ParseSizeArgument(args[i + 1], 1, kMaxSide, width, height)) {
-                std::fprintf(stderr, "comic-tool page: --size takes WIDTHxHEIGHT, for example 1024x1465 (at most %d)\n",
-                             kMaxSide);
-                return 2;
-            }
-            ++i;
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    int index = -1;
-    try {
-        if (positional.size() == 3)
-            index = std::stoi(positional[1]);
-    } catch (const std::exception&) {
-    }
-    if (positional.size() != 3 || index < 0) {
-        std::fprintf(stderr, "usage: comic-tool page COMIC_FILE INDEX OUT.png [--size WxH]  (INDEX 0 is the cover)\n");
-        return 2;
-    }
-    const fs::path input = positional[0];
-    const fs::path output = positional[2];
+    int dpi = kDefaultDpi;
+} args;
 
-    std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
-    const int id = comic->coverData->id;
+int RunPage() {
+    const fs::path input = args.input;
+    const fs::path output = args.output;
+    const int index = args.index;
+    int width = args.width, height = args.height;
+    OutputFile::Check(output);
 
-    engine::Debug::SetVerbose(false);
-    ScratchFolder scratch;
-    engine::Application::SetPersistentDataPath(scratch.path());
-    engine::PlayerPrefs::UseFile(scratch.path() / "settings.txt");
-    graphics::ImageDecoder::RegisterLoaders();
-    ComicManager::RegisterTemplate();
-    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-    ComicManager* manager = ComicManager::Instance();
-    fs::copy_file(input, ComicManager::ComicPath(id), fs::copy_options::overwrite_existing);
-    manager->GetList().entries.push_back(comic->coverData);
-    manager->LoadComic(id);
-    if (!manager->currentComic() || !manager->comicObject) {
+    ShownComic shown(input, "comic-tool-page-");
+    ComicBook* book = shown.book();
+    if (!book) {
         std::fprintf(stderr, "comic-tool page: %s could not be shown\n", input.c_str());
         return 1;
     }
-    engine::HeadlessHost host;
-    host.RunFrames(2);  // the views take their first ticks: pages gathered, colours and texts settled
-
-    auto* book = manager->comicObject->GetComponent<ComicBook>();
     book->GetPages();
     const int pages = static_cast<int>(book->comicBookPages.size());
     ComicPage* page = book->ShowPage(index);
@@ -110,19 +57,33 @@ int RunPage(const std::vector<std::string>& args) {
     }
     const engine::Rect r = static_cast<ui::RectTransform*>(page->transform())->rect();
     if (width == 0) {
-        width = kDefaultWidth;
-        height = static_cast<int>(kDefaultWidth * r.height / r.width + 0.5f);
+        width = static_cast<int>(std::lround(kPrintWidthInches * args.dpi));
+        height = static_cast<int>(std::lround(width * r.height / r.width));
+        if (width > kMaxSide || height > kMaxSide) {
+            throw UsageError(std::to_string(args.dpi) + " dpi would make a " + std::to_string(width) + " x " +
+                             std::to_string(height) + " picture, more than " + std::to_string(kMaxSide) + " a side");
+        }
     }
     const std::vector<uint8_t> png = PageRenderer::RenderPng(*page, width, height, engine::Color::white());
     if (!engine::Files::WriteAtomic(output, std::span<const uint8_t>(png)))
-        return 1;
+        return 1;  // the log has said why
     std::printf("%s: page %d of %d (%s), %d x %d\n", output.c_str(), index, pages,
                 engine::Enum<EComicLayouts>::Name(page->currentLayout).c_str(), width, height);
-    engine::World::Get().Reset();
     return 0;
 }
 
-const bool registered = ToolCommand::Register({"page", "COMIC_FILE INDEX OUT.png [--size WxH]",
-                                               "draw one page of a saved comic as a PNG (0 is the cover)", &RunPage});
+const bool registered = ToolCommand::Register(
+    {"page", "draw one page of a saved comic as a PNG (0 is the cover)",
+     [](CLI::App& c) {
+         c.add_option("COMIC_FILE", args.input, "a saved comic (comic_<id>.data)")->required();
+         c.add_option("INDEX", args.index, "the page: 0 is the cover")->required()->check(CLI::NonNegativeNumber);
+         c.add_option("OUT.png", args.output, "the PNG file to write")->required()->check(CommandLine::NotEmpty());
+         CLI::Option* size = CommandLine::AddSize(c, "--size", args.width, args.height, 1, kMaxSide,
+                                                  "the picture's size (default: the page 14.8 cm wide at --dpi)");
+         c.add_option("--dpi", args.dpi, "dots per inch of the page's print size, 14.8 cm wide (default 150)")
+             ->check(CLI::Range(1, kMaxDpi))
+             ->excludes(size);
+     },
+     &RunPage});
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <map>
 #include <string>
 
+#include "OutputFile.h"
 #include "ToolCommand.h"
+#include "app/CommandLine.h"
 #include "comic/ContentCatalogues.h"
 #include "platform/engine/Application.h"
 #include "unlocks/UnlockCatalogue.h"
@@ -366,25 +368,36 @@ int SheetStories(const fs::path& content, const fs::path& out) {
         });
 }
 
-int RunSheet(const std::vector<std::string>& args) {
+struct {
+    std::string kind, out;
+    fs::path content;
+} args;
+
+const std::map<std::string, int (*)(const fs::path&, const fs::path&)>& Kinds() {
     static const std::map<std::string, int (*)(const fs::path&, const fs::path&)> kinds = {
         {"stickers", &SheetStickers}, {"toys", &SheetToys},       {"colors", &SheetColors},
         {"filters", &SheetFilters},   {"layouts", &SheetLayouts}, {"backgrounds", &SheetBackgrounds},
         {"stories", &SheetStories}};
-    if (args.size() < 2 || args.size() > 3 || !kinds.count(args[0])) {
-        std::string names;
-        for (const auto& [k, fn] : kinds)
-            names += (names.empty() ? "" : "|") + k;
-        std::fprintf(stderr, "usage: comic-tool sheet %s OUT.png [CONTENT_DIR]\n", names.c_str());
-        return 2;
-    }
-    fs::path content = args.size() > 2 ? fs::path(args[2]) : engine::Application::streamingAssetsPath();
-    return kinds.at(args[0])(content, args[1]);
+    return kinds;
+}
+
+int RunSheet() {
+    OutputFile::Check(args.out);
+    const fs::path content = args.content.empty() ? engine::Application::streamingAssetsPath() : args.content;
+    return Kinds().at(args.kind)(content, args.out);
 }
 
 const bool registered = ToolCommand::Register(
-    {"sheet", "KIND OUT.png [CONTENT_DIR]",
-     "draw every entry of a catalogue on one picture (stickers, toys, colors, filters, layouts, backgrounds, stories)",
+    {"sheet", "draw every entry of a catalogue on one picture for review",
+     [](CLI::App& c) {
+         std::vector<std::string> kinds;
+         for (const auto& [kind, draw] : Kinds())
+             kinds.push_back(kind);
+         c.add_option("KIND", args.kind, "the catalogue")->required()->check(CLI::IsMember(kinds));
+         c.add_option("OUT.png", args.out, "the PNG file to write")->required()->check(CommandLine::NotEmpty());
+         c.add_option("CONTENT_DIR", args.content, "the content folder (default: the installed one)")
+             ->check(CommandLine::NotEmpty());
+     },
      &RunSheet});
 
 }  // namespace

@@ -90,6 +90,7 @@ void AnalyticsSdk::Reset() {
     mClock = {};
     mDevice.reset();
     mInstallationId.clear();
+    mInstallationIdTried = false;
     mRetryAt = -1.0f;
     mBackoff = 0.0f;
     mUploadWanted = false;
@@ -126,6 +127,7 @@ void AnalyticsSdk::SetDataFolder(std::filesystem::path folder) {
     mFolder = std::move(folder);
     mQueue.reset();
     mInstallationId.clear();
+    mInstallationIdTried = false;
 }
 
 std::filesystem::path AnalyticsSdk::dataFolder() const {
@@ -176,8 +178,10 @@ bool AnalyticsSdk::Record(const std::string& database, const std::string& table,
 
     nlohmann::ordered_json context = nlohmann::ordered_json::object();
     if (mAppendInstallationId) {
-        if (mInstallationId.empty())
+        if (mInstallationId.empty() && !mInstallationIdTried) {
+            mInstallationIdTried = true;  // a folder that cannot keep it is reported once, not with every event
             mInstallationId = DeviceInfo::InstallationId(dataFolder());
+        }
         if (!mInstallationId.empty())
             context["installation_id"] = mInstallationId;
     }

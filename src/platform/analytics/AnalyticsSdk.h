@@ -102,6 +102,7 @@ private:
     std::function<int64_t()> mClock;
     std::unique_ptr<DeviceInfo> mDevice;
     std::string mInstallationId;
+    bool mInstallationIdTried = false;
     float mRetryAt = -1.0f;  // realtime at which a failed upload is tried again; < 0: none waiting
     float mBackoff = 0.0f;
     bool mUploadWanted = false;

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
+#include "platform/engine/FolderHandle.h"
 
 namespace analytics {
 
@@ -89,15 +90,21 @@ DeviceInfo DeviceInfo::Collect() {
 }
 
 std::string DeviceInfo::InstallationId(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "installation_id";
-    if (auto text = engine::Files::ReadText(file, 256)) {
+    std::string why;
+    const engine::FolderHandle place = engine::FolderHandle::Open(folder, true, why);
+    if (!place) {
+        engine::Debug::LogWarning("The analytics installation id cannot be kept (" + why + ").");
+        return {};
+    }
+    constexpr std::string_view file = "installation_id";
+    if (auto text = engine::Files::ReadText(place, file, 256)) {
         std::string id = Trim(*text);
         if (LooksLikeId(id))
             return id;
         engine::Debug::LogWarning("The analytics installation id was damaged; a new one is made.");
     }
     std::string id = RandomId();
-    if (!engine::Files::WriteAtomic(file, id + "\n"))
+    if (!engine::Files::WriteAtomic(place, file, id + "\n"))
         return {};
     return id;
 }

@@ -67,7 +67,8 @@ private:
     bool mFailed = false;
 };
 
-EventQueue::EventQueue(std::filesystem::path file, Limits limits) : mFile(std::move(file)), mLimits(limits) {}
+EventQueue::EventQueue(std::filesystem::path file, Limits limits)
+    : mFile(std::move(file)), mName(mFile.filename().string()), mLimits(limits) {}
 
 std::filesystem::path EventQueue::badFile() const {
     std::filesystem::path bad = mFile;
@@ -75,19 +76,34 @@ std::filesystem::path EventQueue::badFile() const {
     return bad;
 }
 
+bool EventQueue::OpenFolder(bool create) {
+    if (mFolder)
+        return true;
+    const std::filesystem::path folder = mFile.parent_path().empty() ? "." : mFile.parent_path();
+    std::error_code ec;
+    if (!create && !std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
+        return false;
+    std::string why;
+    mFolder = engine::FolderHandle::Open(folder, create, why);
+    if (mFolder)
+        return true;
+    mKeepFile = true;
+    engine::Debug::LogWarning("The analytics queue cannot be kept (" + why + "); events are not stored in this run.");
+    return false;
+}
+
 size_t EventQueue::Open() {
     mOpened = true;
     mKeepFile = false;
     mEvents.clear();
     mBytes = 0;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(mFile, ec)))
+    if (!OpenFolder(false) || !engine::Files::Exists(mFolder, mName))
         return 0;
     std::string why;
-    engine::Files::ReadableFile in = engine::Files::OpenForReading(mFile, why);
+    engine::Files::ReadableFile in = engine::Files::OpenForReading(mFolder, mName, why);
     if (!in) {
         // Not a file we can read: keep it for a person to look at and start a new queue.
-        if (auto kept = engine::Files::SetAside(mFile)) {
+        if (auto kept = engine::Files::SetAside(mFolder, mName)) {
             engine::Debug::LogWarning("The analytics queue cannot be read (" + why + "); it is kept as " +
                                       kept->filename().string() + " and a new one is started.");
         } else {
@@ -98,10 +114,13 @@ size_t EventQueue::Open() {
         return 0;
     }
 
+    const std::string badName = mName + ".bad";
+    const uint64_t badBytes = engine::Files::RegularFileSize(mFolder, badName).value_or(0);
+    const uint64_t room = mLimits.maxBadFileBytes - std::min(mLimits.maxBadFileBytes, badBytes);
     LineReader lines(in.fd, mLimits.maxEventBytes);
     std::string line, badLines;
     bool cut = false;
-    size_t damaged = 0, dropped = 0;
+    size_t damaged = 0, keptAside = 0, dropped = 0;
     while (lines.Next(line, cut)) {
         if (line.empty() && !cut)
             continue;
@@ -113,7 +132,7 @@ size_t EventQueue::Open() {
                     uint64_t id = j["id"].get<uint64_t>();
                     mNextId = std::max(mNextId, id + 1);
                     Keep(id, std::move(line));
-                    dropped += Trim();
+                    dropped += Trim(false);
                     good = true;
                 }
             } catch (const std::exception&) {
@@ -121,23 +140,27 @@ size_t EventQueue::Open() {
         }
         if (!good) {
             ++damaged;
-            // The set-aside copy is bounded like the queue: what fits is kept, cut lines by their head.
-            if (badLines.size() + line.size() < mLimits.maxFileBytes)
+            // The set-aside copy is bounded over all runs: what fits is kept, cut lines by their head.
+            if (badLines.size() + line.size() + 1 <= room) {
                 badLines.append(line).append("\n");
+                ++keptAside;
+            }
         }
     }
     if (lines.failed())
         engine::Debug::LogWarning("The analytics queue could not be read to its end; the events read so far are kept.");
     if (damaged > 0) {
+        const std::string held =
+            "The analytics queue held " + std::to_string(damaged) + " damaged or oversized line(s); ";
         std::string error;
-        if (engine::Files::Append(badFile(), badLines, error)) {
-            engine::Debug::LogWarning("The analytics queue held " + std::to_string(damaged) +
-                                      " damaged or oversized line(s); they were set aside in " +
-                                      badFile().filename().string() + ".");
+        if (keptAside > 0 && !engine::Files::Append(mFolder, badName, badLines, error)) {
+            engine::Debug::LogWarning(held + "they could not be set aside (" + error + ") and were dropped.");
+        } else if (keptAside < damaged) {
+            engine::Debug::LogWarning(held + std::to_string(keptAside) + " were set aside in " + badName + " and " +
+                                      std::to_string(damaged - keptAside) + " dropped, as " + badName +
+                                      " keeps at most " + std::to_string(mLimits.maxBadFileBytes) + " bytes.");
         } else {
-            engine::Debug::LogWarning("The analytics queue held " + std::to_string(damaged) +
-                                      " damaged or oversized line(s); they could not be set aside (" + error +
-                                      ") and were dropped.");
+            engine::Debug::LogWarning(held + "they were set aside in " + badName + ".");
         }
     }
     if (dropped > 0) {
@@ -154,9 +177,14 @@ void EventQueue::Keep(uint64_t id, std::string line) {
     mEvents.push_back({id, std::move(line)});
 }
 
-size_t EventQueue::Trim() {
+size_t EventQueue::Trim(bool batch) {
+    if (mEvents.size() <= mLimits.maxEvents && mBytes <= mLimits.maxFileBytes)
+        return 0;
+    const size_t step = batch ? std::min(mLimits.maxEvents, std::max<size_t>(1, mLimits.maxEvents / 8)) : 0;
+    const size_t events = mLimits.maxEvents - step;
+    const uint64_t bytes = batch ? mLimits.maxFileBytes - mLimits.maxFileBytes / 8 : mLimits.maxFileBytes;
     size_t dropped = 0;
-    while (!mEvents.empty() && (mEvents.size() > mLimits.maxEvents || mBytes > mLimits.maxFileBytes)) {
+    while (!mEvents.empty() && (mEvents.size() > events || mBytes > bytes)) {
         mBytes -= mEvents.front().json.size() + 1;
         mEvents.pop_front();
         ++dropped;
@@ -167,7 +195,7 @@ size_t EventQueue::Trim() {
 uint64_t EventQueue::Append(nlohmann::ordered_json record) {
     if (!mOpened)
         Open();
-    if (mKeepFile)
+    if (mKeepFile || !OpenFolder(true))
         return 0;
     const uint64_t id = mNextId;
     // The id goes first, so that a person reading the file sees it at once.
@@ -185,17 +213,15 @@ uint64_t EventQueue::Append(nlohmann::ordered_json record) {
     }
     ++mNextId;
 
-    std::error_code ec;
-    std::filesystem::create_directories(mFile.parent_path(), ec);
     std::string error;
-    if (!engine::Files::Append(mFile, line + "\n", error)) {
+    if (!engine::Files::Append(mFolder, mName, line + "\n", error)) {
         engine::Debug::LogError("The analytics event cannot be queued: " + error);
         // The line may be half written: rewrite the file from what is known to be good.
         Rewrite();
         return 0;
     }
     Keep(id, std::move(line));
-    if (size_t drop = Trim()) {
+    if (size_t drop = Trim(true)) {
         engine::Debug::LogWarning("The analytics queue is full; the " + std::to_string(drop) +
                                   " oldest event(s) were dropped.");
         Rewrite();
@@ -223,7 +249,7 @@ void EventQueue::Remove(const std::vector<uint64_t>& ids) {
 }
 
 bool EventQueue::Rewrite() {
-    if (mKeepFile)
+    if (mKeepFile || !OpenFolder(true))
         return false;
     std::string text;
     text.reserve(static_cast<size_t>(mBytes));
@@ -231,7 +257,7 @@ bool EventQueue::Rewrite() {
         text += e.json;
         text += '\n';
     }
-    return engine::Files::WriteAtomic(mFile, text);
+    return engine::Files::WriteAtomic(mFolder, mName, text);
 }
 
 }  // namespace analytics

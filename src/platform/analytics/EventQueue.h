@@ -2,14 +2,18 @@
 // The durable queue of analytics events waiting for upload: one JSON object per line in a file of the data
 // folder. New events are appended (and flushed to disk) one line at a time; accepted events are removed by
 // rewriting the file atomically. The queue is bounded: an event larger than `maxEventBytes` is refused, and past
-// `maxEvents` or `maxFileBytes` the oldest events are dropped (with a count in the log). A line that cannot be
-// read (a crash in the middle of an append, a hand edit) is set aside in "<queue>.bad" for a person to look at.
+// `maxEvents` or `maxFileBytes` the oldest events are dropped (with a count in the log), an eighth of the limit at a
+// time, so that a full queue is rewritten once per batch and appended to in between. A line that cannot be read (a
+// crash in the middle of an append, a hand edit) is set aside in "<queue>.bad" for a person to look at, which keeps
+// at most `maxBadFileBytes`. The queue's folder and file are never reached through a link.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/engine/FolderHandle.h"
 
 namespace analytics {
 
@@ -22,8 +26,9 @@ class EventQueue {
 public:
     struct Limits {
         size_t maxEvents = 10000;
-        size_t maxEventBytes = 64u << 10;  // one stored line, without its newline
-        uint64_t maxFileBytes = 8u << 20;  // the whole file
+        size_t maxEventBytes = 64u << 10;     // one stored line, without its newline
+        uint64_t maxFileBytes = 8u << 20;     // the whole file
+        uint64_t maxBadFileBytes = 1u << 20;  // the ".bad" file, over all runs
     };
 
     explicit EventQueue(std::filesystem::path file, Limits limits);
@@ -48,11 +53,16 @@ private:
     class LineReader;
 
     bool Rewrite();
-    // Drops the oldest events until both limits hold again; returns how many went.
-    size_t Trim();
+    // Once either limit is passed, drops the oldest events until both hold again (with `batch`, until both are an
+    // eighth below them); returns how many went.
+    size_t Trim(bool batch);
     void Keep(uint64_t id, std::string line);
+    // Opens the queue's folder (making it when `create`); false when there is none or it cannot be used.
+    bool OpenFolder(bool create);
 
     std::filesystem::path mFile;
+    std::string mName;  // the file's name in its folder
+    engine::FolderHandle mFolder;
     Limits mLimits;
     std::deque<QueuedEvent> mEvents;
     uint64_t mBytes = 0;  // of the stored lines, newlines included

@@ -2,9 +2,17 @@
 
 #include <exception>
 
+#include "platform/engine/Debug.h"
+
 namespace ar {
 
-DetectionWorker::DetectionWorker(TagDetector::Settings settings) : mSettings(settings) {
+DetectionWorker::DetectionWorker(TagDetector::Settings settings) {
+    try {
+        mDetector.emplace(settings);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("AR: the marker detector cannot be created, so no marker will be found: ") +
+                                e.what());
+    }
     mThread = std::thread([this] { Run(); });
 }
 
@@ -48,13 +56,6 @@ uint64_t DetectionWorker::droppedCount() const {
 }
 
 void DetectionWorker::Run() {
-    // The detector lives on this thread only.
-    std::optional<TagDetector> detector;
-    try {
-        detector.emplace(mSettings);
-    } catch (const std::exception&) {
-        // Without a detector every picture yields nothing; the worker still answers so nobody waits forever.
-    }
     std::unique_lock lock(mMutex);
     while (true) {
         mWake.wait(lock, [this] { return mStop || mPending; });
@@ -67,9 +68,9 @@ void DetectionWorker::Run() {
         result.sequence = frame->sequence;
         mBusy = true;
         lock.unlock();
-        if (detector) {
+        if (mDetector) {
             try {
-                result.tags = detector->Detect(*frame);
+                result.tags = mDetector->Detect(*frame);
             } catch (const std::exception&) {
                 result.tags.clear();  // a picture the library cannot handle counts as one without markers
             }

@@ -1,7 +1,9 @@
 #pragma once
 // Runs marker detection on a thread of its own so that the interface never waits for it. Only the newest
 // picture counts: a picture handed in while the worker is busy replaces the one still waiting. Results are
-// collected by the main thread, which polls them once per engine frame.
+// collected by the main thread, which polls them once per engine frame. The detector is made on the thread that
+// makes the worker, so that a detector that cannot be made is logged there; the worker then answers every picture
+// with no markers, so that nobody waits for it.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -41,7 +43,7 @@ private:
     static constexpr size_t kMaxResults = 64;
     void Run();
 
-    TagDetector::Settings mSettings;
+    std::optional<TagDetector> mDetector;  // used by the worker thread alone once it runs
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mIdle;

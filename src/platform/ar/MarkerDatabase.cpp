@@ -1,24 +1,19 @@
 #include "platform/ar/MarkerDatabase.h"
 
-#include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
 
 #include "platform/ar/TagFamily.h"
+#include "platform/engine/Files.h"
+#include "platform/engine/FolderHandle.h"
 
 namespace ar {
 
 namespace {
 
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// A database file is a few kilobytes; anything far larger is not one.
+constexpr uint64_t kMaxFileBytes = 4u << 20;
 
 // Keeps the ids that are codes of the family; reports the others.
 std::set<int> Codes(const std::vector<int>& ids, const std::string& where, std::vector<std::string>& errors) {
@@ -93,14 +88,22 @@ MarkerDatabase MarkerDatabase::Load(const std::filesystem::path& folder, const s
     const std::filesystem::path xmlPath = folder / (name + ".xml");
     const std::filesystem::path listPath = folder / (name + ".dat");
     std::optional<std::set<int>> xml, list;
-    if (auto text = ReadText(xmlPath))
+    // The folder and its files are read without following links: the app's copy lives in its data folder.
+    std::string why;
+    const engine::FolderHandle place = engine::FolderHandle::Open(folder, false, why);
+    auto read = [&](const std::filesystem::path& path) -> std::optional<std::string> {
+        std::string error = why;
+        std::optional<std::string> text;
+        if (place)
+            text = engine::Files::ReadText(place, path.filename().string(), kMaxFileBytes, &error);
+        if (!text)
+            db.mErrors.push_back(path.string() + ": the marker database cannot be read (" + error + ").");
+        return text;
+    };
+    if (auto text = read(xmlPath))
         xml = Codes(ParseXml(*text, xmlPath.string(), db.mErrors), xmlPath.string(), db.mErrors);
-    else
-        db.mErrors.push_back(xmlPath.string() + ": the marker database cannot be read.");
-    if (auto text = ReadText(listPath))
+    if (auto text = read(listPath))
         list = Codes(ParseList(*text, listPath.string(), db.mErrors), listPath.string(), db.mErrors);
-    else
-        db.mErrors.push_back(listPath.string() + ": the marker database cannot be read.");
 
     if (xml && list) {
         for (int id : *xml)

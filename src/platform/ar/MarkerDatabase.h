@@ -19,7 +19,7 @@ public:
     static std::vector<int> ParseList(const std::string& text, const std::string& where,
                                       std::vector<std::string>& errors);
 
-    // Reads `folder`/`name`.xml and `folder`/`name`.dat.
+    // Reads `folder`/`name`.xml and `folder`/`name`.dat, never through a link (nor a link in place of `folder`).
     static MarkerDatabase Load(const std::filesystem::path& folder, const std::string& name);
     // A database of the given ids (tools and tests).
     static MarkerDatabase FromIds(const std::vector<int>& ids);

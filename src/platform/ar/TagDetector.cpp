@@ -11,11 +11,15 @@ namespace ar {
 
 TagDetector::TagDetector() : TagDetector(Settings{}) {}
 
-TagDetector::TagDetector(const Settings& settings) : mSettings(settings) {
+TagDetector::TagDetector(const Settings& settings) : mSettings(settings), mFamily(TagFamily::Create()) {
     mDetector = apriltag_detector_create();
     if (!mDetector)
-        throw std::runtime_error("The AprilTag detector cannot be created.");
-    apriltag_detector_add_family_bits(mDetector, TagFamily::Get(), 2);
+        throw std::runtime_error("The AprilTag detector cannot be created (out of memory).");
+    apriltag_detector_add_family_bits(mDetector, mFamily.get(), 2);
+    if (!mFamily->impl) {
+        apriltag_detector_destroy(mDetector);
+        throw std::runtime_error("The AprilTag decode table cannot be made (out of memory).");
+    }
     mDetector->nthreads = 1;
     mDetector->quad_decimate = settings.decimate;
     mDetector->quad_sigma = settings.blurSigma;

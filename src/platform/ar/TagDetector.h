@@ -9,6 +9,7 @@
 
 #include "platform/ar/CameraFrame.h"
 #include "platform/ar/TagDetection.h"
+#include "platform/ar/TagFamily.h"
 
 struct apriltag_detector;
 
@@ -27,6 +28,7 @@ public:
         int maxPixels = 4096 * 2304;
     };
 
+    // Throws std::runtime_error when the library cannot make a detector.
     TagDetector();
     explicit TagDetector(const Settings& settings);
     ~TagDetector();
@@ -42,6 +44,7 @@ public:
 
 private:
     Settings mSettings;
+    TagFamily::Owned mFamily;  // outlives the detector, which holds its decode table
     apriltag_detector* mDetector = nullptr;
     std::vector<uint8_t> mGrey;
 };

@@ -9,27 +9,36 @@
 namespace ar {
 
 namespace {
-struct Holder {
-    apriltag_family_t* family = tag36h11_create();
-    ~Holder() { tag36h11_destroy(family); }
-};
+
+// The family's code tables, for drawing markers only: no detector is ever given this object.
+const apriltag_family_t& Layout() {
+    static const TagFamily::Owned layout = TagFamily::Create();
+    return *layout;
+}
+
 }  // namespace
 
-apriltag_family* TagFamily::Get() {
-    static Holder holder;
-    return holder.family;
+void TagFamily::Deleter::operator()(apriltag_family* family) const {
+    tag36h11_destroy(family);
+}
+
+TagFamily::Owned TagFamily::Create() {
+    Owned family(tag36h11_create());
+    if (!family)
+        throw std::runtime_error("The tag36h11 family cannot be created (out of memory).");
+    return family;
 }
 
 int TagFamily::CodeCount() {
-    return static_cast<int>(Get()->ncodes);
+    return static_cast<int>(Layout().ncodes);
 }
 
 int TagFamily::GridSize() {
-    return Get()->total_width;
+    return Layout().total_width;
 }
 
 std::vector<uint8_t> TagFamily::Cells(int id) {
-    apriltag_family_t* fam = Get();
+    const apriltag_family_t* fam = &Layout();
     if (id < 0 || id >= CodeCount())
         throw std::invalid_argument("The marker id " + std::to_string(id) + " is not a tag36h11 code (0 to " +
                                     std::to_string(CodeCount() - 1) + ").");

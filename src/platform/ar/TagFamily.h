@@ -2,6 +2,7 @@
 // The AprilTag tag36h11 family our markers use: its codes laid out as cells, so that markers can be drawn for
 // printing, for showing to a camera and for tests, exactly as the detector expects them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct apriltag_family;
@@ -10,8 +11,15 @@ namespace ar {
 
 class TagFamily {
 public:
-    // The shared family object of the detector library (created on first use, released at exit).
-    static apriltag_family* Get();
+    struct Deleter {
+        void operator()(apriltag_family* family) const;
+    };
+    using Owned = std::unique_ptr<apriltag_family, Deleter>;
+
+    // A family object of the detector library for one detector alone: the library keeps a detector's decode table
+    // in its family and frees it with the detector, so a family is never shared. Throws std::runtime_error when
+    // the library cannot make one.
+    static Owned Create();
     // Number of codes: ids run from 0 to CodeCount() - 1.
     static int CodeCount();
     // Cells per side of a drawn marker, its white quiet ring included.

@@ -45,6 +45,22 @@ const std::string& Cameras::selection() {
     return state().selection;
 }
 
+bool Cameras::FallBackWhenUnavailable() {
+    const std::string chosen = state().selection;
+    const bool file = StartsWith(chosen, FileCamera::kPrefix);
+    if (!file && !StartsWith(chosen, "/dev/"))
+        return true;
+    const std::vector<CameraDevice> list = devices();
+    std::string error;
+    const bool opens = file ? FileCamera::Open(list.front(), error) != nullptr : V4l2Camera::Probe(list.front(), error);
+    if (opens)
+        return true;
+    engine::Debug::LogWarning("Camera '" + chosen + "' cannot be used: " + error +
+                              ". The app goes on with the synthetic camera.");
+    state().selection = SyntheticCamera::kId;
+    return false;
+}
+
 void Cameras::SetOrientation(int rotationAngle, bool verticallyMirrored) {
     state().rotationAngle = ((rotationAngle % 360) + 360) % 360;
     state().mirrored = verticallyMirrored;

@@ -21,6 +21,9 @@ public:
     // Chooses the camera (false, and nothing changes, for a selection that is not valid).
     static bool Configure(std::string_view selection, std::string& error);
     static const std::string& selection();
+    // At start: a camera named on the command line (a file or a device) that cannot be opened is reported with
+    // the reason, and the synthetic camera stands in for it. False when it had to stand in.
+    static bool FallBackWhenUnavailable();
     // Mounting applied to every device listed (a camera fixed upside down or on its side).
     static void SetOrientation(int rotationAngle, bool verticallyMirrored);
 

@@ -1,6 +1,8 @@
 #include "platform/engine/Application.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/World.h"
@@ -30,6 +32,12 @@ std::filesystem::path DefaultDataPath() {
         return std::filesystem::path(h) / ".local" / "share" / "quillmoor-comic-maker";
     }
     return std::filesystem::current_path() / "quillmoor-comic-maker";
+}
+
+// A folder holds the content when its catalogues are there.
+bool HoldsContent(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folder / "catalogues", ec);
 }
 }  // namespace
 
@@ -67,10 +75,32 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
 
 const std::filesystem::path& Application::streamingAssetsPath() {
     if (S().contentPath.empty()) {
-        const char* c = std::getenv("QCM_CONTENT_DIR");
-        S().contentPath = c && *c ? std::filesystem::path(c) : std::filesystem::path(QCM_CONTENT_DIR);
+        std::string error;
+        S().contentPath = LocateContent(error);
+        if (S().contentPath.empty())
+            S().contentPath = QCM_CONTENT_DIR;
     }
     return S().contentPath;
+}
+
+std::filesystem::path Application::LocateContent(std::string& error) {
+    std::vector<std::pair<std::filesystem::path, std::string>> tried;
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        tried.emplace_back((program.parent_path() / QCM_CONTENT_RELATIVE).lexically_normal(), "beside the program");
+    if (const char* c = std::getenv("QCM_CONTENT_DIR"); c && *c)
+        tried.emplace_back(c, "QCM_CONTENT_DIR");
+    tried.emplace_back(QCM_CONTENT_DIR, "the source tree");
+    error.clear();
+    for (const auto& [folder, what] : tried) {
+        if (HoldsContent(folder))
+            return folder;
+        error += (error.empty() ? "" : ", ") + folder.string() + " (" + what + ")";
+    }
+    error = "the app's content folder is missing: none of " + error +
+            " holds its catalogues. Reinstall the app, or point QCM_CONTENT_DIR at the content folder.";
+    return {};
 }
 void Application::SetStreamingAssetsPath(std::filesystem::path path) {
     S().contentPath = std::move(path);

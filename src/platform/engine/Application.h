@@ -22,8 +22,12 @@ public:
     // The data folder: $QCM_DATA_DIR, else $XDG_DATA_HOME/quillmoor-comic-maker, else ~/.local/share/...
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
-    // The installed content folder (the streaming assets): $QCM_CONTENT_DIR or the build's content folder.
+    // The content folder (the streaming assets), as LocateContent finds it; the source tree's when it finds none.
     static const std::filesystem::path& streamingAssetsPath();
+    // Where the content is: beside the program (its installed place, ../share/quillmoor-comic-maker from the
+    // program's folder), else $QCM_CONTENT_DIR, else the source tree the program was built from. Empty, with
+    // `error` naming every folder looked in, when none of them holds it.
+    static std::filesystem::path LocateContent(std::string& error);
     static void SetStreamingAssetsPath(std::filesystem::path path);
 
     // The host reports focus and pause changes; every active behaviour is told.

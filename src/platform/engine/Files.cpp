@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FolderHandle.h"
 
 namespace engine::Files {
 
@@ -69,26 +72,74 @@ bool AllDigits(std::string_view s) {
     return true;
 }
 
-}  // namespace
+std::span<const uint8_t> AsBytes(std::string_view text) {
+    return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
 
-bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
-    std::error_code ec;
-    fs::path dir = path.parent_path();
-    if (!dir.empty())
-        fs::create_directories(dir, ec);
-    // mkostemp creates the file with O_CREAT|O_EXCL under a random name: a planted file or link is never opened.
-    std::string tmp = (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+// Six characters no other run can guess, for a temporary name.
+std::string RandomSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint8_t random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        std::random_device device;
+        for (uint8_t& r : random)
+            r = static_cast<uint8_t>(device());
+    }
+    std::string suffix;
+    for (uint8_t r : random)
+        suffix += kChars[r % (sizeof kChars - 1)];
+    return suffix;
+}
+
+// A plain name inside a folder: no slash, never "." or "..".
+bool IsPlainName(std::string_view name, const FolderHandle& folder, std::string* error) {
+    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos && folder)
+        return true;
+    if (error && !folder)
+        *error = "its folder could not be opened";
+    else if (error)
+        *error = "\"" + std::string(name) + "\" is not a file name inside " + folder.path().string();
+    return false;
+}
+
+// The folder that holds `path`, opened for the *at calls; -1 with errno set when it cannot be.
+int OpenFolderOf(const fs::path& path) {
+    const fs::path dir = path.parent_path();
+    return ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Creates ".<target>.qcmtmp-XXXXXX" exclusively in the folder `dirFd`, so a planted file or link is never opened.
+// Returns the descriptor and the name, or -1 with errno set.
+int CreateTemporaryIn(int dirFd, const std::string& target, std::string& name) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        name = "." + target + std::string(kTempMarker) + RandomSuffix();
+        fd = ::openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd >= 0 && ::fchmod(fd, 0644) != 0) {
+        ::close(fd);
+        ::unlinkat(dirFd, name.c_str(), 0);
+        fd = -1;
+    }
+    return fd;
+}
+
+// WriteAtomic inside an open folder; `shown` names the file in messages.
+bool WriteAtomicIn(int dirFd, const std::string& name, std::span<const uint8_t> bytes, const fs::path& shown) {
+    std::string tmp;
+    const int fd = CreateTemporaryIn(dirFd, name, tmp);
     if (fd < 0) {
-        Debug::LogError("Cannot write " + path.string() + ": " + Errno());
+        Debug::LogError("Cannot write " + shown.string() + ": " + Errno());
         return false;
     }
     auto fail = [&](const std::string& what) {
-        Debug::LogError(what + path.string() + ": " + Errno());
-        ::unlink(tmp.c_str());
+        Debug::LogError(what + shown.string() + ": " + Errno());
+        ::unlinkat(dirFd, tmp.c_str(), 0);
         return false;
     };
-    if (::fchmod(fd, 0644) != 0 || !WriteFully(fd, bytes)) {
+    if (!WriteFully(fd, bytes)) {
         ::close(fd);
         return fail("Cannot write ");
     }
@@ -98,17 +149,93 @@ bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
     }
     if (::close(fd) != 0)
         return fail("Cannot flush ");
-    if (::rename(tmp.c_str(), path.c_str()) != 0)
+    if (::renameat(dirFd, tmp.c_str(), dirFd, name.c_str()) != 0)
         return fail("Cannot replace ");
-    if (!SyncFolder(dir)) {
-        Debug::LogError("Cannot flush the folder of " + path.string() + ": " + Errno());
+    if (::fsync(dirFd) != 0) {
+        Debug::LogError("Cannot flush the folder of " + shown.string() + ": " + Errno());
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+TemporaryFile CreateTemporary(const fs::path& target, std::string& error) {
+    TemporaryFile file;
+    std::string name;
+    const int dirFd = OpenFolderOf(target);
+    const int fd = dirFd < 0 ? -1 : CreateTemporaryIn(dirFd, target.filename().string(), name);
+    error = fd < 0 ? "cannot write " + target.string() + ": " + Errno() : "";
+    if (dirFd >= 0)
+        ::close(dirFd);
+    if (fd < 0)
+        return file;
+    file.fd.reset(fd);
+    file.path = target.parent_path() / name;
+    file.target = target;
+    return file;
+}
+
+bool Commit(TemporaryFile& file, std::string& error) {
+    auto fail = [&](const char* what) {
+        error = what + file.target.string() + ": " + Errno();
+        Discard(file);
+        return false;
+    };
+    if (!file.fd) {
+        error = "cannot write " + file.target.string() + ": it has no temporary file";
+        return false;
+    }
+    if (::fsync(file.fd.get()) != 0)
+        return fail("cannot flush ");
+    if (::close(file.fd.release()) != 0)
+        return fail("cannot flush ");
+    if (::rename(file.path.c_str(), file.target.c_str()) != 0)
+        return fail("cannot replace ");
+    if (!SyncFolder(file.target.parent_path())) {
+        error = "cannot flush the folder of " + file.target.string() + ": " + Errno();
+        return false;
+    }
+    return true;
+}
+
+void Discard(TemporaryFile& file) {
+    file.fd.reset();
+    if (!file.path.empty())
+        ::unlink(file.path.c_str());
+    file.path.clear();
+}
+
+bool WriteAtomic(const fs::path& path, std::span<const uint8_t> bytes) {
+    std::error_code ec;
+    const fs::path dir = path.parent_path();
+    if (!dir.empty())
+        fs::create_directories(dir, ec);
+    const int dirFd = OpenFolderOf(path);
+    if (dirFd < 0) {
+        Debug::LogError("Cannot write " + path.string() + ": " + Errno());
+        return false;
+    }
+    const bool ok = WriteAtomicIn(dirFd, path.filename().string(), bytes, path);
+    ::close(dirFd);
+    return ok;
+}
+
 bool WriteAtomic(const fs::path& path, std::string_view text) {
-    return WriteAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return WriteAtomic(path, AsBytes(text));
+}
+
+bool WriteAtomic(const FolderHandle& folder, std::string_view name, std::span<const uint8_t> bytes) {
+    std::string error;
+    if (!IsPlainName(name, folder, &error)) {
+        Debug::LogError("Cannot write " + std::string(name) + ": " + error);
+        return false;
+    }
+    return WriteAtomicIn(folder.fd(), std::string(name), bytes, folder.path() / name);
+}
+
+bool WriteAtomic(const FolderHandle& folder, std::string_view name, std::string_view text) {
+    return WriteAtomic(folder, name, AsBytes(text));
 }
 
 ReadableFile::ReadableFile(ReadableFile&& other) noexcept : fd(other.fd), size(other.size) {
@@ -131,22 +258,28 @@ ReadableFile::~ReadableFile() {
         ::close(fd);
 }
 
-ReadableFile OpenForReading(const fs::path& path, std::string& error) {
+namespace {
+
+// Opens `name` in the folder `dirFd` (or a path with AT_FDCWD) for reading without ever blocking; with
+// `followLink` false a link in its place is refused.
+ReadableFile OpenIn(int dirFd, const std::string& name, bool followLink, const fs::path& shown, std::string& error) {
     ReadableFile file;
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer that never comes; the type check follows.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) {
-        error = "cannot open " + path.string() + ": " + Errno();
+        error = errno == ELOOP && !followLink ? shown.string() + " is a link, and links are not followed here"
+                                              : "cannot open " + shown.string() + ": " + Errno();
         return file;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = "cannot read " + path.string() + ": " + Errno();
+        error = "cannot read " + shown.string() + ": " + Errno();
         ::close(fd);
         return file;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = path.string() + " is " + KindOf(st.st_mode) + ", not a regular file";
+        error = shown.string() + " is " + KindOf(st.st_mode) + ", not a regular file";
         ::close(fd);
         return file;
     }
@@ -158,18 +291,17 @@ ReadableFile OpenForReading(const fs::path& path, std::string& error) {
     return file;
 }
 
-std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
-    std::string why;
+std::optional<std::vector<uint8_t>> ReadOpened(ReadableFile file, const fs::path& shown, uint64_t maxBytes,
+                                               std::string why, std::string* error) {
     auto failed = [&](std::string reason) -> std::optional<std::vector<uint8_t>> {
         if (error)
             *error = std::move(reason);
         return std::nullopt;
     };
-    ReadableFile file = OpenForReading(path, why);
     if (!file)
         return failed(why);
     if (file.size > maxBytes)
-        return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return failed(shown.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
     // The size is a hint only (files under /sys say 4096, a file may grow): read to the end, within the limit.
     // The end is found with a small read, so a file of the size it says is read into place without a copy.
     std::vector<uint8_t> data(static_cast<size_t>(file.size));
@@ -183,13 +315,13 @@ std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBy
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failed("cannot read " + path.string() + ": " + Errno());
+            return failed("cannot read " + shown.string() + ": " + Errno());
         }
         if (n == 0)
             break;
         if (full) {
             if (data.size() + static_cast<size_t>(n) > maxBytes)
-                return failed(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+                return failed(shown.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
             data.insert(data.end(), probe, probe + n);
         }
         have += static_cast<size_t>(n);
@@ -198,73 +330,161 @@ std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBy
     return data;
 }
 
-std::optional<std::string> ReadText(const fs::path& path, uint64_t maxBytes, std::string* error) {
-    auto bytes = ReadAll(path, maxBytes, error);
+std::optional<std::string> AsText(std::optional<std::vector<uint8_t>> bytes) {
     if (!bytes)
         return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool Append(const fs::path& path, std::string_view bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+bool AppendIn(int dirFd, const std::string& name, std::string_view bytes, const fs::path& shown, std::string& error) {
+    const int fd = ::openat(dirFd, name.c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "cannot append to " + path.string() + ": " + Errno();
+        error = errno == ELOOP ? shown.string() + " is a link, and links are not followed here"
+                               : "cannot append to " + shown.string() + ": " + Errno();
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path.string() + " is " + KindOf(st.st_mode) + ", not a regular file";
+        error = shown.string() + " is " + KindOf(st.st_mode) + ", not a regular file";
         ::close(fd);
         return false;
     }
-    bool ok =
-        WriteFully(fd, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) && ::fdatasync(fd) == 0;
+    bool ok = WriteFully(fd, AsBytes(bytes)) && ::fdatasync(fd) == 0;
     if (!ok)
-        error = "cannot append to " + path.string() + ": " + Errno();
+        error = "cannot append to " + shown.string() + ": " + Errno();
     ::close(fd);
     return ok;
 }
 
-std::optional<fs::path> SetAside(const fs::path& path) {
+// Renames `name` in the folder `dirFd` to the first free "<name>.bad[.N]"; never replaces what holds a name.
+std::optional<fs::path> SetAsideIn(int dirFd, const std::string& name, const fs::path& shown) {
     constexpr int kNames = 100;
     for (int i = 0; i < kNames; ++i) {
-        fs::path bad = path;
-        bad += i == 0 ? std::string(".bad") : ".bad." + std::to_string(i);
-        // RENAME_NOREPLACE: an earlier damaged file, or whatever else holds the name, is never replaced.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, bad.c_str(), RENAME_NOREPLACE) == 0) {
-            SyncFolder(path.parent_path());
-            return bad;
-        }
+        const std::string suffix = i == 0 ? std::string(".bad") : ".bad." + std::to_string(i);
+        const std::string bad = name + suffix;
+        fs::path kept = shown;
+        kept += suffix;
+        // RENAME_NOREPLACE: an earlier damaged file, a link, or whatever else holds the name is never replaced.
+        if (::renameat2(dirFd, name.c_str(), dirFd, bad.c_str(), RENAME_NOREPLACE) == 0)
+            return kept;
         if (errno == EEXIST)
             continue;
         if (errno == EINVAL) {
-            // A file system without RENAME_NOREPLACE: check, then rename (only this app writes the folder).
-            struct stat st {};
-            if (::lstat(bad.c_str(), &st) == 0)
+            // A file system without RENAME_NOREPLACE: a hard link never replaces either, and the name is then
+            // dropped; without hard links, check and rename (only this app writes the folder).
+            if (::linkat(dirFd, name.c_str(), dirFd, bad.c_str(), 0) == 0) {
+                ::unlinkat(dirFd, name.c_str(), 0);
+                return kept;
+            }
+            if (errno == EEXIST)
                 continue;
-            if (::rename(path.c_str(), bad.c_str()) == 0)
-                return bad;
+            struct stat st {};
+            if (::fstatat(dirFd, bad.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                continue;
+            if (::renameat(dirFd, name.c_str(), dirFd, bad.c_str()) == 0)
+                return kept;
         }
-        Debug::LogError("Cannot set aside " + path.string() + ": " + Errno());
+        Debug::LogError("Cannot set aside " + shown.string() + ": " + Errno());
         return std::nullopt;
     }
-    Debug::LogError("Cannot set aside " + path.string() + ": " + std::to_string(kNames) +
+    Debug::LogError("Cannot set aside " + shown.string() + ": " + std::to_string(kNames) +
                     " damaged copies are kept there already");
     return std::nullopt;
 }
 
-bool IsTemporaryName(std::string_view name) {
-    // Ours: ".<name>.qcmtmp-XXXXXX"; older runs wrote "<name>.tmp<digits>".
-    size_t marker = name.rfind(kTempMarker);
-    if (!name.empty() && name[0] == '.' && marker != std::string_view::npos && marker >= 2 &&
-        name.size() == marker + kTempMarker.size() + 6) {
-        return true;
-    }
-    size_t old = name.rfind(".tmp");
-    return old != std::string_view::npos && old > 0 && name.size() - old <= 10 && AllDigits(name.substr(old + 4));
+}  // namespace
+
+ReadableFile OpenForReading(const fs::path& path, std::string& error) {
+    return OpenIn(AT_FDCWD, path.string(), true, path, error);
 }
 
-size_t RemoveStaleTemporaries(const fs::path& folder) {
+std::optional<std::vector<uint8_t>> ReadAll(const fs::path& path, uint64_t maxBytes, std::string* error) {
+    std::string why;
+    ReadableFile file = OpenForReading(path, why);
+    return ReadOpened(std::move(file), path, maxBytes, std::move(why), error);
+}
+
+std::optional<std::string> ReadText(const fs::path& path, uint64_t maxBytes, std::string* error) {
+    return AsText(ReadAll(path, maxBytes, error));
+}
+
+bool Append(const fs::path& path, std::string_view bytes, std::string& error) {
+    return AppendIn(AT_FDCWD, path.string(), bytes, path, error);
+}
+
+std::optional<fs::path> SetAside(const fs::path& path) {
+    std::optional<fs::path> kept = SetAsideIn(AT_FDCWD, path.string(), path);
+    if (kept)
+        SyncFolder(path.parent_path());
+    return kept;
+}
+
+ReadableFile OpenForReading(const FolderHandle& folder, std::string_view name, std::string& error) {
+    if (!IsPlainName(name, folder, &error))
+        return {};
+    return OpenIn(folder.fd(), std::string(name), false, folder.path() / name, error);
+}
+
+std::optional<std::vector<uint8_t>> ReadAll(const FolderHandle& folder, std::string_view name, uint64_t maxBytes,
+                                            std::string* error) {
+    std::string why;
+    ReadableFile file = OpenForReading(folder, name, why);
+    return ReadOpened(std::move(file), folder.path() / name, maxBytes, std::move(why), error);
+}
+
+std::optional<std::string> ReadText(const FolderHandle& folder, std::string_view name, uint64_t maxBytes,
+                                    std::string* error) {
+    return AsText(ReadAll(folder, name, maxBytes, error));
+}
+
+bool Append(const FolderHandle& folder, std::string_view name, std::string_view bytes, std::string& error) {
+    if (!IsPlainName(name, folder, &error))
+        return false;
+    return AppendIn(folder.fd(), std::string(name), bytes, folder.path() / name, error);
+}
+
+std::optional<fs::path> SetAside(const FolderHandle& folder, std::string_view name) {
+    std::string error;
+    if (!IsPlainName(name, folder, &error)) {
+        Debug::LogError("Cannot set aside " + std::string(name) + ": " + error);
+        return std::nullopt;
+    }
+    std::optional<fs::path> kept = SetAsideIn(folder.fd(), std::string(name), folder.path() / name);
+    if (kept)
+        ::fsync(folder.fd());
+    return kept;
+}
+
+bool Exists(const FolderHandle& folder, std::string_view name) {
+    struct stat st {};
+    return IsPlainName(name, folder, nullptr) &&
+           ::fstatat(folder.fd(), std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<uint64_t> RegularFileSize(const FolderHandle& folder, std::string_view name) {
+    struct stat st {};
+    if (!IsPlainName(name, folder, nullptr) ||
+        ::fstatat(folder.fd(), std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool IsTemporaryName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    return !name.empty() && name[0] == '.' && marker != std::string_view::npos && marker >= 2 &&
+           name.size() == marker + kTempMarker.size() + 6;
+}
+
+size_t RemoveStaleTemporaries(const fs::path& folder, const std::function<bool(const fs::path&)>& isOwnFile) {
+    // An earlier version's "<name>.tmp<digits>", for a <name> that is one of the app's own files.
+    auto isOlderTemporary = [&](const fs::path& relative) {
+        const std::string name = relative.filename().string();
+        const size_t old = name.rfind(".tmp");
+        return isOwnFile && old != std::string::npos && old > 0 && name.size() - old <= 10 &&
+               AllDigits(std::string_view(name).substr(old + 4)) &&
+               isOwnFile(relative.parent_path() / name.substr(0, old));
+    };
     size_t removed = 0;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
@@ -274,7 +494,8 @@ size_t RemoveStaleTemporaries(const fs::path& folder) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
             continue;
-        if (IsTemporaryName(it->path().filename().string())) {
+        const fs::path relative = it->path().lexically_relative(folder);
+        if (IsTemporaryName(relative.filename().string()) || isOlderTemporary(relative)) {
             std::error_code removeError;
             if (fs::remove(it->path(), removeError))
                 ++removed;

@@ -2,11 +2,18 @@
 // File helpers shared by everything that reads or writes the data folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/UniqueFd.h"
+
+namespace engine {
+class FolderHandle;
+}
 
 namespace engine::Files {
 
@@ -15,6 +22,25 @@ namespace engine::Files {
 // one, never half of one. Returns false (and logs why) on failure.
 bool WriteAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 bool WriteAtomic(const std::filesystem::path& path, std::string_view text);
+
+// A fresh file beside a target, for a writer that fills it by name (a video encoder) before Commit puts it in
+// place. Closes itself, but only Commit or Discard deal with the file.
+struct TemporaryFile {
+    UniqueFd fd;
+    std::filesystem::path path;  // the temporary file
+    std::filesystem::path target;
+
+    explicit operator bool() const { return static_cast<bool>(fd); }
+};
+
+// Creates the temporary file beside `target` exactly as WriteAtomic does (exclusively, under a random name). On
+// failure the result is empty and `error` says why.
+TemporaryFile CreateTemporary(const std::filesystem::path& target, std::string& error);
+// Flushes the temporary file to disk, renames it over its target and flushes the folder. On failure the
+// temporary file is removed and `error` says why.
+bool Commit(TemporaryFile& file, std::string& error);
+// Removes the temporary file.
+void Discard(TemporaryFile& file);
 
 // An existing regular file opened for reading; closes itself.
 struct ReadableFile {
@@ -48,11 +74,30 @@ bool Append(const std::filesystem::path& path, std::string_view bytes, std::stri
 // logs why) when it could not be moved, in which case it is still where it was.
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
 
-// Removes the temporary files that WriteAtomic left behind when a run ended in the middle of a write, in `folder`
-// and the folders inside it. Only call it while holding the folder's lock. Returns how many were removed.
-size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+// The same inside a folder held open, by plain file name. A link in the file's place is never followed: readers
+// refuse it, WriteAtomic and SetAside replace or move the name itself.
+bool WriteAtomic(const FolderHandle& folder, std::string_view name, std::span<const uint8_t> bytes);
+bool WriteAtomic(const FolderHandle& folder, std::string_view name, std::string_view text);
+ReadableFile OpenForReading(const FolderHandle& folder, std::string_view name, std::string& error);
+std::optional<std::vector<uint8_t>> ReadAll(const FolderHandle& folder, std::string_view name,
+                                            uint64_t maxBytes = 1ull << 31, std::string* error = nullptr);
+std::optional<std::string> ReadText(const FolderHandle& folder, std::string_view name, uint64_t maxBytes = 1ull << 31,
+                                    std::string* error = nullptr);
+bool Append(const FolderHandle& folder, std::string_view name, std::string_view bytes, std::string& error);
+std::optional<std::filesystem::path> SetAside(const FolderHandle& folder, std::string_view name);
+// Whether anything holds the name in the folder (a link that leads nowhere counts).
+bool Exists(const FolderHandle& folder, std::string_view name);
+// The size of the regular file of that name in the folder; nothing when there is none.
+std::optional<uint64_t> RegularFileSize(const FolderHandle& folder, std::string_view name);
 
-// Whether a file name is one of WriteAtomic's temporary files.
+// Removes the temporary files that WriteAtomic left behind when a run ended in the middle of a write, in `folder`
+// and the folders inside it (links are not followed). Runs of an earlier version named them "<name>.tmp<digits>";
+// such a file goes only when `isOwnFile` knows "<name>" (its path inside `folder`) as one of the app's own, so a
+// person's "notes.tmp42" stays. Only call it while holding the folder's lock. Returns how many were removed.
+size_t RemoveStaleTemporaries(const std::filesystem::path& folder,
+                              const std::function<bool(const std::filesystem::path& relative)>& isOwnFile = {});
+
+// Whether a file name is one of WriteAtomic's temporary files (".<name>.qcmtmp-" and six random characters).
 bool IsTemporaryName(std::string_view fileName);
 
 }  // namespace engine::Files

@@ -186,18 +186,14 @@ Store& Loaded() {
         const std::string damaged =
             "The settings file " + s.file.string() + " has " + std::to_string(bad) + " damaged line(s)";
         const std::string readable = std::to_string(s.values.size()) + " readable setting(s) are kept";
-        std::error_code copyError;
-        std::filesystem::path aside = s.file;
-        aside += ".bad";
-        std::filesystem::copy_file(s.file, aside, std::filesystem::copy_options::overwrite_existing, copyError);
-        // The damaged lines are only dropped from the file once a copy of them is kept.
-        if (copyError) {
-            s.keepFile = true;
-            Debug::LogWarning(damaged + "; no copy can be kept (" + copyError.message() +
-                              "), so the file is left as it is and the " + readable + " in memory");
-        } else {
-            Debug::LogWarning(damaged + "; it is kept as " + aside.filename().string() + " and the " + readable);
+        // The damaged lines are only dropped from the file once the file is kept aside.
+        if (auto kept = Files::SetAside(s.file)) {
+            Debug::LogWarning(damaged + "; it is kept as " + kept->filename().string() + " and the " + readable);
             Write(s);
+        } else {
+            s.keepFile = true;
+            Debug::LogWarning(damaged + "; it cannot be kept aside, so it is left as it is and the " + readable +
+                              " in memory");
         }
     }
     return s;

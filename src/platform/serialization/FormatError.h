@@ -10,6 +10,8 @@ namespace serialization {
 class FormatError : public std::runtime_error {
 public:
     FormatError(const std::string& what, uint64_t offset);
+    // A file that could not be read at all: the message has no offset.
+    explicit FormatError(const std::string& what);
 
     // Byte offset in the stream of the record or value at fault.
     uint64_t offset() const { return mOffset; }

@@ -749,7 +749,7 @@ Graph Reader::ReadFile(const std::filesystem::path& path) {
     std::string error;
     engine::Files::ReadableFile file = engine::Files::OpenForReading(path, error);
     if (!file)
-        throw FormatError(error, 0);
+        throw FormatError(error);
     try {
         Input in(file.fd, file.size);
         return Parser(in).Run();

@@ -1,10 +1,12 @@
 #include "platform/video/MP4Recorder.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/Surface.h"
 #include "platform/video/BoundedQueue.h"
@@ -58,21 +61,27 @@ std::vector<std::shared_ptr<MP4Recorder>>& Pending() {
     return list;
 }
 
-// A file name in the temporary folder that neither this nor another recording uses.
-std::filesystem::path UniqueTemporaryFile() {
-    static int counter = 0;
+bool& WaitForFinishing() {
+    static bool wait = false;
+    return wait;
+}
+
+// Claims a fresh name in the temporary folder for a recording that was given none: the empty file is created
+// exclusively, so no other recording, and nothing planted there, can hold the name. Empty with the reason in
+// `error` when it cannot.
+std::filesystem::path ClaimTemporaryName(std::string& error) {
     std::error_code ec;
     auto folder = std::filesystem::temp_directory_path(ec);
     if (ec)
         folder = "/tmp";
-    for (;;) {
-        auto file =
-            folder / ("quillmoor-video-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".mp4");
-        auto part = file;
-        part += ".part";
-        if (!std::filesystem::exists(file, ec) && !std::filesystem::exists(part, ec))
-            return file;
+    std::string name = (folder / "quillmoor-video-XXXXXX.mp4").string();
+    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    if (fd < 0) {
+        error = "no file can be made in " + folder.string() + ": " + std::strerror(errno);
+        return {};
     }
+    ::close(fd);
+    return name;
 }
 
 }  // namespace
@@ -145,9 +154,12 @@ MP4Recorder::MP4Recorder(RecorderSettings settings, CreatedFn onCreated, FailedF
       mOnCreated(std::move(onCreated)),
       mOnFailed(std::move(onFailed)),
       mPipeline(std::make_unique<Pipeline>()) {
-    mFinalPath = mSettings.outputPath.empty() ? UniqueTemporaryFile() : mSettings.outputPath;
-    mTempPath = mFinalPath;
-    mTempPath += ".part";
+    if (!mSettings.outputPath.empty()) {
+        mFinalPath = mSettings.outputPath;
+    } else {
+        mFinalPath = ClaimTemporaryName(mClaimError);
+        mClaimedName = !mFinalPath.empty();
+    }
 }
 
 MP4Recorder::~MP4Recorder() {
@@ -249,15 +261,17 @@ bool MP4Recorder::Poll() {
     return true;
 }
 
+void MP4Recorder::SetWaitForFinishing(bool wait) {
+    WaitForFinishing() = wait;
+}
+
 void MP4Recorder::PollAll() {
     auto& pending = Pending();
     for (size_t i = 0; i < pending.size();) {
         // Keeps the recorder alive while its callback runs, even if the callback starts another recording.
         std::shared_ptr<MP4Recorder> r = pending[i];
-        if (r->mState == State::Finishing) {
-            std::unique_lock lock(r->mMutex);
-            r->mDoneChanged.wait_for(lock, std::chrono::milliseconds(2), [&] { return r->mDone; });
-        }
+        if (r->mState == State::Finishing && WaitForFinishing())
+            r->WaitForCompletion();
         // Nobody but this list holds a recording that was never ended: it is abandoned, and its file goes too.
         const bool abandoned = r->mState == State::Recording && r.use_count() == 2;
         if (abandoned || r->Poll()) {
@@ -311,23 +325,31 @@ void MP4Recorder::ConvertLoop() {
 void MP4Recorder::EncodeLoop() {
     pthread_setname_np(pthread_self(), "qcm-encode");
     std::string error;
+    // The video is written to a fresh temporary file beside the finished one and put in place only when complete.
+    engine::Files::TemporaryFile part;
     auto finish = [&](bool ok) {
         if (!ok)
             Fail(error);
-        std::error_code ec;
-        if (ok) {
-            std::filesystem::rename(mTempPath, mFinalPath, ec);
-            if (ec)
-                Fail("the finished video could not be renamed to " + mFinalPath.string() + ": " + ec.message());
+        if (!mFailed && !engine::Files::Commit(part, error))
+            Fail("the finished video could not be put in place (" + error + ")");
+        if (mFailed) {
+            engine::Files::Discard(part);
+            if (mClaimedName)
+                ::unlink(mFinalPath.c_str());
         }
-        if (mFailed)
-            std::filesystem::remove(mTempPath, ec);
         std::lock_guard lock(mMutex);
         mDone = true;
         mDoneChanged.notify_all();
     };
+    if (mFinalPath.empty()) {
+        error = mClaimError;
+        return finish(false);
+    }
+    part = engine::Files::CreateTemporary(mFinalPath, error);
+    if (!part)
+        return finish(false);
     Mp4Writer writer;
-    if (!writer.Open(mSettings, mTempPath, error))
+    if (!writer.Open(mSettings, part.path, error))
         return finish(false);
     std::thread sound([&] {
         pthread_setname_np(pthread_self(), "qcm-sound");

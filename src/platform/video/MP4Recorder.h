@@ -4,9 +4,10 @@
 // main thread draws the next frame while the last one is encoded. A full queue makes the committing thread
 // wait: that is how a recording that runs faster than real time is held to the encoder's pace.
 //
-// The file is written under a temporary name and renamed when it is complete. The outcome, the file's path or
-// the reason for failing, reaches the callbacks on the main thread from a later frame (the recorder pump).
-// An encoder or disk error ends the recording at once: commits then return false and no file is reported.
+// The file is written to a temporary file beside it (created exclusively under a random name), flushed to disk and
+// renamed when it is complete; a failed recording removes it. The outcome, the file's path or the reason for
+// failing, reaches the callbacks on the main thread from a later frame (the recorder pump). An encoder or disk
+// error ends the recording at once: commits then return false and no file is reported.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -40,7 +41,8 @@ public:
     MP4Recorder& operator=(const MP4Recorder&) = delete;
 
     const RecorderSettings& settings() const { return mSettings; }
-    // Where the finished file will be.
+    // Where the finished file will be. A recording given no output path claims a fresh name in the temporary
+    // folder at once (an empty file until the video replaces it, removed if the recording fails).
     const std::filesystem::path& path() const { return mFinalPath; }
 
     // Main thread: queues one picture (premultiplied native-endian ARGB rows, any size: it is scaled to the
@@ -66,9 +68,12 @@ public:
     void WaitForCompletion();
     // Main thread: runs the callback once the workers are done; true when it has (now or before).
     bool Poll();
-    // Polls every recorder that has not yet reported (the recorder pump does this once a frame). While one is
-    // finishing, waits a moment for it, so that a host running frames as fast as it can does not spin.
+    // Polls every recorder that has not yet reported (the recorder pump does this once a frame). In a window it never
+    // waits: a recording that is still finishing is looked at again in the next frame.
     static void PollAll();
+    // A host that runs frames as fast as it can (the headless app) asks PollAll to wait for a finishing recording
+    // instead, so that a scripted run gets the outcome in the frame after the recording ends, on any machine.
+    static void SetWaitForFinishing(bool wait);
 
 private:
     struct Pipeline;
@@ -79,7 +84,9 @@ private:
     void Join();
 
     RecorderSettings mSettings;
-    std::filesystem::path mFinalPath, mTempPath;
+    std::filesystem::path mFinalPath;
+    bool mClaimedName = false;  // the recorder made the file at mFinalPath itself
+    std::string mClaimError;
     CreatedFn mOnCreated;
     FailedFn mOnFailed;
     std::unique_ptr<Pipeline> mPipeline;

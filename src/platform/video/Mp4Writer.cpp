@@ -24,7 +24,28 @@ struct StreamEncoder {
     AVPacket* packet = nullptr;
 };
 
+const AVCodec* FindH264Encoder() {
+    if (const AVCodec* x264 = avcodec_find_encoder_by_name("libx264"))
+        return x264;
+    void* it = nullptr;
+    while (const AVCodec* c = av_codec_iterate(&it)) {
+        if (!av_codec_is_encoder(c) || c->id != AV_CODEC_ID_H264 || (c->capabilities & AV_CODEC_CAP_HARDWARE) ||
+            !c->pix_fmts)
+            continue;
+        for (const AVPixelFormat* f = c->pix_fmts; *f != AV_PIX_FMT_NONE; ++f) {
+            if (*f == AV_PIX_FMT_YUV420P)
+                return c;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::string Mp4Writer::H264EncoderName() {
+    const AVCodec* codec = FindH264Encoder();
+    return codec ? codec->name : "";
+}
 
 struct Mp4Writer::Impl {
     AVFormatContext* format = nullptr;
@@ -74,11 +95,12 @@ struct Mp4Writer::Impl {
     }
 
     bool OpenVideo(const RecorderSettings& s, std::string& error) {
-        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+        const AVCodec* codec = FindH264Encoder();
         if (!codec) {
-            error = "this FFmpeg has no libx264 encoder";
+            error = "this FFmpeg has no H.264 encoder for 4:2:0 pictures (libx264 or openh264)";
             return false;
         }
+
         AVCodecContext* c = video.codec = avcodec_alloc_context3(codec);
         c->width = s.evenWidth();
         c->height = s.evenHeight();

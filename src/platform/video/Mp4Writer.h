@@ -1,7 +1,8 @@
 #pragma once
-// Encodes pictures with libx264 (4:2:0) and sound with FFmpeg's AAC encoder into an MP4 file whose index
-// comes first, so that the file plays while it downloads. Pictures and sound may each be written from a thread
-// of their own; Open and Finish run alone. The recorder's workers and the export benchmark's baseline use it.
+// Encodes pictures with H.264 (4:2:0; libx264, else another H.264 encoder FFmpeg has) and sound with FFmpeg's AAC
+// encoder into an MP4 file whose index comes first, so that the file plays while it downloads. Pictures and sound may
+// each be written from a thread of their own; Open and Finish run alone. The recorder's workers and the export
+// benchmark's baseline use it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,10 @@ public:
 
     // Opens the encoders and the file; false with the reason when either fails.
     bool Open(const RecorderSettings& settings, const std::filesystem::path& file, std::string& error);
+
+    // The H.264 encoder recordings use: libx264 when FFmpeg has it, else the first other software encoder of
+    // H.264 that takes 4:2:0 pictures (openh264 on distributions without x264); empty when there is none.
+    static std::string H264EncoderName();
 
     // A picture in the encoder's format (4:2:0 at the even picture size) for the caller to fill.
     static AVFrame* NewPicture(const RecorderSettings& settings);

@@ -148,15 +148,15 @@ struct WindowHost::Impl {
 };
 
 namespace {
-// The app logo from the content folder as the window icon, when it is there.
+// The app's square icon from the content folder as the window icon, when it is there.
 void SetIcon(SDL_Window* window) {
-    const auto file = engine::Application::streamingAssetsPath() / "ui" / "logo.svg";
+    const auto file = engine::Application::streamingAssetsPath() / "ui" / "app-icon.svg";
     auto bytes = engine::Files::ReadAll(file, 4u << 20);
     if (!bytes)
         return;
     graphics::DecodedImage image;
     std::string error;
-    if (!graphics::SvgCodec::Decode(*bytes, image, error, 64, 64))
+    if (!graphics::SvgCodec::Decode(*bytes, image, error, 128, 128))
         return;
     // SDL wants rows from the top; decoded pixels start at the bottom row.
     std::vector<engine::Color32> top(image.pixels.size());
@@ -205,6 +205,9 @@ bool WindowHost::Open(std::string& error) {
         error = "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+    // The names by which the desktop matches the window to the app's launcher (StartupWMClass, the app id).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "comic-maker", 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.quillmoor.ComicMaker", 0);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // The software renderer must not quietly put a GPU renderer behind the window surface.

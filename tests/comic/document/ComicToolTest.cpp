@@ -76,6 +76,7 @@ TEST_F(ComicTool, DumpAndPackGiveBackEachFile) {
         fs::path file = Put(c.fileName, stale);
         fs::path json = dir / (std::string(c.fileName) + ".json");
         ASSERT_EQ(Tool("dump " + file.string(), json).status, 0) << c.fixture;
+        fs::create_directories(dir / "packed");
         fs::path packed = dir / "packed" / c.fileName;
         ToolRun pack = Tool("pack " + json.string() + " " + packed.string());
         ASSERT_EQ(pack.status, 0) << pack.output;

@@ -12,6 +12,7 @@
 #include "core/UnlockStateFile.h"
 #include "events/EventManager.h"
 #include "platform/analytics/AnalyticsConfig.h"
+#include "platform/ar/MarkerDatabase.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
@@ -336,6 +337,29 @@ TEST_F(StartupTest, AnOldMarkerCopyIsReplaced) {
         engine::Files::ReadAll(engine::Application::streamingAssetsPath() / "markers" / "QuillmoorComicStudio.xml");
     ASSERT_TRUE(copied && original);
     EXPECT_EQ(*copied, *original);
+}
+
+// A link in place of markers/ (or of the analytics folder) is refused: the copy never lands where it points, and
+// the files there stay as they were.
+TEST_F(StartupTest, LinkedFoldersInTheDataFolderAreRefusedAndWhatTheyPointAtStays) {
+    const fs::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    fs::create_directories(outside);
+    engine::Files::WriteAtomic(outside / "QuillmoorComicStudio.xml", std::string_view("a person's file"));
+    fs::create_directory_symlink(outside, dataDir / "markers");
+    fs::create_directory_symlink(outside, dataDir / "analytics");
+    Launch();
+    EXPECT_TRUE(quiet.Contains(engine::LogType::Warning, "The AR marker database is not copied")) << quiet.Text();
+    EXPECT_TRUE(quiet.Contains(engine::LogType::Warning, "is a link")) << quiet.Text();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(outside))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"QuillmoorComicStudio.xml"});
+    EXPECT_EQ(*engine::Files::ReadText(outside / "QuillmoorComicStudio.xml"), "a person's file");
+    EXPECT_TRUE(fs::is_symlink(dataDir / "markers"));
+    // The marker recognition does not read the database behind the link either.
+    const ar::MarkerDatabase db = ar::MarkerDatabase::Load(dataDir / "markers", "QuillmoorComicStudio");
+    EXPECT_TRUE(db.empty());
+    fs::remove_all(outside);
 }
 
 TEST_F(StartupTest, SessionsFollowStartFocusAndQuit) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/analytics/DeviceInfo.h"
 #include "platform/analytics/EventQueue.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
@@ -88,6 +89,53 @@ TEST_F(EventQueueTest, AQueueOverItsSizeKeepsTheNewestEvents) {
     EXPECT_LE(std::filesystem::file_size(file()), 100u);
 }
 
+// A full queue drops its oldest events a batch at a time, so new events are appended to the file in between
+// rather than every one of them rewriting it (a rewrite gives the file a new inode).
+TEST_F(EventQueueTest, AFullQueueIsRewrittenOncePerBatchAndAppendedToInBetween) {
+    auto inode = [&] {
+        struct stat st {};
+        ::stat(file().c_str(), &st);
+        return st.st_ino;
+    };
+    engine::Debug::Capture log;
+    EventQueue q(file(), EventQueue::Limits{.maxEvents = 80});
+    q.Open();
+    for (int i = 1; i <= 80; ++i)
+        q.Append(Ev(i));
+    size_t rewrites = 0;
+    for (int i = 81; i <= 160; ++i) {
+        const ino_t before = inode();
+        q.Append(Ev(i));
+        rewrites += inode() != before;
+        ASSERT_LE(q.size(), 80u);
+    }
+    EXPECT_LE(rewrites, 8u) << "a batch is an eighth of the limit: 10 events";
+    EXPECT_GE(rewrites, 7u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), rewrites) << "one line per batch";
+    EXPECT_EQ(q.Peek(100).back().id, 160u);
+    EventQueue again(file());
+    again.Open();
+    EXPECT_EQ(again.size(), q.size());
+    EXPECT_EQ(again.Peek(1)[0].id, q.Peek(1)[0].id);
+}
+
+// The ".bad" file gathers damaged lines over many runs; it stops growing at its cap.
+TEST_F(EventQueueTest, SetAsideLinesStopAtTheirCap) {
+    const EventQueue::Limits limits{.maxBadFileBytes = 100};
+    engine::Debug::Capture log;
+    for (int run = 0; run < 5; ++run) {
+        std::filesystem::create_directories(file().parent_path());
+        engine::Files::WriteAtomic(file(), "{\"id\":1}\n" + std::string(30, 'x') + "\n" + std::string(30, 'y') + "\n");
+        EventQueue q(file(), limits);
+        EXPECT_EQ(q.Open(), 2u);
+        EXPECT_EQ(q.size(), 1u);
+    }
+    const auto bad = engine::Files::ReadText(dataDir / "analytics" / "queue.jsonl.bad");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->size(), 93u) << "three whole lines of 31 bytes fit in 100";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "keeps at most 100 bytes")) << log.Text();
+}
+
 TEST_F(EventQueueTest, AnEventOverTheSizeLimitIsRefused) {
     EventQueue q(file(), EventQueue::Limits{.maxEventBytes = 64});
     engine::Debug::Capture log;
@@ -146,6 +194,58 @@ TEST_F(EventQueueTest, AQueueThatCannotBeSetAsideIsLeftAlone) {
     EXPECT_EQ(q.Append(Ev(1)), 0u);
     EXPECT_FALSE(log.Contains(engine::LogType::Error, "cannot be queued"));
     EXPECT_TRUE(std::filesystem::exists(file() / "inside"));
+}
+
+// Links planted in the data folder lead nowhere: what they point at stays as it was, byte for byte.
+class EventQueueLinkTest : public EventQueueTest {
+protected:
+    void SetUp() override {
+        EventQueueTest::SetUp();
+        outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+        std::filesystem::create_directories(outside);
+        engine::Files::WriteAtomic(outside / "queue.jsonl", kOutside);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(outside);
+        EventQueueTest::TearDown();
+    }
+    std::vector<std::string> OutsideNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(outside))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+    static constexpr std::string_view kOutside = "{\"id\":7,\"secret\":\"not the app's\"}\n";
+    std::filesystem::path outside;
+};
+
+TEST_F(EventQueueLinkTest, ALinkedFolderIsRefusedAndNothingIsWrittenThere) {
+    std::filesystem::create_directory_symlink(outside, dataDir / "analytics");
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_EQ(q.size(), 0u) << "the queue behind the link is not read";
+    EXPECT_EQ(q.Append(Ev(1)), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is a link")) << log.Text();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1u) << "refused once, not with every event";
+    EXPECT_EQ(analytics::DeviceInfo::InstallationId(dataDir / "analytics"), "");
+    EXPECT_EQ(OutsideNames(), std::vector<std::string>{"queue.jsonl"});
+    EXPECT_EQ(*engine::Files::ReadText(outside / "queue.jsonl"), kOutside);
+}
+
+TEST_F(EventQueueLinkTest, ALinkedQueueIsNotReadButKeptAsideAndANewOneStarted) {
+    std::filesystem::create_directories(file().parent_path());
+    std::filesystem::create_symlink(outside / "queue.jsonl", file());
+    engine::Debug::Capture log;
+    EventQueue q(file());
+    EXPECT_EQ(q.Open(), 0u);
+    EXPECT_EQ(q.size(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is a link")) << log.Text();
+    EXPECT_TRUE(std::filesystem::is_symlink(q.badFile())) << "the link itself is kept aside";
+    EXPECT_EQ(q.Append(Ev(1)), 1u);
+    EXPECT_FALSE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(OutsideNames(), std::vector<std::string>{"queue.jsonl"});
+    EXPECT_EQ(*engine::Files::ReadText(outside / "queue.jsonl"), kOutside);
 }
 
 TEST_F(EventQueueTest, AMissingFolderIsCreated) {

@@ -125,6 +125,18 @@ TEST(TagDetection, BadPicturesAreRefusedQuietly) {
     EXPECT_TRUE(detector.Detect(tiny, 2, 2, 2).empty());
 }
 
+// The library keeps a detector's decode table in its family: a detector that is gone must not take the table of
+// one still working (the scan screen and a second camera's worker run side by side).
+TEST(TagDetection, ADetectorKeepsFindingMarkersWhenAnotherIsDestroyed) {
+    const ar::CameraFrame frame = ar::MarkerPicture::Compose(W, H, {{12, 640, 360, 240, 0, 0}});
+    ar::TagDetector kept;
+    {
+        ar::TagDetector other;
+        EXPECT_EQ(Ids(other.Detect(frame)), std::set<int>{12});
+    }
+    EXPECT_EQ(Ids(kept.Detect(frame)), std::set<int>{12});
+}
+
 TEST(TagFamily, CellsFollowTheFamilyLayout) {
     EXPECT_EQ(ar::TagFamily::CodeCount(), 587);
     const int grid = ar::TagFamily::GridSize();

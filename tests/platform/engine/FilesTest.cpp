@@ -73,14 +73,18 @@ TEST_F(FilesTest, StaleTemporariesAreRemovedAndNothingElse) {
     const char* stale[] = {".comics.dat.qcmtmp-a1B2c3", "analytics/.queue.jsonl.qcmtmp-ZZZZZZ", "qmccs.dat.tmp123456",
                            "analytics/queue.jsonl.tmp7"};
     const char* kept[] = {"comics.dat",    "comic_3.data",          "notes.tmp.txt", ".qcmtmp-abcdef",
-                          "qmccs.dat.bad", "analytics/queue.jsonl", "a.tmp"};
+                          "qmccs.dat.bad", "analytics/queue.jsonl", "a.tmp",         "notes.tmp42"};
     fs::create_directories(dataDir / "analytics");
     for (const char* n : stale)
         std::ofstream(dataDir / n) << "x";
     for (const char* n : kept)
         std::ofstream(dataDir / n) << "x";
     fs::create_directory(dataDir / "x.tmp1");  // a folder is never a temporary file
-    EXPECT_EQ(Files::RemoveStaleTemporaries(dataDir), std::size(stale));
+    // An earlier version's "<name>.tmp<digits>" goes only for a name the caller knows as its own.
+    auto own = [](const fs::path& relative) {
+        return relative == "qmccs.dat" || relative == "analytics/queue.jsonl" || relative == "x";
+    };
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dataDir, own), std::size(stale));
     for (const char* n : stale)
         EXPECT_FALSE(fs::exists(dataDir / n)) << n;
     for (const char* n : kept)
@@ -99,6 +103,8 @@ TEST_F(FilesTest, SetAsideNeverReplacesWhatHoldsTheName) {
         {"free name", [](const fs::path&) {}, "qmccs.dat.bad"},
         {"older damaged file", [](const fs::path& bad) { std::ofstream(bad) << "older"; }, "qmccs.dat.bad.1"},
         {"folder", [](const fs::path& bad) { fs::create_directory(bad); }, "qmccs.dat.bad.1"},
+        {"link to nowhere", [](const fs::path& bad) { fs::create_symlink(bad.string() + "-missing", bad); },
+         "qmccs.dat.bad.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +122,7 @@ TEST_F(FilesTest, SetAsideNeverReplacesWhatHoldsTheName) {
         if (fs::is_regular_file(bad) && *kept != bad) {
             EXPECT_EQ(*Files::ReadText(bad), "older");
         }
+        EXPECT_FALSE(fs::exists(bad.string() + "-missing")) << "nothing is written through a link";
     }
 }
 

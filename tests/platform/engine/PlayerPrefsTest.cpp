@@ -52,6 +52,46 @@ TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndReadableKeysAreKept) {
     EXPECT_EQ(*text, "s\tAlso\tfine\ni\tGood\t5\n");
 }
 
+// Whatever already holds "settings.txt.bad" (an earlier damaged copy, a link to a file outside) stays as it was:
+// the newly damaged file is kept under the next free name.
+TEST_F(PlayerPrefsTest, ADamagedFileIsKeptWithoutTouchingWhatHoldsTheKeptName) {
+    namespace fs = std::filesystem;
+    const fs::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside.txt");
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& bad, const fs::path& outside);
+    };
+    const Case cases[] = {
+        {"earlier damaged copy", [](const fs::path& bad, const fs::path&) { std::ofstream(bad) << "earlier"; }},
+        {"link to a file outside", [](const fs::path& bad, const fs::path& out) { fs::create_symlink(out, bad); }},
+        {"link to nowhere",
+         [](const fs::path& bad, const fs::path& out) { fs::create_symlink(out.string() + "-missing", bad); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        std::ofstream(outside) << "outside";
+        std::ofstream(dataDir / "settings.txt") << "i\tGood\t5\ngarbage line\n";
+        const fs::path bad = dataDir / "settings.txt.bad";
+        c.plant(bad, outside);
+        const fs::file_status planted = fs::symlink_status(bad);
+        PlayerPrefs::UseFile(dataDir / "settings.txt");
+        Debug::Capture capture;
+        EXPECT_EQ(PlayerPrefs::GetInt("Good"), 5);
+        EXPECT_TRUE(capture.Contains(LogType::Warning, "kept as settings.txt.bad.1")) << capture.Text();
+        EXPECT_EQ(*Files::ReadText(dataDir / "settings.txt.bad.1"), "i\tGood\t5\ngarbage line\n");
+        EXPECT_EQ(*Files::ReadText(dataDir / "settings.txt"), "i\tGood\t5\n");
+        EXPECT_EQ(fs::symlink_status(bad).type(), planted.type());
+        if (!fs::is_symlink(bad)) {
+            EXPECT_EQ(*Files::ReadText(bad), "earlier");
+        }
+        EXPECT_EQ(*Files::ReadText(outside), "outside");
+        EXPECT_FALSE(fs::exists(outside.string() + "-missing")) << "nothing is written through a link";
+    }
+    fs::remove(outside);
+}
+
 TEST_F(PlayerPrefsTest, ANamedPipeInPlaceOfTheFileIsSetAsideWithoutWaiting) {
     ASSERT_EQ(::mkfifo((dataDir / "settings.txt").c_str(), 0644), 0);
     Debug::Capture capture;

@@ -1,7 +1,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
 #include "VideoTest.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Files.h"
 
 namespace {
 
@@ -34,7 +40,7 @@ TEST_P(RecorderSizeTest, CameraAndToneMakeAPlayableH264AacFileWithTheIndexFirst)
     ASSERT_FALSE(failed) << *failed;
     ASSERT_TRUE(created);
     EXPECT_EQ(std::filesystem::path(*created), dataDir / "out.mp4");
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4.part"));
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"out.mp4"}) << "no temporary file is left";
     const Probe p = ProbeFile(*created);
     EXPECT_EQ(p.video, AV_CODEC_ID_H264);
     EXPECT_EQ(p.audio, AV_CODEC_ID_AAC);
@@ -137,8 +143,7 @@ TEST_F(RecorderTest, ADiskErrorFailsTheRecordingAndLeavesNoFile) {
     EXPECT_FALSE(failed->empty());
     EXPECT_EQ(recorder->state(), MP4Recorder::State::Failed);
     EXPECT_FALSE(recorder->CommitFrame(noise.data(), 640, 480, 640 * 4, 5.0));
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4.part"));
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{}) << "the partial file is removed";
 }
 
 TEST_F(RecorderTest, AnUnwritableFolderFailsWithTheReason) {
@@ -161,8 +166,107 @@ TEST_F(RecorderTest, AnAbandonedRecordingDeletesItsPartialFile) {
     recorder.reset();
     Frame();
     EXPECT_FALSE(created);
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "out.mp4.part"));
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{});
+}
+
+// Names planted where a recording might write (the ".part" name earlier versions used, the temporary folder's
+// names) never lead the video elsewhere: what they point at stays as it was, or is never made.
+TEST_F(RecorderTest, PlantedLinksNeverReceiveTheVideo) {
+    namespace fs = std::filesystem;
+    const fs::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "kept.txt") << "a person's file";
+    fs::create_symlink(outside / "kept.txt", dataDir / "out.mp4.part");
+    RecordSolid(10);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"out.mp4", "out.mp4.part"}));
+    EXPECT_EQ(ProbeFile(dataDir / "out.mp4").video, AV_CODEC_ID_H264);
+    EXPECT_EQ(*engine::Files::ReadText(outside / "kept.txt"), "a person's file");
+
+    // A recording given no path: links to nowhere under every name the temporary folder might offer.
+    const fs::path tmp = dataDir / "tmp";
+    fs::create_directories(tmp);
+    for (int n = 0; n < 200; ++n) {
+        const std::string stem = "quillmoor-video-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".mp4";
+        fs::create_symlink(outside / ("made-" + std::to_string(n)), tmp / stem);
+        fs::create_symlink(outside / ("made-part-" + std::to_string(n)), tmp / (stem + ".part"));
+    }
+    const char* previousTmp = std::getenv("TMPDIR");
+    const std::string keepTmp = previousTmp ? previousTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    RecorderSettings s = Settings(64, 48);
+    s.outputPath.clear();
+    created.reset();
+    auto recorder = MP4Recorder::Start(s, [&](const std::string& p) { created = p; });
+    previousTmp ? ::setenv("TMPDIR", keepTmp.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(fs::path(recorder->path()).parent_path(), tmp);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(recorder->path()))) << "the name is claimed at once";
+    std::vector<uint32_t> picture(64 * 48, 0xff00ff00u);
+    for (int f = 0; f < 10; ++f)
+        recorder->CommitFrame(picture.data(), 64, 48, 64 * 4, f / 30.0);
+    Finish(*recorder);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(ProbeFile(*created).video, AV_CODEC_ID_H264);
+    std::vector<std::string> outsideNames;
+    for (const auto& e : fs::directory_iterator(outside))
+        outsideNames.push_back(e.path().filename().string());
+    EXPECT_EQ(outsideNames, std::vector<std::string>{"kept.txt"});
+    fs::remove_all(outside);
+}
+
+// A recording given no path claims its name in the temporary folder; a failed one leaves nothing there.
+TEST_F(RecorderTest, AFailedRecordingWithoutAPathLeavesNothingInTheTemporaryFolder) {
+    RecorderSettings s = Settings(64, 48);
+    s.outputPath.clear();
+    auto recorder = MP4Recorder::Start(
+        s, [&](const std::string& p) { created = p; }, [&](const std::string& why) { failed = why; });
+    const std::filesystem::path claimed = recorder->path();
+    engine::Debug::Capture log;
+    Finish(*recorder);  // not one picture: the recording fails
+    EXPECT_FALSE(created);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "no picture was recorded"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(claimed)));
+    for (const auto& e : std::filesystem::directory_iterator(claimed.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(claimed.filename().string()), std::string::npos) << e.path();
+}
+
+// The recorder pump runs on the main thread every frame: while a recording finishes it looks and moves on, it
+// never waits for the encoder.
+TEST_F(RecorderTest, PollingAFinishingRecordingNeverWaits) {
+    auto recorder = MP4Recorder::Start(Settings(640, 480), [&](const std::string& p) { created = p; });
+    std::vector<uint32_t> noise(640 * 480);
+    uint32_t seed = 7;
+    for (int f = 0; f < 30; ++f) {
+        for (auto& px : noise)
+            px = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+        recorder->CommitFrame(noise.data(), 640, 480, 640 * 4, f / 30.0);
+    }
+    recorder->Dispose();
+    std::vector<double> polls;
+    while (recorder->state() == MP4Recorder::State::Finishing && polls.size() < 10000000) {
+        const auto start = std::chrono::steady_clock::now();
+        MP4Recorder::PollAll();
+        polls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ASSERT_GE(polls.size(), 3u) << "the recording finished before it could be polled";
+    std::nth_element(polls.begin(), polls.begin() + long(polls.size() / 2), polls.end());
+    EXPECT_LT(polls[polls.size() / 2], 0.5) << "median milliseconds per poll over " << polls.size() << " polls";
+    EXPECT_TRUE(created);
+}
+
+// The headless app runs frames faster than real time; there one poll after the end brings the outcome.
+TEST_F(RecorderTest, AHostThatRunsAheadGetsTheOutcomeInTheNextFrame) {
+    MP4Recorder::SetWaitForFinishing(true);
+    auto recorder = MP4Recorder::Start(Settings(160, 120), [&](const std::string& p) { created = p; });
+    std::vector<uint32_t> picture(160 * 120, 0xff3060c0u);
+    for (int f = 0; f < 30; ++f)
+        recorder->CommitFrame(picture.data(), 160, 120, 160 * 4, f / 30.0);
+    recorder->Dispose();
+    Frame();
+    MP4Recorder::SetWaitForFinishing(false);
+    EXPECT_EQ(recorder->state(), MP4Recorder::State::Completed);
+    EXPECT_TRUE(created);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // recorder settings for a file in the test's folder, and what libavformat says about a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -141,6 +142,15 @@ protected:
         }
         Finish(*recorder);
         return created.value_or("");
+    }
+
+    // The names in the test's folder, sorted.
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::optional<std::string> created, failed;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "screens/ScreenHistory.h"
 
@@ -46,6 +47,41 @@ TEST(ScreenHistoryTest, PopUntilStopsAtTheIdOrEmptiesTheStack) {
     h.Register(E::Screen_Options, EScreenHistory::Register, {});
     h.PopUntil(E::Screen_EULA);
     EXPECT_TRUE(h.IsEmpty());
+}
+
+TEST(ScreenHistoryTest, RemoveTakesTheTopmostEntryOfAnIdAndNeverLeavesAnIdTwiceInARow) {
+    struct Case {
+        std::vector<E> stack;  // bottom first
+        E removed;
+        std::vector<E> left;
+    };
+    const std::vector<Case> cases = {
+        {{E::Screen_EditComic, E::Popup_EditPanel}, E::Popup_EditPanel, {E::Screen_EditComic}},
+        {{E::Screen_EditComic, E::Popup_EditPanel, E::Screen_Animation},
+         E::Popup_EditPanel,
+         {E::Screen_EditComic, E::Screen_Animation}},
+        {{E::Screen_EditComic, E::Popup_EditPanel, E::Screen_EditComic}, E::Popup_EditPanel, {E::Screen_EditComic}},
+        {{E::Popup_Music, E::Screen_EditComic, E::Popup_Music}, E::Popup_Music, {E::Popup_Music, E::Screen_EditComic}},
+        {{E::Screen_MainMenu}, E::Popup_Quit, {E::Screen_MainMenu}},
+    };
+    for (const Case& c : cases) {
+        ScreenHistory h;
+        for (size_t i = 0; i < c.stack.size(); ++i)
+            h.Register(c.stack[i], EScreenHistory::Register, static_cast<int>(i));
+        h.Remove(c.removed);
+        std::vector<E> left;
+        for (const SScreenInfo& entry : h.HistoryList())
+            left.insert(left.begin(), entry.mScreenId);
+        EXPECT_EQ(left, c.left) << "removing " << static_cast<int>(c.removed) << " of " << c.stack.size();
+    }
+    // Of two entries that meet, the lower keeps its parameters.
+    ScreenHistory h;
+    h.Register(E::Screen_EditComic, EScreenHistory::Register, std::string("lower"));
+    h.Register(E::Popup_EditPanel, EScreenHistory::Register, {});
+    h.Register(E::Screen_EditComic, EScreenHistory::Register, std::string("upper"));
+    h.Remove(E::Popup_EditPanel);
+    ASSERT_EQ(h.Count(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(h.Back().mScreenParameters), "lower");
 }
 
 TEST(ScreenHistoryTest, HistoryListIsTopFirst) {

@@ -324,6 +324,36 @@ TEST_P(ScreenManagerTest, ManagerEventsFollowTheLifecycle) {
     EXPECT_EQ(events, (std::vector<std::string>{"made SCREEN_A", "show SCREEN_A", "hide SCREEN_A"}));
 }
 
+TEST_P(ScreenManagerTest, AClosedPopupLeavesTheHistoryAndAReplacedScreenKeepsItsEntry) {
+    ShowAndSettle(A);
+    ShowAndSettle(P);
+    ASSERT_EQ(manager->History().Count(), 2u);
+    ASSERT_TRUE(manager->Hide(P));
+    Settle();
+    auto history = manager->History().HistoryList();
+    ASSERT_EQ(history.size(), 1u) << "the popup closed by itself";
+    EXPECT_EQ(history[0].mScreenId, A);
+
+    // A screen shown after the closed popup goes back past it.
+    ShowAndSettle(B);
+    EXPECT_TRUE(manager->Back());
+    Settle();
+    EXPECT_TRUE(manager->HaveScreen(A));
+    EXPECT_FALSE(manager->HaveScreen(P));
+    history = manager->History().HistoryList();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].mScreenId, A);
+
+    // Back from a popup still returns to the screen under it, which keeps its entry.
+    ShowAndSettle(P);
+    EXPECT_TRUE(manager->Back());
+    Settle();
+    EXPECT_FALSE(manager->HaveScreen(P));
+    history = manager->History().HistoryList();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].mScreenId, A);
+}
+
 TEST_P(ScreenManagerTest, PopHistoryUntilDropsEntriesAbove) {
     ShowAndSettle(A);
     ShowAndSettle(B);
