@@ -9,6 +9,7 @@
 #include "platform/engine/ReferenceMap.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/FocusManager.h"
 
 namespace {
 constexpr int kRequestedFrameRate = 30;
@@ -173,7 +174,8 @@ void DeviceCamera::Update() {
     if (mCameraTexture)
         mCameraTexture->Update();
     StartCoroutine(TakePicture());
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space))
+    // Space presses the control that has the keyboard focus instead, when one has it.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !ui::FocusManager::HasFocus())
         ToggleChromaKey();
 }
 

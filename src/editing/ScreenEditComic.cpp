@@ -44,10 +44,12 @@ void ScreenEditComic::Awake() {
 void ScreenEditComic::ApplyScrollHint() {
     if (!FlagSet(engine::PlayerPrefs::GetInt(HAS_EDITED_COMIC, -1)) || !_comicData)
         return;
-    if (_comicData->layouts.size() > 1 && !_scrolledBefore) {
+    const int pages = static_cast<int>(_comicData->layouts.size());
+    if (pages > 1 && !_scrolledBefore) {
+        // On the last page there is nothing to swipe to: the hint waits for a page that has one after it.
         if (m_FTUE_Scroll)
-            m_FTUE_Scroll->SetActive(true);
-    } else if (_comicData->layouts.size() <= 1) {
+            m_FTUE_Scroll->SetActive(_currentComicPageIndex < pages - 1);
+    } else if (pages <= 1) {
         _scrolledBefore = true;
         if (m_FTUE_Scroll)
             m_FTUE_Scroll->SetActive(false);
@@ -117,6 +119,7 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
         JumpTo(jump);
         StartCoroutine(WaitUntilUpdate(jump));
     }
+    ApplyScrollHint();
     CheckComicReady();
 
     // First use: the getting-started story highlights its cover panel; any other comic shows the first-time
@@ -312,6 +315,7 @@ void ScreenEditComic::OnSwipeComic(SwipeDirection direction) {
         engine::PlayerPrefs::SetInt(HAS_SCROLLED, 1);
         FlipTo(position());
     }
+    ApplyScrollHint();
     SetPageCounter(pages);
 }
 

@@ -17,6 +17,7 @@ struct State {
     bool touchInUse = false;
     bool keyboardPresent = true;
     bool onScreenKeyboardRequested = false;
+    std::optional<Rect> textInputRect;
 };
 State& S() {
     static State s;
@@ -118,6 +119,12 @@ bool Input::onScreenKeyboardRequested() {
 bool Input::onScreenKeyboardWanted() {
     const State& s = S();
     return s.onScreenKeyboardRequested || s.touchInUse || !s.keyboardPresent;
+}
+std::optional<Rect> Input::textInputRect() {
+    return S().textInputRect;
+}
+void Input::SetTextInputRect(std::optional<Rect> rect) {
+    S().textInputRect = rect;
 }
 void Input::SetTouchInUse(bool value) {
     S().touchInUse = value;

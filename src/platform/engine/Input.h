@@ -1,8 +1,10 @@
 #pragma once
 // The input state of the current frame, fed by the host (window, headless or script) before each frame.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
@@ -31,9 +33,12 @@ enum class KeyCode {
     Space,
     Home,
     End,
+    F11,
     F12,
     LeftShift,
-    RightShift
+    RightShift,
+    LeftAlt,
+    RightAlt
 };
 
 class Input {
@@ -68,6 +73,10 @@ public:
     static bool keyboardPresent();
     static bool onScreenKeyboardRequested();
     static bool onScreenKeyboardWanted();
+    // Where text is being typed, in screen pixels (origin bottom-left): the field being edited reports it, and the
+    // host places the input method's candidate window there. Empty while nothing is typed into.
+    static std::optional<Rect> textInputRect();
+    static void SetTextInputRect(std::optional<Rect> rect);
 
     // Host side: the state for the next frame.
     struct Frame {

@@ -1,6 +1,7 @@
 #include "platform/window/InputPump.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace window {
 
@@ -33,6 +34,13 @@ engine::Vector2 InputPump::ToScreen(float x, float y) const {
     return {x * sx, mScreen.y - y * sy};
 }
 
+SDL_Rect InputPump::ToWindow(const engine::Rect& r) const {
+    const float sx = mScreen.x > 0 ? mWindow.x / mScreen.x : 1.0f;
+    const float sy = mScreen.y > 0 ? mWindow.y / mScreen.y : 1.0f;
+    return {static_cast<int>(std::lround(r.x * sx)), static_cast<int>(std::lround((mScreen.y - r.yMax()) * sy)),
+            static_cast<int>(std::lround(r.width * sx)), static_cast<int>(std::lround(r.height * sy))};
+}
+
 engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
     using engine::KeyCode;
     switch (key) {
@@ -62,12 +70,18 @@ engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
             return KeyCode::Home;
         case SDLK_END:
             return KeyCode::End;
+        case SDLK_F11:
+            return KeyCode::F11;
         case SDLK_F12:
             return KeyCode::F12;
         case SDLK_LSHIFT:
             return KeyCode::LeftShift;
         case SDLK_RSHIFT:
             return KeyCode::RightShift;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }

@@ -24,6 +24,9 @@ public:
     bool Handle(const SDL_Event& event);
     // The input of the frame about to run (and starts collecting the next one).
     engine::Input::Frame TakeFrame();
+    // A rect in screen pixels (origin bottom-left) in the window's coordinates (origin top-left), as SDL places
+    // the input method's candidate window.
+    SDL_Rect ToWindow(const engine::Rect& screenPixels) const;
 
     // Whether a real finger touched the screen, and whether a key of a physical keyboard was pressed, so far.
     bool fingerSeen() const { return mFingerSeen; }

@@ -239,3 +239,26 @@ TEST(InputDevicesTest, AKeyboardIsADeviceWithLetterKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputPumpKeys, FullScreenKeysAndTheCandidateWindowsPlace) {
+    InputPump pump;
+    // A high-density window: 2 screen pixels per window point.
+    pump.SetSizes({1600, 1200}, {800, 600});
+    const struct {
+        SDL_Keycode key;
+        KeyCode code;
+    } keys[] = {{SDLK_F11, KeyCode::F11}, {SDLK_LALT, KeyCode::LeftAlt}, {SDLK_RALT, KeyCode::RightAlt}};
+    for (const auto& k : keys)
+        EXPECT_EQ(InputPump::MapKey(k.key), k.code) << SDL_GetKeyName(k.key);
+
+    // A field 400 x 100 pixels whose top is 200 pixels below the top of the screen.
+    const SDL_Rect r = pump.ToWindow({100, 900, 400, 100});
+    EXPECT_EQ(r.x, 50);
+    EXPECT_EQ(r.y, 100);
+    EXPECT_EQ(r.w, 200);
+    EXPECT_EQ(r.h, 50);
+}
+
+}  // namespace
