@@ -136,6 +136,8 @@ GameObject* FindActiveNamed(engine::Transform* t, const std::string& name) {
 }
 
 constexpr double kDefaultScreenWait = 10.0;
+// How close two centres must lie, in pixels, for "expect centred".
+constexpr float kCentredWithin = 2.0f;
 // How far each finger of a pinch starts from its point, in pixels: fingertips put down side by side.
 constexpr float kPinchRadius = 30.0f;
 
@@ -151,9 +153,9 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait",    "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",     "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
-                                  "minimise"};
+    static const char* known[] = {"wait",     "tap",  "press",  "drag",       "pinch", "wheel",
+                                  "key",      "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
+                                  "minimise", "drop"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -410,6 +412,21 @@ bool ScriptRunner::StartStep(const Step& step) {
             mPendingFrames.push_back(after);
             return true;
         }
+        if (kind == "drop") {
+            if (!need(3))
+                return false;
+            auto p = PointOf(w[1]);
+            if (!p)
+                return false;
+            Input::Frame f;
+            f.mousePosition = *p;
+            f.dropPosition = *p;
+            for (size_t i = 2; i < w.size(); ++i)
+                f.droppedFiles.push_back(std::filesystem::absolute(w[i]).string());
+            mPendingFrames.push_back(f);
+            mPendingFrames.push_back(Input::Frame{});
+            return true;
+        }
         if (kind == "key") {
             if (!need(2))
                 return false;
@@ -486,7 +503,18 @@ bool ScriptRunner::StartStep(const Step& step) {
                     return Fail("'" + w[2] + "' shows no text");
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
-            return Fail("expect what? (active, inactive, missing, text, focus, order, screen)");
+            if (what == "centred") {
+                if (!need(4))
+                    return false;
+                auto a = PointOf(w[2]);
+                auto b = a ? PointOf(w[3]) : std::nullopt;
+                if (!b)
+                    return false;
+                return (*a - *b).magnitude() <= kCentredWithin
+                           ? true
+                           : Fail("the centres lie " + std::to_string(int((*a - *b).magnitude())) + " pixels apart");
+            }
+            return Fail("expect what? (active, inactive, missing, text, focus, order, screen, centred)");
         }
         if (kind == "on-screen-keyboard") {
             if (!need(2))

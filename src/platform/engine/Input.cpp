@@ -77,6 +77,12 @@ const std::string& Input::inputString() {
 const std::string& Input::compositionString() {
     return S().frame.composition;
 }
+const std::vector<std::string>& Input::droppedFiles() {
+    return S().frame.droppedFiles;
+}
+Vector2 Input::dropPosition() {
+    return S().frame.dropPosition;
+}
 Vector2 Input::screenSize() {
     return S().screen;
 }

@@ -60,6 +60,9 @@ public:
     // Text typed this frame (UTF-8), and the text being composed by an input method.
     static const std::string& inputString();
     static const std::string& compositionString();
+    // Files dropped on the window this frame (absolute paths, in the order given), and where they were dropped.
+    static const std::vector<std::string>& droppedFiles();
+    static Vector2 dropPosition();
     static Vector2 screenSize();
     // Pixels per inch of the screen the app is shown on (96 until a host knows better).
     static float screenDpi();
@@ -87,6 +90,8 @@ public:
         std::vector<KeyCode> keysUp;
         std::string text;
         std::string composition;
+        std::vector<std::string> droppedFiles;
+        Vector2 dropPosition;
     };
     static void SetFrame(Frame frame);
     static void SetScreenSize(Vector2 size);

@@ -115,6 +115,16 @@ void InputPump::UpdateMirror(bool ctrl) {
     }
 }
 
+engine::Vector2 InputPump::PointerNow(uint32_t windowId) const {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    if (!window)
+        return mMouse;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    return ToScreen(float(gx - wx), float(gy - wy));
+}
+
 bool InputPump::Handle(const SDL_Event& e) {
     const bool ctrl = mCtrl || (SDL_GetModState() & KMOD_CTRL) != 0;
     switch (e.type) {
@@ -202,6 +212,24 @@ bool InputPump::Handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_DROPBEGIN:
+            mDropping = true;
+            mDropGroup.clear();
+            return true;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            if (e.type == SDL_DROPFILE && e.drop.file)
+                mDropGroup.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+            mDropPoint = PointerNow(e.drop.windowID);
+            if (mDropping)
+                return true;
+            [[fallthrough]];
+        case SDL_DROPCOMPLETE:
+            mDropping = false;
+            mDropped.insert(mDropped.end(), mDropGroup.begin(), mDropGroup.end());
+            mDropGroup.clear();
+            return true;
         case SDL_TEXTINPUT:
             mText += e.text.text;
             mComposition.clear();
@@ -242,6 +270,9 @@ engine::Input::Frame InputPump::TakeFrame() {
     f.keysHeld.assign(mHeld.begin(), mHeld.end());
     f.text = std::move(mText);
     f.composition = mComposition;
+    f.droppedFiles = std::move(mDropped);
+    f.dropPosition = mDropPoint;
+    mDropped.clear();
     mDown.clear();
     mUp.clear();
     mText.clear();

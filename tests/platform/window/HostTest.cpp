@@ -212,6 +212,27 @@ TEST_F(HostTest, WindowHostOpensARealWindow) {
     EXPECT_TRUE(host.RunFrame());
     EXPECT_TRUE(engine::Input::touchInUse());
     EXPECT_TRUE(engine::Input::onScreenKeyboardWanted());
+    // Files dropped on the window arrive in one frame, where the pointer let them go.
+    SDL_WarpMouseInWindow(w, 100, 50);
+    EXPECT_TRUE(host.RunFrame());
+    const std::pair<Uint32, const char*> drops[] = {{SDL_DROPBEGIN, nullptr},
+                                                    {SDL_DROPFILE, "/home/kid/Pictures/a.jpg"},
+                                                    {SDL_DROPFILE, "/home/kid/Pictures/b.png"},
+                                                    {SDL_DROPCOMPLETE, nullptr}};
+    for (const auto& [type, file] : drops) {
+        SDL_Event drop{};
+        drop.type = type;
+        drop.drop.windowID = SDL_GetWindowID(w);
+        drop.drop.file = file ? SDL_strdup(file) : nullptr;
+        SDL_PushEvent(&drop);
+    }
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_EQ(engine::Input::droppedFiles(),
+              (std::vector<std::string>{"/home/kid/Pictures/a.jpg", "/home/kid/Pictures/b.png"}));
+    EXPECT_NEAR(engine::Input::dropPosition().x, 100, 1);
+    EXPECT_NEAR(engine::Input::dropPosition().y, 480 - 50, 1);
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_TRUE(engine::Input::droppedFiles().empty());
     EXPECT_EQ(host.Run(2), 0);
 }
 
