@@ -173,6 +173,7 @@ void ComicManager::Awake() {
         return;
     LoadList();
     engine::Debug::Log("Comic list: " + ListPath().string());
+    mRecovery = std::make_shared<ComicRecovery>(DataFolder() / ComicRecovery::FILE_NAME);
     if (const size_t gone = ComicTrash(DataFolder(), false).RemoveExpired(engine::DeviceClock::LocalNowSeconds()))
         engine::Debug::Log(std::to_string(gone) + " comic(s) left the restore bin after " +
                            std::to_string(ComicTrash::KEEP_DAYS) + " days");
@@ -180,6 +181,10 @@ void ComicManager::Awake() {
 
 void ComicManager::OnDestroy() {
     StopSnapshot();
+    // The changes of the last moments are kept too when the app ends without the comic being saved.
+    if (mRecovery && mRecovery->Changed())
+        WriteRecovery();
+    mRecovery.reset();
     MonoSingleton<ComicManager>::OnDestroy();
 }
 
@@ -705,6 +710,10 @@ void ComicManager::LoadComic(int id) {
                                   std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
         comic->coverData->id = id;
     }
+    Open(comic, std::make_shared<ComicFileData>(*comic->coverData));
+}
+
+void ComicManager::Open(const std::shared_ptr<ComicData>& comic, std::shared_ptr<ComicFileData> savedCover) {
     Sanitize(*comic);
     SetUnknownPagesAside(*comic);
     const bool cut = ComicLimits::CutToLimits(*comic, RecordsShown(*comic, ComicLimits::MAX_PAGES));
@@ -733,7 +742,7 @@ void ComicManager::LoadComic(int id) {
         if (entry && entry->id == comic->coverData->id)
             entry = comic->coverData;
     }
-    mSavedCover = std::make_shared<ComicFileData>(*comic->coverData);
+    mSavedCover = std::move(savedCover);
     comic->layoutThumbnails.assign(comic->layouts.size(), std::nullopt);
     comic->layoutThumbnailsShape.OnChange();
     if (cut)
@@ -883,6 +892,7 @@ ESaveResult ComicManager::SaveComic() {
     if (mCutFingerprint && *mCutFingerprint == ContentFingerprint()) {
         engine::Debug::Log("Comic " + std::to_string(id) +
                            " was cut to the app's limits when it was read and is unchanged: its file is kept as it is");
+        ForgetRecovery();
         return ESaveResult::Unchanged;
     }
     // The comic file first: the list (with its cover picture) never shows what the comic file does not hold.
@@ -892,10 +902,82 @@ ESaveResult ComicManager::SaveComic() {
     }
     mCutFingerprint.reset();
     mSavedCover = std::make_shared<ComicFileData>(*mCurrentComic->coverData);
+    // The comic's file holds it now: it needs no keeping for recovery.
+    ForgetRecovery();
     return SaveList() ? ESaveResult::Saved : ESaveResult::ListNotWritten;
 }
 
-void ComicManager::MarkEdited() {}
+void ComicManager::MarkEdited(const ComicPanelData* photo) {
+    if (mCurrentComic && mRecovery)
+        mRecovery->MarkChanged(engine::Time::time(), photo);
+}
+
+void ComicManager::Update() {
+    if (!mRecovery)
+        return;
+    if (mCurrentComic && mRecovery->Due(engine::Time::time()))
+        WriteRecovery();
+    if (auto failure = mRecovery->TakeFailure())
+        engine::Debug::LogWarning("The comic could not be kept for recovery: " + *failure);
+}
+
+void ComicManager::WriteRecovery() {
+    if (mCurrentComic && mRecovery)
+        mRecovery->Write(mRecovery->Take(*mCurrentComic, RecordsShown(*mCurrentComic, mCurrentComic->keptAside.page)));
+}
+
+void ComicManager::KeepForRecovery() {
+    if (!mCurrentComic || !mRecovery)
+        return;
+    WriteRecovery();
+    mRecovery->WaitUntilWritten();
+    if (auto failure = mRecovery->TakeFailure())
+        engine::Debug::LogWarning("The comic could not be kept for recovery: " + *failure);
+}
+
+void ComicManager::WaitForRecovery() {
+    if (mRecovery)
+        mRecovery->WaitUntilWritten();
+}
+
+void ComicManager::ForgetRecovery() {
+    if (mRecovery)
+        mRecovery->Discard();
+}
+
+std::shared_ptr<ComicData> ComicManager::RecoveredComic() const {
+    if (!mRecovery)
+        return nullptr;
+    try {
+        return mRecovery->Read();
+    } catch (const std::exception& e) {
+        const auto kept = engine::Files::SetAside(mRecovery->file());
+        engine::Debug::LogWarning("The recovery file cannot be read" +
+                                  (kept ? " and is kept as " + kept->filename().string() : std::string()) + ": " +
+                                  e.what());
+        return nullptr;
+    }
+}
+
+bool ComicManager::OpenRecovered() {
+    std::shared_ptr<ComicData> comic = RecoveredComic();
+    if (!comic)
+        return false;
+    ClearComic();
+    // The comic keeps its id; the list names it again if it had lost it.
+    const int id = comic->coverData->id;
+    std::shared_ptr<ComicFileData> listed = GetIndex(id);
+    if (!listed) {
+        mList.shape.OnAdd(mList.entries.size());
+        mList.entries.push_back(comic->coverData);
+        SaveList();
+    }
+    comic->coverData->fileName = DataFolder().string() + "/comic_" + std::to_string(id) + ".data";
+    Open(comic, listed ? std::make_shared<ComicFileData>(*listed) : nullptr);
+    autoSave = false;
+    engine::Debug::Log("Comic " + std::to_string(id) + " is open again as it was kept for recovery");
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Thumbnails
@@ -1029,8 +1111,12 @@ engine::Task<> ComicManager::TakeSnapshots() {
             co_return;
         }
         std::vector<uint8_t> png = FinishSnapshot();
-        if (i == 0)
+        if (i == 0) {
             mCurrentComic->coverData->image = png;
+            // A comic kept for recovery is offered back with the cover it has now.
+            if (mRecovery && mRecovery->Kept())
+                mRecovery->MarkChanged(engine::Time::time());
+        }
         if (static_cast<size_t>(i) < mCurrentComic->layoutThumbnails.size())
             mCurrentComic->layoutThumbnails[static_cast<size_t>(i)] = std::move(png);
 

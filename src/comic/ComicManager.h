@@ -24,6 +24,7 @@
 #include "comic/ComicFileList.h"
 #include "comic/ComicLayoutMap.h"
 #include "comic/ComicPageRecords.h"
+#include "comic/ComicRecovery.h"
 #include "comic/ComicTrash.h"
 #include "comic/EComicLayouts.h"
 #include "comic/EPanelSound.h"
@@ -121,8 +122,21 @@ public:
     // Pixels the photos of the loaded comic may decode to (within ComicLimits::MAX_PIXELS).
     int64_t photoPixels() const { return mPhotoPixels; }
 
-    // Told by the editors after every change the child makes to the current comic.
-    void MarkEdited();
+    // Told by the editors after every change the child makes to the current comic (with the panel record whose
+    // photo changed, if one did): the recovery file follows.
+    void MarkEdited(const ComicPanelData* photo = nullptr);
+    // Writes the recovery file now and waits for it (a save failed: the file must hold the comic).
+    void KeepForRecovery();
+    // Removes the recovery file: the comic was let go at the save question.
+    void ForgetRecovery();
+    // The comic the recovery file holds (left by a run that ended while a comic was being edited); none when there
+    // is none or it cannot be read (it is then set aside).
+    std::shared_ptr<ComicData> RecoveredComic() const;
+    // Makes the recovered comic the current one, as it was kept, with its view built; its save is still asked for.
+    bool OpenRecovered();
+    // Waits until the recovery file holds what was last handed to its worker (tools and tests).
+    void WaitForRecovery();
+    bool recoveryOffered = false;  // the recovered comic has been offered back in this run
 
     void SnapShotPage(int index);
     bool snapshotRunning() const { return mSnapshotRunning; }
@@ -153,10 +167,15 @@ public:
     bool IdInUse(int id) const;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
+    // Builds the comic's view from a document just read and makes it the current comic; `savedCover` is the list
+    // entry as the list file holds it.
+    void Open(const std::shared_ptr<ComicData>& comic, std::shared_ptr<ComicFileData> savedCover);
+    void WriteRecovery();
     void ApplyColors(ComicData& comic) const;
     // The pages of a layout entry `index`: first record s(index).
     size_t FirstRecord(size_t pageIndex) const;
@@ -194,4 +213,5 @@ private:
     uint64_t mSnapshotRequest = 0;  // counts SnapShotPage calls, so a replaced queue is not popped
     engine::Coroutine mSnapshotTask;
     bool mSnapshotRunning = false;
+    std::shared_ptr<ComicRecovery> mRecovery;  // made on waking: a copy of the template has none
 };

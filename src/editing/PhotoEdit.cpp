@@ -44,6 +44,7 @@ void PhotoEdit::Replace(ComicPanel& panel, std::vector<uint8_t> png, Camera came
     if (camera.rotation == 0)
         camera.rotation = before.rotation;
     SetCamera(*comic, camera);
+    ComicManager::Instance()->MarkEdited(&record);
     ComicHistory::Current().Add(std::make_unique<PhotoEdit>(panel.data, std::move(old), before));
 }
 
@@ -69,5 +70,7 @@ void PhotoEdit::Swap() {
         SetCamera(*comic, mCamera);
         mCamera = now;
     }
+    if (ComicManager::IsInstantiated())
+        ComicManager::Instance()->MarkEdited(&record);
     EditViews::ShowPhoto(&record);
 }

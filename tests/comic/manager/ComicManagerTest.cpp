@@ -135,22 +135,6 @@ protected:
         record->soundEffect = static_cast<EPanelSound>(1 + tag % 3);
         return record;
     }
-    // The pages and panel records of a comic as bytes, for comparing what two files hold of them.
-    static std::vector<uint8_t> PagesAndRecords(const ComicData& comic) {
-        ComicData only;
-        only.layouts = comic.layouts;
-        only.layoutsShape = comic.layoutsShape;
-        only.panelList = comic.panelList;
-        only.panelListShape = comic.panelListShape;
-        return ComicSerializer::Encode(only);
-    }
-    // A fresh manager, as at the next start of the app.
-    void Restart() {
-        engine::Object::DestroyImmediate(manager->gameObject());
-        Frame();
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-        manager = ComicManager::Instance();
-    }
 };
 
 TEST_F(ComicManagerTest, FirstStartWritesAnEmptyList) {
