@@ -24,6 +24,7 @@
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
 //                                  of game time (default 10)
 //     screenshot FILE.png
+//     note TEXT...                 prints "note: TEXT at T s" (T the game time) at once, for whoever watches the run
 //     quit                         ends the run through the app's own quit path
 //
 // Blank lines and lines starting with # are skipped. Paths start at a root object ("Canvas/PNL_Main/BTN_Play");
