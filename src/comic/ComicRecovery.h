@@ -23,8 +23,8 @@ class ComicRecovery {
 public:
     static constexpr const char* FILE_NAME = "recovery.data";
     static constexpr float QUIET = 0.5f;
-    // Leaves the worker room to finish within two seconds of the change.
-    static constexpr float MAX_WAIT = 1.5f;
+    // Leaves the worker a second to finish within two seconds of the change.
+    static constexpr float MAX_WAIT = 1.0f;
 
     // What the worker writes: the comic as its file would hold it (thumbnails left out: they are taken again),
     // with each panel record's photo apart, shared with the cache.

@@ -38,8 +38,8 @@ TEST(ComicRecoveryTimes, AChangeIsKeptAfterAPauseAndNeverWaitsLongerThanAMoment)
         {"nothing changed", {}, 10, false},
         {"still going", {1.0f}, 1.2f, false},
         {"a pause after it", {1.0f}, 1.0f + ComicRecovery::QUIET, true},
-        {"changes on and on: the first has waited long enough", {1.0f, 1.4f, 1.8f, 2.2f}, 2.5f, true},
-        {"changes on and on, not yet", {1.0f, 1.4f, 1.8f}, 2.0f, false},
+        {"changes on and on: the first has waited long enough", {1.0f, 1.3f, 1.6f, 1.9f}, 2.0f, true},
+        {"changes on and on, not yet", {1.0f, 1.3f, 1.6f}, 1.8f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,7 +48,7 @@ TEST(ComicRecoveryTimes, AChangeIsKeptAfterAPauseAndNeverWaitsLongerThanAMoment)
             recovery.MarkChanged(t);
         EXPECT_EQ(recovery.Due(c.now), c.due);
     }
-    static_assert(ComicRecovery::MAX_WAIT + 0.5f <= 2.0f, "a change is on disk within two seconds");
+    static_assert(ComicRecovery::MAX_WAIT + 1.0f <= 2.0f, "a second for the worker within two seconds");
 }
 
 TEST_F(ComicRecoveryTest, EveryChangeReachesTheFileWhileTheComicFileStaysAsItWas) {
