@@ -274,8 +274,8 @@ void ScreenTakePicture::OnCameraActivate() {
     const int cameraHeight = still->height();
     if (_comicPanel && _comicPanel->data) {
         // The old photo is kept by the undo history (which wipes it when it lets it go).
-        _comicPanel->hasPhoto = true;
         PhotoEdit::Replace(*_comicPanel, still->EncodeToPNG(), {cameraWidth, cameraHeight, m_deviceCamera->rotation()});
+        _comicPanel->hasPhoto = true;
         _comicPanel->SetImage(m_deviceCamera->gameObject());
     }
     if (auto* fitter = m_deviceCamera->GetComponent<ui::AspectRatioFitter>())

@@ -935,6 +935,11 @@ void ComicManager::KeepForRecovery() {
         engine::Debug::LogWarning("The comic could not be kept for recovery: " + *failure);
 }
 
+void ComicManager::PrepareRecovery() {
+    if (mCurrentComic && mRecovery)
+        mRecovery->Prepare(*mCurrentComic);
+}
+
 void ComicManager::WaitForRecovery() {
     if (mRecovery)
         mRecovery->WaitUntilWritten();

@@ -127,6 +127,8 @@ public:
     void MarkEdited(const ComicPanelData* photo = nullptr);
     // Writes the recovery file now and waits for it (a save failed: the file must hold the comic).
     void KeepForRecovery();
+    // Gets the recovery file's copies of the current comic's photos ready (the editor is opening).
+    void PrepareRecovery();
     // Removes the recovery file: the comic was let go at the save question.
     void ForgetRecovery();
     // The comic the recovery file holds (left by a run that ended while a comic was being edited); none when there

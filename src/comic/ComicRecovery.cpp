@@ -139,6 +139,15 @@ ComicRecovery::Snapshot ComicRecovery::Take(const ComicData& comic, size_t keptR
     return snapshot;
 }
 
+void ComicRecovery::Prepare(const ComicData& comic) {
+    for (const auto& record : comic.panelList) {
+        if (record && record->HasPhoto())
+            Share(record.get(), *record->pixels);
+    }
+    for (const auto& [record, bytes] : comic.keptAside.photos)
+        Share(&bytes, bytes);
+}
+
 void ComicRecovery::Write(Snapshot snapshot) {
     mKept = true;
     {

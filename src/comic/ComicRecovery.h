@@ -52,6 +52,9 @@ public:
     bool Kept() const { return mKept; }
     // The snapshot of `comic` (whose kept-aside pages stand before record `keptRecordIndex`), its photos shared.
     Snapshot Take(const ComicData& comic, size_t keptRecordIndex);
+    // Copies the comic's photos into the cache ahead of the first snapshot, so that no snapshot copies more than the
+    // photos taken since (the editor opening, where a moment of work goes unnoticed).
+    void Prepare(const ComicData& comic);
     // Hands the snapshot to the worker, in place of one it has not started on.
     void Write(Snapshot snapshot);
     // Waits until the worker has written what it was handed (tools, tests and the end of the app).

@@ -2,9 +2,14 @@
 
 #include <string.h>
 
+#include <deque>
+
 #include "comic/ComicManager.h"
 #include "editing/ComicHistory.h"
 #include "editing/EditViews.h"
+#include "editing/ScreenEditPanel.h"
+#include "platform/graphics/Material.h"
+#include "platform/ui/RawImage.h"
 #include "presentation/ComicPanel.h"
 
 namespace {
@@ -15,6 +20,22 @@ ComicData* CurrentComic() {
 
 PhotoEdit::Camera CameraOf(const ComicData& comic) {
     return {comic.cameraX, comic.cameraY, comic.rotationData};
+}
+
+// The steps that keep a picture, the latest last.
+std::deque<PhotoEdit*>& Keepers() {
+    static std::deque<PhotoEdit*> keepers;
+    return keepers;
+}
+
+// Where kept pictures wait, out of sight and out of every comic view.
+engine::Transform* KeptPictures() {
+    static engine::Ref<engine::GameObject> holder;
+    if (!holder) {
+        holder = engine::GameObject::Create("PNL_KeptPictures");
+        holder->SetActive(false);
+    }
+    return holder->transform();
 }
 
 void SetCamera(ComicData& comic, const PhotoEdit::Camera& camera) {
@@ -45,15 +66,47 @@ void PhotoEdit::Replace(ComicPanel& panel, std::vector<uint8_t> png, Camera came
         camera.rotation = before.rotation;
     SetCamera(*comic, camera);
     ComicManager::Instance()->MarkEdited(&record);
-    ComicHistory::Current().Add(std::make_unique<PhotoEdit>(panel.data, std::move(old), before));
+    auto step = std::make_unique<PhotoEdit>(panel.data, std::move(old), before);
+    step->Keep(panel.TakePicture());
+    ComicHistory::Current().Add(std::move(step));
 }
 
 PhotoEdit::PhotoEdit(std::shared_ptr<ComicPanelData> panel, std::shared_ptr<std::vector<uint8_t>> other, Camera camera)
     : ComicEdit(std::move(panel)), mOther(std::move(other)), mCamera(camera) {}
 
 PhotoEdit::~PhotoEdit() {
+    LetPictureGo();
     if (mOther)
         explicit_bzero(mOther->data(), mOther->size());
+}
+
+void PhotoEdit::Keep(engine::GameObject* picture) {
+    LetPictureGo();
+    if (!picture)
+        return;
+    picture->transform()->SetParent(KeptPictures(), false);
+    mPicture = picture;
+    std::deque<PhotoEdit*>& keepers = Keepers();
+    keepers.push_back(this);
+    while (keepers.size() > KEPT_PICTURES) {
+        PhotoEdit* oldest = keepers.front();
+        oldest->LetPictureGo();
+    }
+}
+
+void PhotoEdit::LetPictureGo() {
+    std::erase(Keepers(), this);
+    engine::GameObject* picture = mPicture.get();
+    mPicture = nullptr;
+    if (!picture)
+        return;
+    if (auto* raw = picture->GetComponent<ui::RawImage>()) {
+        if (graphics::Texture* texture = raw->texture())
+            engine::Object::Destroy(texture);
+        if (graphics::Material* material = raw->material())
+            engine::Object::Destroy(material);
+    }
+    engine::Object::Destroy(picture);
 }
 
 void PhotoEdit::Swap() {
@@ -72,5 +125,22 @@ void PhotoEdit::Swap() {
     }
     if (ComicManager::IsInstantiated())
         ComicManager::Instance()->MarkEdited(&record);
+    ComicPanel* view = EditViews::ViewOf(&record);
+    engine::GameObject* kept = mPicture.get();
+    if (view && (kept || !record.HasPhoto())) {
+        // The picture shown and the one kept change places: nothing is decoded or drawn through the filter again.
+        mPicture = nullptr;
+        std::erase(Keepers(), this);
+        engine::GameObject* shown = view->TakePicture();
+        if (kept) {
+            view->hasPhoto = true;
+            view->SetImage(kept);
+        }
+        Keep(shown);
+        if (ScreenEditPanel* editor = EditViews::EditorOn(&record))
+            editor->ShowPhoto();
+        return;
+    }
+    LetPictureGo();
     EditViews::ShowPhoto(&record);
 }

@@ -1,12 +1,16 @@
 #pragma once
 // A panel's photo taken or taken again. The photo that is not in the panel record (the old one while the change
 // is done, the new one while it is undone) is kept here, once: its bytes move between the record and the step,
-// and are wiped when the step is let go. The camera's values the comic keeps with its last photo go along.
+// and are wiped when the step is let go. The camera's values the comic keeps with its last photo go along. The
+// latest steps also keep the picture that is not shown, decoded and drawn as it was, so that taking a photo back
+// shows at once; older ones decode the photo again.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "editing/ComicEdit.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 
 class ComicPanel;
 
@@ -23,8 +27,13 @@ public:
     // The panel's view is the caller's to show (the camera hands it its picture).
     static void Replace(ComicPanel& panel, std::vector<uint8_t> png, Camera camera);
 
+    // How many steps keep a picture decoded.
+    static constexpr size_t KEPT_PICTURES = 2;
+
     PhotoEdit(std::shared_ptr<ComicPanelData> panel, std::shared_ptr<std::vector<uint8_t>> other, Camera camera);
     ~PhotoEdit() override;
+    PhotoEdit(const PhotoEdit&) = delete;
+    PhotoEdit& operator=(const PhotoEdit&) = delete;
 
     void Undo() override { Swap(); }
     void Redo() override { Swap(); }
@@ -34,7 +43,11 @@ public:
 
 private:
     void Swap();
+    // Keeps the picture object (out of sight) for when the photo comes back; the oldest kept one goes.
+    void Keep(engine::GameObject* picture);
+    void LetPictureGo();
 
     std::shared_ptr<std::vector<uint8_t>> mOther;  // none: no photo
     Camera mCamera;
+    engine::Ref<engine::GameObject> mPicture;  // the other photo as a picture, while it is kept
 };

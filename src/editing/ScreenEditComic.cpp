@@ -87,6 +87,7 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
 
     ComicManager* manager = Manager();
     _comicData = manager->currentComicPtr();
+    manager->PrepareRecovery();
     ApplyScrollHint();
 
     engine::GameObject* comicObject = manager->comicObject.get();

@@ -188,6 +188,18 @@ void ComicPanel::ShowElements() {
     }
 }
 
+engine::GameObject* ComicPanel::TakePicture() {
+    engine::GameObject* picture = mDeviceCamera.get();
+    mDeviceCamera = nullptr;
+    hasPhoto = false;
+    if (ui::Image* icon = placeholder ? placeholder.get() : FindIcon()) {
+        icon->SetColor(engine::Color::white());
+        PlaceFilterOverlay(icon->transform()->parent(), nullptr, PanelFilter{});
+    }
+    mFilterDirty = true;
+    return picture;
+}
+
 void ComicPanel::ShowPhoto() {
     ui::Image* icon = placeholder ? placeholder.get() : FindIcon();
     if (!icon || !data)

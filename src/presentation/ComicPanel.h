@@ -75,6 +75,9 @@ public:
     void ShowElements();
     // Shows the record's photo again (or the empty panel's look when it has none), in place of the one shown.
     void ShowPhoto();
+    // Hands over the picture object shown (nullptr when there is none), which the panel then no longer owns, and
+    // shows the empty panel's look; SetImage puts one back.
+    engine::GameObject* TakePicture();
     // A sticker or bubble of the record's kind under `parent` (the picture area, or the panel editor's layer);
     // nullptr (with a warning) for one this app cannot show.
     engine::GameObject* AddSticker(engine::Transform* parent, const StickerData& record);
