@@ -589,12 +589,8 @@ std::optional<ComicPageRecords> ComicManager::TakePage(size_t index) {
         book->GetPages();
     if (book && index < book->comicBookPages.size() && book->comicBookPages[index]) {
         ComicPage* view = book->comicBookPages[index].get();
-        for (auto& panel : view->panelList) {
-            if (panel)
-                panel->data = nullptr;
-        }
         view->transform()->SetParent(nullptr, false);
-        engine::Object::Destroy(view->gameObject());
+        page->view = view->gameObject();
         book->GetPages();
     }
     return page;
@@ -629,16 +625,27 @@ void ComicManager::InsertPage(size_t index, ComicPageRecords page) {
     engine::Transform* before = nullptr;
     if (book && index < book->comicBookPages.size() && book->comicBookPages[index])
         before = book->comicBookPages[index]->transform();
-    PhotoPrefetch::Decode(page.records);
-    engine::GameObject* view = AddPageView(page.layout);
+    // The page's own view goes back as it was; a page without one gets a view built and filled.
+    engine::GameObject* view = page.view.get();
+    page.view = nullptr;
+    if (view && comicObject) {
+        view->transform()->SetParent(comicObject->transform(), false);
+        if (auto* pageView = view->GetComponent<ComicPage>())
+            ColourNarrations(pageView);
+    } else {
+        if (view)
+            engine::Object::Destroy(view);
+        PhotoPrefetch::Decode(page.records);
+        view = AddPageView(page.layout);
+        size_t record = s;
+        if (auto* pageView = view ? view->GetComponent<ComicPage>() : nullptr)
+            FillPage(pageView, page.layout, record);
+        PhotoPrefetch::Clear();
+    }
     if (view && before && before->parent()) {
         view->transform()->SetParent(before->parent(), false);
         view->transform()->SetSiblingIndex(before->GetSiblingIndex());
     }
-    size_t record = s;
-    if (auto* pageView = view ? view->GetComponent<ComicPage>() : nullptr)
-        FillPage(pageView, page.layout, record);
-    PhotoPrefetch::Clear();
     if (view && comic.colorSet != EColors::NoColor) {
         for (ui::Image* image : view->GetComponentsInChildren<ui::Image>(true)) {
             if (Lower(image->gameObject()->name) == "backgroundcolor")
@@ -807,6 +814,10 @@ void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& recor
         page->LoadPanel(j, mCurrentComic->panelList[record]);
         ++record;
     }
+    ColourNarrations(page);
+}
+
+void ComicManager::ColourNarrations(ComicPage* page) {
     for (SpeechElement* bubble : page->GetComponentsInChildren<SpeechElement>(true)) {
         if (bubble->type == SpeechElement::Type::Narration && bubble->bubble)
             bubble->bubble->SetColor(mCurrentComic->subtitleColor);

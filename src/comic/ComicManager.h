@@ -184,6 +184,8 @@ private:
     void InstantiateBlankView();
     engine::GameObject* AddPageView(EComicLayouts layout);
     void FillPage(class ComicPage* page, EComicLayouts layout, size_t& record);
+    // Gives the page's narration boxes the comic's subtitle colour.
+    void ColourNarrations(class ComicPage* page);
     // The id of a new comic: the next one after the counter and the list, else the lowest free one.
     int FreeId() const;
     // Sets the damaged list (`damage` says why; empty when there is none) aside and lists the comic files.

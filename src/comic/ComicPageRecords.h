@@ -8,6 +8,8 @@
 
 #include "comic/ComicPanelData.h"
 #include "comic/EComicLayouts.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 
 struct ComicPageRecords {
     EComicLayouts layout = EComicLayouts::Layout1;
@@ -15,4 +17,7 @@ struct ComicPageRecords {
     std::vector<std::shared_ptr<ComicPanelData>> records;  // fewer than the layout's panels: new ones fill up
     // The page stood before the pages kept aside (of layouts this version does not know).
     bool beforeKeptPages = false;
+    // The page's view as TakePage took it out of the comic (out of every parent, its panels still on these records),
+    // for InsertPage to show again as it was; none: InsertPage builds the view. Whoever keeps the page destroys it.
+    engine::Ref<engine::GameObject> view;
 };

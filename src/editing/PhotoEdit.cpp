@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include <deque>
-
 #include "comic/ComicManager.h"
 #include "editing/ComicHistory.h"
 #include "editing/EditViews.h"
@@ -22,20 +20,15 @@ PhotoEdit::Camera CameraOf(const ComicData& comic) {
     return {comic.cameraX, comic.cameraY, comic.rotationData};
 }
 
-// The steps that keep a picture, the latest last.
-std::deque<PhotoEdit*>& Keepers() {
-    static std::deque<PhotoEdit*> keepers;
-    return keepers;
-}
-
-// Where kept pictures wait, out of sight and out of every comic view.
-engine::Transform* KeptPictures() {
-    static engine::Ref<engine::GameObject> holder;
-    if (!holder) {
-        holder = engine::GameObject::Create("PNL_KeptPictures");
-        holder->SetActive(false);
+// Destroys a kept picture with its texture and material, which only it uses.
+void LetPictureGo(engine::GameObject* picture) {
+    if (auto* raw = picture->GetComponent<ui::RawImage>()) {
+        if (graphics::Texture* texture = raw->texture())
+            engine::Object::Destroy(texture);
+        if (graphics::Material* material = raw->material())
+            engine::Object::Destroy(material);
     }
-    return holder->transform();
+    engine::Object::Destroy(picture);
 }
 
 void SetCamera(ComicData& comic, const PhotoEdit::Camera& camera) {
@@ -67,7 +60,7 @@ void PhotoEdit::Replace(ComicPanel& panel, std::vector<uint8_t> png, Camera came
     SetCamera(*comic, camera);
     ComicManager::Instance()->MarkEdited(&record);
     auto step = std::make_unique<PhotoEdit>(panel.data, std::move(old), before);
-    step->Keep(panel.TakePicture());
+    step->mPicture.Keep(panel.TakePicture(), LetPictureGo);
     ComicHistory::Current().Add(std::move(step));
 }
 
@@ -75,38 +68,8 @@ PhotoEdit::PhotoEdit(std::shared_ptr<ComicPanelData> panel, std::shared_ptr<std:
     : ComicEdit(std::move(panel)), mOther(std::move(other)), mCamera(camera) {}
 
 PhotoEdit::~PhotoEdit() {
-    LetPictureGo();
     if (mOther)
         explicit_bzero(mOther->data(), mOther->size());
-}
-
-void PhotoEdit::Keep(engine::GameObject* picture) {
-    LetPictureGo();
-    if (!picture)
-        return;
-    picture->transform()->SetParent(KeptPictures(), false);
-    mPicture = picture;
-    std::deque<PhotoEdit*>& keepers = Keepers();
-    keepers.push_back(this);
-    while (keepers.size() > KEPT_PICTURES) {
-        PhotoEdit* oldest = keepers.front();
-        oldest->LetPictureGo();
-    }
-}
-
-void PhotoEdit::LetPictureGo() {
-    std::erase(Keepers(), this);
-    engine::GameObject* picture = mPicture.get();
-    mPicture = nullptr;
-    if (!picture)
-        return;
-    if (auto* raw = picture->GetComponent<ui::RawImage>()) {
-        if (graphics::Texture* texture = raw->texture())
-            engine::Object::Destroy(texture);
-        if (graphics::Material* material = raw->material())
-            engine::Object::Destroy(material);
-    }
-    engine::Object::Destroy(picture);
 }
 
 void PhotoEdit::Swap() {
@@ -126,21 +89,19 @@ void PhotoEdit::Swap() {
     if (ComicManager::IsInstantiated())
         ComicManager::Instance()->MarkEdited(&record);
     ComicPanel* view = EditViews::ViewOf(&record);
-    engine::GameObject* kept = mPicture.get();
+    engine::GameObject* kept = view ? mPicture.Take() : nullptr;
     if (view && (kept || !record.HasPhoto())) {
         // The picture shown and the one kept change places: nothing is decoded or drawn through the filter again.
-        mPicture = nullptr;
-        std::erase(Keepers(), this);
         engine::GameObject* shown = view->TakePicture();
         if (kept) {
             view->hasPhoto = true;
             view->SetImage(kept);
         }
-        Keep(shown);
+        mPicture.Keep(shown, LetPictureGo);
         if (ScreenEditPanel* editor = EditViews::EditorOn(&record))
             editor->ShowPhoto();
         return;
     }
-    LetPictureGo();
+    mPicture.Release();
     EditViews::ShowPhoto(&record);
 }

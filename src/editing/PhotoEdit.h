@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "editing/ComicEdit.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Ref.h"
+#include "editing/KeptView.h"
 
 class ComicPanel;
 
@@ -27,9 +26,6 @@ public:
     // The panel's view is the caller's to show (the camera hands it its picture).
     static void Replace(ComicPanel& panel, std::vector<uint8_t> png, Camera camera);
 
-    // How many steps keep a picture decoded.
-    static constexpr size_t KEPT_PICTURES = 2;
-
     PhotoEdit(std::shared_ptr<ComicPanelData> panel, std::shared_ptr<std::vector<uint8_t>> other, Camera camera);
     ~PhotoEdit() override;
     PhotoEdit(const PhotoEdit&) = delete;
@@ -43,11 +39,8 @@ public:
 
 private:
     void Swap();
-    // Keeps the picture object (out of sight) for when the photo comes back; the oldest kept one goes.
-    void Keep(engine::GameObject* picture);
-    void LetPictureGo();
 
     std::shared_ptr<std::vector<uint8_t>> mOther;  // none: no photo
     Camera mCamera;
-    engine::Ref<engine::GameObject> mPicture;  // the other photo as a picture, while it is kept
+    KeptView mPicture;  // the other photo as a picture, while it is kept
 };

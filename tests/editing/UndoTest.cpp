@@ -299,6 +299,7 @@ TEST_F(UndoTest, PhotosAndPagesComeBackAsTheyWere) {
     Tap("PNL_CurrentLayoutContainer/BTN_AddLayout", EScreen::Screen_EditLayout);
     choose(EComicLayouts::Layout2);
     choose(EComicLayouts::Layout4);
+    const engine::Ref<ComicPage> removed = PageViews().at(1);
     Tap(editLayout()->PageTiles().at(1)->GetComponent<LayoutButton>()->m_RemoveButton->gameObject());
     Settle();
     Tap("PNL_Dialog/BTN_Delete", EScreen::Popup_DeleteLayout);
@@ -310,7 +311,13 @@ TEST_F(UndoTest, PhotosAndPagesComeBackAsTheyWere) {
     ASSERT_EQ(end.layouts, (std::vector<EComicLayouts>{EComicLayouts::Cover, EComicLayouts::Layout4}));
     expectViewsFollowTheDocument();
 
-    EXPECT_EQ(TapUntilGreyed(EScreen::Screen_EditComic, "BTN_Undo"), 4);
+    // The removed page comes back as the very view it was, its photo shown without being decoded again.
+    Tap("BTN_Undo", EScreen::Screen_EditComic);
+    Settle();
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(PageViews().at(1), removed.get());
+    expectViewsFollowTheDocument();
+    EXPECT_EQ(TapUntilGreyed(EScreen::Screen_EditComic, "BTN_Undo"), 3);
     EXPECT_EQ(pages(), start) << "the same records, with the same photos, in the same pages";
     EXPECT_EQ(comic()->cameraX, cameraWidth);
     expectViewsFollowTheDocument();
