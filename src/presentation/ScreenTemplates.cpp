@@ -250,14 +250,16 @@ GameObject* DeleteComicPopup() {
     ui::TextBase* title = nullptr;
     RectTransform* dialog = Dialog(root->transform(), "icon-trash", title);
     popup->m_Description = title;
-    // The question says where a deleted comic waits, so that deleting by mistake is no loss.
+    // The question says where a deleted comic waits, so that deleting by mistake is no loss: two lines of it, with
+    // room between them and the buttons.
+    dialog->SetSizeDelta({1200, 790});
     Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -75}, {1100, 110}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/Delete/Question");
-    const Vector2 size{330, 200};
+    const Vector2 size{330, 190};
     popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-back",
-                                                     {-240, -240}, size, Theme::kSecondary, {0.5f, 0.5f});
+                                                     {-240, -270}, size, Theme::kSecondary, {0.5f, 0.5f});
     popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", "icon-trash",
-                                                     {240, -240}, size, kRed, {0.5f, 0.5f});
+                                                     {240, -270}, size, kRed, {0.5f, 0.5f});
     return root;
 }
 

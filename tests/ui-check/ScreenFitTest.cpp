@@ -162,6 +162,11 @@ std::vector<std::string> CheckShownScreens() {
     return faults;
 }
 
+// Runs comic-tool with `arguments` (its output dropped); its exit status.
+int ComicTool(const std::string& arguments) {
+    return std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' " + arguments + " > /dev/null").c_str());
+}
+
 class ScreenFit : public EngineTest, public ::testing::WithParamInterface<Route> {
 protected:
     // Each run starts as the app does, in the language of its own settings, with a home of its own for what the
@@ -187,16 +192,22 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = camera.substr(9);
     if (const std::string marker = Header(script, "marker"); !marker.empty()) {
         const fs::path picture = dataDir / "marker.png";
-        ASSERT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' marker " + marker + " '" +
-                               picture.string() + "' --scene 1280x720 --angle 25 > /dev/null")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(ComicTool("marker " + marker + " '" + picture.string() + "' --scene 1280x720 --angle 25"), 0);
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
     // A route's home folder holds what the route's "home" folder of the source tree holds.
     if (const std::string folder = Header(script, "home"); !folder.empty())
         fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path(), fs::copy_options::recursive);
+    // A route's "pack" file is in the data folder from the start, as a run before would have left it.
+    if (const std::string pack = Header(script, "pack"); !pack.empty()) {
+        std::istringstream words(pack);
+        std::string json, name;
+        words >> json >> name;
+        ASSERT_EQ(ComicTool("pack '" + (kRoutes / ".." / ".." / ".." / json).string() + "' '" +
+                            (dataDir / name).string() + "'"),
+                  0);
+    }
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 
