@@ -456,6 +456,13 @@ void ComicManager::LoadComic(int id) {
                                   std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
         comic->coverData->id = id;
     }
+    ShowComic(std::move(comic));
+}
+
+void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
+    ClearComic();
+    if (!comic || !comic->coverData)
+        return;
     Sanitize(*comic);
     mCurrentComic = comic;
     if (comic->colorSet != EColors::NoColor)

@@ -86,6 +86,9 @@ public:
     void RemoveComicIndex(int id);
     void LoadList();
     void LoadComic(int id);
+    // Makes a comic read from elsewhere the current one and builds its views, as LoadComic(id) does with a file of
+    // the data folder (`comic-tool export` shows the comic it was given without copying it there).
+    void ShowComic(std::shared_ptr<ComicData> comic);
     void BuildUserComic();
     void BuildStoryComic();
     bool SaveComic();
