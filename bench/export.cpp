@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "comic/ComicManager.h"
-#include "comic/ComicPanelData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -34,18 +33,16 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/PngCodec.h"
 #include "platform/graphics/RenderPipeline.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/ShadedImageCache.h"
 #include "platform/video/FrameConverter.h"
 #include "platform/video/MP4Recorder.h"
 #include "platform/video/Mp4Writer.h"
-#include "presentation/ComicBook.h"
-#include "presentation/ComicPage.h"
-#include "presentation/ComicPanel.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
+
+#include "ReferenceComic.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -53,7 +50,6 @@ extern "C" {
 
 namespace {
 
-using engine::Color32;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 640, kHeight = 480;
@@ -74,78 +70,6 @@ double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
-}
-
-// PNG bytes of a 1280 x 720 photo: sky, ground and a round toy in a colour of its own, with a little grain.
-std::vector<uint8_t> Photo(int seed) {
-    const int w = 1280, h = 720;
-    std::vector<Color32> px(size_t(w) * h);
-    const float cx = w * (0.3f + 0.1f * float(seed % 5)), cy = h * 0.45f, radius = h * 0.28f;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint8_t grain = uint8_t((x * 7 + y * 13 + seed * 31) % 9);
-            Color32 c = y < h * 0.35f ? Color32(uint8_t(90 + grain), 170, 70, 255)
-                                      : Color32(uint8_t(120 + y * 100 / h), uint8_t(190 + y * 50 / h), 250, 255);
-            if (std::hypot(x - cx, y - cy) < radius)
-                c = Color32(uint8_t(230 - seed * 23 % 120 + grain), uint8_t(80 + seed * 41 % 150),
-                            uint8_t(60 + seed * 17 % 100), 255);
-            px[size_t(y) * w + x] = c;
-        }
-    }
-    return graphics::PngCodec::Encode(px.data(), w, h, false);
-}
-
-// A panel record with the photo, three stickers and two bubbles.
-std::shared_ptr<ComicPanelData> Panel(int seed) {
-    static const char* kWords[] = {"Look out!", "Where did my hat go?", "Meanwhile, far away in the forest...",
-                                   "Wheee!",    "I have a plan.",       "Later that day"};
-    auto record = std::make_shared<ComicPanelData>();
-    record->pixels = Photo(seed);
-    record->soundEffect = static_cast<EPanelSound>(1 + seed % 3);
-    record->filter = static_cast<EFilter>(seed % 3);
-    for (int i = 0; i < 3; ++i) {
-        auto sticker = record->AddSticker();
-        sticker->sticker = (seed * 7 + i * 5) % 40;
-        sticker->positionX = -300.0f + float(i) * 250;
-        sticker->positionY = -200.0f + float(i % 2) * 80;
-        sticker->scaleX = sticker->scaleY = 0.5f;
-        sticker->rotation = 12.0f * float(i - 1);
-    }
-    for (int i = 0; i < 2; ++i) {
-        auto bubble = std::make_shared<NarrationData>();
-        bubble->type = (seed + i) % 3;
-        bubble->text = kWords[(seed + i) % 6];
-        bubble->tail = (seed + i) % 4;
-        bubble->positionX = i == 0 ? -180.0f : 200.0f;
-        bubble->positionY = i == 0 ? 180.0f : -40.0f;
-        bubble->scaleX = bubble->scaleY = 0.8f;
-        record->narrationList.push_back(bubble);
-    }
-    return record;
-}
-
-// The reference comic: a cover and three pages of four panels (13 panels), each a 1280 x 720 photo through its
-// filter with three stickers, two bubbles and a sound, with music, built by the comic manager as the app does.
-ComicManager& BuildComic() {
-    ComicManager* manager = &HeadlessPlayback::StartManagers();
-    manager->CreateBlankComic();
-    for (EComicLayouts layout : {EComicLayouts::Layout7, EComicLayouts::Layout9, EComicLayouts::Layout7})
-        manager->AddPage(layout);
-    manager->currentComic()->backgroundMusic = EComicMusic::Adventure;
-    engine::HeadlessHost(1.0f / ComicRecording::FRAME_RATE).RunFrames(2);  // first ticks of the views
-    auto* book = manager->comicObject->GetComponent<ComicBook>();
-    book->GetPages();
-    size_t r = 0;
-    for (auto& page : book->comicBookPages) {
-        for (auto& panel : page->panelList) {
-            auto record = Panel(int(r));
-            manager->currentComic()->panelList[r] = record;
-            panel->SetData(record);
-            panel->UpdateForFilter();
-            ++r;
-        }
-    }
-    return *manager;
 }
 
 // Plays the comic once, its camera drawing into `target`; `each` runs after every frame. Returns the frames.
@@ -192,6 +116,7 @@ Timing Export(ComicManager& manager, const std::filesystem::path& out, std::stri
         ComicRecording recording(
             playback.camera(), playback.music(), Settings(out), [&](const std::string& p) { created = p; },
             [&](const std::string& why) { error = why; });
+        playback.atEnd = [&recording] { recording.Stop(); };
         playback.Run([&](int) { return !recording.recorder()->failing(); });
         recording.Stop();
         recording.recorder()->WaitForCompletion();
@@ -282,7 +207,7 @@ int main() {
     engine::Application::SetPersistentDataPath(folder);
     engine::PlayerPrefs::UseFile(folder / "settings.txt");
     engine::Debug::SetVerbose(false);
-    ComicManager& manager = BuildComic();
+    ComicManager& manager = bench::BuildReferenceComic();
     auto* target = engine::Object::New<graphics::RenderTexture>(kWidth, kHeight);
 
     // The playback alone: world step and drawing the camera into a texture of the video size. The first run

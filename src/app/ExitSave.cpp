@@ -11,7 +11,7 @@ bool SaveOpenComicOnExit() {
     if (!comics->comicObject || comics->picturesTaken() < 1)
         return false;
     comics->autoSave = true;
-    const bool saved = MenuComics::SaveAndCloseCurrent();
+    const bool saved = MenuComics::SaveAndCloseCurrent() == MenuComics::Closing::Saved;
     engine::Debug::Log(saved ? "The open comic was saved on the way out." : "The open comic could not be saved.");
     return saved;
 }

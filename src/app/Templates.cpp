@@ -10,6 +10,7 @@
 #include "menus/MenuTemplates.h"
 #include "menus/PopupFTUEEditComic.h"
 #include "presentation/ScreenTemplates.h"
+#include "printing/PrintingTemplates.h"
 #include "rendering/RenderingTemplates.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockTemplates.h"
@@ -46,6 +47,7 @@ void RegisterAppTemplates() {
     RenderingTemplates::Register();
     EditingTemplates::Register(ContentCatalogues::Shared());
     ScreenTemplates::Register();
+    PrintingTemplates::Register();
     EditPanelTemplates::Register();
     // The edit-comic screen's first-time hint hands control back to it when dismissed.
     PopupFTUEEditComic::editComicComplete = [](BaseScreen* aEditComic) {

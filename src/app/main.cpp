@@ -15,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "core/DataFolderLock.h"
 #include "platform/camera/Cameras.h"
+#include "platform/devices/DesktopOpener.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
@@ -84,6 +85,8 @@ void TearDown() {
 int Run(const AppOptions& options) {
     if (options.headless)
         return RunHeadless(options);
+    // Only the app on a desktop opens saved files in the desktop's viewer.
+    devices::DesktopOpener::SetEnabled(true);
     window::WindowOptions w;
     w.width = options.width;
     w.height = options.height;

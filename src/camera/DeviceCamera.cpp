@@ -38,6 +38,10 @@ bool DeviceCamera::deliversFrames() const {
 }
 
 void DeviceCamera::Start() {
+    // A picture that was taken (and every copy of it: page copies for playback, thumbnails, the cover) shows its
+    // still and never opens the camera again.
+    if (_releaseTexture)
+        return;
     StartCoroutine(StartUp());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Shows the camera on its raw image, optionally chroma-keyed against a background, composites every frame into
 // a work target of the camera's size, and on Stop freezes the last composited frame into a still that the
-// raw image keeps showing (the panel view takes the object over afterwards).
+// raw image keeps showing (the panel view takes the object over afterwards). Once it holds a still it never opens
+// the camera again, nor does any copy of it.
 #include <string>
 #include <vector>
 

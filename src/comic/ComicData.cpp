@@ -53,6 +53,7 @@ void ComicData::Clear() {
     }
     layoutThumbnails.clear();
     layoutThumbnailsShape.OnChange();
+    keptAside.Clear();
     backgroundMusic = EComicMusic::None;
     timeStarted = engine::Time::time();
 }

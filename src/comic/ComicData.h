@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comic/ComicFileData.h"
+#include "comic/ComicKeptAside.h"
 #include "comic/ComicLayout.h"
 #include "comic/ComicPanelData.h"
 #include "comic/EColors.h"
@@ -38,6 +39,7 @@ public:
     float cameraRotation = 0;  // radians, the picture materials' "_Rotation"
     float cameraScale = 0;     // the picture materials' "_Scale"
     std::shared_ptr<ComicFileData> coverData = std::make_shared<ComicFileData>();
+    ComicKeptAside keptAside;  // what the file holds and the app does not show; written back with the comic
 
     // Capacity and change count of the three lists as the file records them.
     serialization::ListShape panelListShape;
@@ -64,7 +66,8 @@ public:
     std::shared_ptr<ComicPanelData> AddPanelAt(size_t index);
     // Changes the layout of page `index`; panel records and thumbnails are the comic manager's to adjust.
     void ReplaceLayout(size_t index, EComicLayouts layout);
-    // Clears every panel record and empties the pages, wiping photo and thumbnail bytes first; the music goes
-    // back to none and `timeStarted` to the engine clock. Colour set, story id, camera values and cover stay.
+    // Clears every panel record and empties the pages (and what is kept aside), wiping photo and thumbnail bytes
+    // first; the music goes back to none and `timeStarted` to the engine clock. Colour set, story id, camera
+    // values and cover stay.
     void Clear();
 };

@@ -1,17 +1,23 @@
 #include "comic/ComicManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <regex>
 
 #include "analytics/KorvelTracking.h"
 #include "comic/ComicFile.h"
+#include "comic/ComicLimits.h"
 #include "comic/ComicListFile.h"
+#include "comic/ComicSerializer.h"
 #include "comic/ContentCatalogues.h"
+#include "comic/PhotoBudget.h"
 #include "comic/PremadeStory.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
+#include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
@@ -61,12 +67,28 @@ std::string TrimCommas(const std::string& s) {
     return s.substr(a, s.find_last_not_of(',') - a + 1);
 }
 
+// A comic id written in a file name; false for text that is no 32-bit number.
+bool ParseId(const std::string& text, int& id) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, id);
+    return error == std::errc() && ptr == end;
+}
+
+// The comic list shows titles as the app makes them, of TEXT_LIMIT characters at most.
+void CutListedTitle(ComicFileData& cover) {
+    if (ComicLimits::CutText(cover.storyName))
+        engine::Debug::LogWarning("Comic " + std::to_string(cover.id) + " has a title longer than " +
+                                  std::to_string(ComicLimits::TEXT_LIMIT) + " characters: the list shows the first " +
+                                  std::to_string(ComicLimits::TEXT_LIMIT));
+}
+
 template <class E>
 bool Known(E value) {
     return engine::Enum<E>::IsDefined(value);
 }
 
 // Values a damaged or foreign file may hold outside the enumerations count as none, so nothing looks them up.
+// Pages of unknown layouts are the comic manager's to set aside.
 void Sanitize(ComicData& comic) {
     if (!Known(comic.backgroundMusic))
         comic.backgroundMusic = EComicMusic::None;
@@ -75,14 +97,6 @@ void Sanitize(ComicData& comic) {
     if (!Known(comic.coverData->storyStarterIndex)) {
         comic.coverData->storyStarter = false;
         comic.coverData->storyStarterIndex = EPremadeStory::WelcomeToQuillmoor;
-    }
-    for (size_t i = comic.layouts.size(); i-- > 0;) {
-        if (Known(comic.layouts[i]))
-            continue;
-        engine::Debug::LogWarning("Comic " + std::to_string(comic.coverData->id) + ": page " + std::to_string(i) +
-                                  " has the unknown layout " + std::to_string(engine::ToInt(comic.layouts[i])) +
-                                  " and is skipped");
-        comic.layouts.erase(comic.layouts.begin() + static_cast<std::ptrdiff_t>(i));
     }
     for (auto& panel : comic.panelList) {
         if (!panel)
@@ -182,6 +196,10 @@ void ComicManager::RemapReferences(engine::ReferenceMap& map) {
 // The comic list
 
 bool ComicManager::SaveList() {
+    if (mKeepListFile) {
+        engine::Debug::LogWarning("The comic list is not written: the damaged one could not be set aside");
+        return false;
+    }
     return ComicListFile::Write(ListPath(), mList);
 }
 
@@ -190,40 +208,74 @@ void ComicManager::LoadList() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         // No list (a first start, or a list lost): it is made from the comic files in the folder, if any.
-        RebuildListFromComicFiles();
+        RebuildListFromComicFiles("");
         return;
     }
     try {
         mList = ComicListFile::Read(path);
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("The comic list cannot be read, it is kept as ") + LIST_FILE +
-                                DAMAGED_LIST_SUFFIX + " and rebuilt from the comics: " + e.what());
-        RebuildListFromComicFiles();
+        RebuildListFromComicFiles(e.what());
+        return;
     }
+    for (auto& entry : mList.entries) {
+        if (entry)
+            CutListedTitle(*entry);
+    }
+    // A comic whose file is here but whose entry is not (a list written by another program meanwhile) is listed
+    // again.
+    if (AddUnlistedComicFiles())
+        SaveList();
 }
 
-void ComicManager::RebuildListFromComicFiles() {
-    std::error_code ec;
+void ComicManager::RebuildListFromComicFiles(const std::string& damage) {
     const std::filesystem::path path = ListPath();
-    std::filesystem::path bad = path;
-    bad += DAMAGED_LIST_SUFFIX;
-    std::filesystem::remove(bad, ec);
-    std::filesystem::rename(path, bad, ec);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        const std::string why = "The comic list cannot be read (" + damage + ")";
+        if (auto kept = engine::Files::SetAside(path)) {
+            engine::Debug::LogError(why + "; it is kept as " + kept->filename().string() +
+                                    " and rebuilt from the comics.");
+        } else {
+            mKeepListFile = true;
+            engine::Debug::LogError(why +
+                                    " nor set aside; it is left as it is and the comics found are listed in "
+                                    "memory only.");
+        }
+    }
     mList = ComicFileList{};
+    AddUnlistedComicFiles();
+    SaveList();
+}
+
+bool ComicManager::AddUnlistedComicFiles() {
     static const std::regex kComicName("comic_(-?[0-9]+)\\.data");
-    std::vector<std::shared_ptr<ComicFileData>> found;
+    // Only regular files under names the app makes; a link in their place is left alone.
+    std::vector<std::pair<std::filesystem::path, int>> unlisted;
+    std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder(), ec)) {
         std::smatch m;
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || !std::regex_match(name, m, kComicName))
-            continue;
+        int id = 0;
+        std::error_code typeError;
+        if (std::regex_match(name, m, kComicName) && entry.is_regular_file(typeError) && !entry.is_symlink(typeError) &&
+            ParseId(m[1].str(), id) && !GetIndex(id)) {
+            unlisted.emplace_back(entry.path(), id);
+        }
+    }
+    std::vector<std::shared_ptr<ComicFileData>> found;
+    for (const auto& [path, id] : unlisted) {
+        const std::string name = path.filename().string();
         try {
-            std::shared_ptr<ComicData> comic = ComicFile::Read(entry.path());
-            comic->coverData->id = std::stoi(m[1].str());
+            std::shared_ptr<ComicData> comic = ComicFile::Read(path);
+            comic->coverData->id = id;
+            CutListedTitle(*comic->coverData);
+            engine::Debug::Log("The comic file " + name + " is not in the comic list and is listed again");
             found.push_back(comic->coverData);
         } catch (const std::exception& e) {
-            engine::Debug::LogWarning("The comic file " + name +
-                                      " cannot be read and is left out of the list: " + e.what());
+            const auto kept = engine::Files::SetAside(path);
+            engine::Debug::LogWarning("The comic file " + name + " cannot be read and is left out of the list" +
+                                      (kept ? "; it is kept as " + kept->filename().string() : std::string()) + ": " +
+                                      e.what());
         }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
@@ -231,7 +283,7 @@ void ComicManager::RebuildListFromComicFiles() {
         mList.shape.OnAdd(mList.entries.size());
         mList.entries.push_back(std::move(cover));
     }
-    SaveList();
+    return !found.empty();
 }
 
 std::shared_ptr<ComicFileData> ComicManager::GetIndex(int id) const {
@@ -259,18 +311,49 @@ void ComicManager::RemoveComicIndex(int id) {
 // ---------------------------------------------------------------------------------------------------------------
 // New comics and pages
 
+std::vector<std::filesystem::path> ComicManager::ComicFolders() {
+    return {DataFolder()};
+}
+
+bool ComicManager::IdInUse(int id) const {
+    if (GetIndex(id))
+        return true;
+    const std::string name = "comic_" + std::to_string(id) + ".data";
+    for (const std::filesystem::path& folder : ComicFolders()) {
+        // Anything under the name counts, a link or a file that cannot be looked at included.
+        std::error_code ec;
+        if (std::filesystem::symlink_status(folder / name, ec).type() != std::filesystem::file_type::not_found)
+            return true;
+    }
+    return false;
+}
+
+int ComicManager::FreeId() const {
+    // The counter and one past the largest listed id give the next id; past the largest id there is no next one,
+    // and the lowest free id is taken instead.
+    int64_t next = std::max(0, engine::PlayerPrefs::GetInt(HIGHEST_ID, 0));
+    for (const auto& entry : mList.entries) {
+        if (entry && entry->id >= next)
+            next = int64_t(entry->id) + 1;
+    }
+    for (int64_t id = next; id <= INT_MAX; ++id) {
+        if (!IdInUse(static_cast<int>(id)))
+            return static_cast<int>(id);
+    }
+    int id = 0;
+    while (IdInUse(id))
+        ++id;
+    return id;
+}
+
 std::shared_ptr<ComicData> ComicManager::NewComic() {
     if (mCurrentComic)
         ClearComic();
-    int a = engine::PlayerPrefs::GetInt(HIGHEST_ID, 0);
     auto comic = std::make_shared<ComicData>();
     comic->timeStarted = engine::Time::time();
     comic->coverData->storyName = localization::LocalizationManager::GetTranslation("UI/SCREEN/EditComic/Title");
-    for (const auto& entry : mList.entries) {
-        if (entry && entry->id >= a)
-            a = entry->id + 1;
-    }
-    engine::PlayerPrefs::SetInt(HIGHEST_ID, a + 1);
+    const int a = FreeId();
+    engine::PlayerPrefs::SetInt(HIGHEST_ID, a == INT_MAX ? a : a + 1);
     comic->coverData->id = a;
     comic->coverData->fileName = DataFolder().string() + "/comic_" + std::to_string(a) + ".data";
     mList.shape.OnAdd(mList.entries.size());
@@ -322,6 +405,7 @@ std::shared_ptr<ComicData> ComicManager::CreateStoryStarter(const Unlockable& un
     if (auto* premade = comicObject->GetComponent<PremadeStory>()) {
         for (EComicLayouts entry : premade->layouts)
             comic->AddLayout(entry, (*m_LayoutMap)[entry]);
+        comic->backgroundMusic = premade->music;
     }
     size_t s = 0;
     for (ComicPage* page : comicObject->GetComponentsInChildren<ComicPage>()) {
@@ -404,10 +488,24 @@ void ComicManager::RemoveLayout(int index) {
     for (int k = 0; k < count && s < panels.size(); ++k)
         panels.erase(panels.begin() + static_cast<std::ptrdiff_t>(s));
     mCurrentComic->panelListShape.OnChange();
+    // Pages kept aside stay behind the pages they followed.
+    ComicKeptAside& kept = mCurrentComic->keptAside;
+    if (!kept.layouts.empty() && static_cast<size_t>(index) < kept.page)
+        --kept.page;
 }
 
 void ComicManager::ClearComic() {
+    // A comic let go unsaved leaves the list as its file holds it, without the cover of edits it never got.
+    if (mCurrentComic && mSavedCover) {
+        for (auto& entry : mList.entries) {
+            if (entry == mCurrentComic->coverData)
+                entry = mSavedCover;
+        }
+    }
+    mSavedCover.reset();
     mCurrentComic.reset();
+    mCutFingerprint.reset();
+    mPhotoPixels = 0;
     mSnapshotQueue.clear();
     if (comicObject)
         engine::Object::Destroy(comicObject.get());
@@ -464,6 +562,9 @@ void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
     if (!comic || !comic->coverData)
         return;
     Sanitize(*comic);
+    SetUnknownPagesAside(*comic);
+    const bool cut = ComicLimits::CutToLimits(*comic, RecordsShown(*comic, ComicLimits::MAX_PAGES));
+    mPhotoPixels = PhotoBudget::Apply(*comic, RecordsShown(*comic));
     mCurrentComic = comic;
     if (comic->colorSet != EColors::NoColor)
         ApplyColors(*comic);
@@ -496,8 +597,59 @@ void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
         if (entry && entry->id == comic->coverData->id)
             entry = comic->coverData;
     }
+    mSavedCover = std::make_shared<ComicFileData>(*comic->coverData);
     comic->layoutThumbnails.assign(comic->layouts.size(), std::nullopt);
     comic->layoutThumbnailsShape.OnChange();
+    if (cut)
+        mCutFingerprint = ContentFingerprint();
+}
+
+std::vector<EComicLayouts> ComicManager::StoryLayouts(const ComicData& comic) const {
+    if (!comic.coverData->storyStarter)
+        return {};
+    const PremadeStoryData& r = (*m_StoryMap)[comic.coverData->storyStarterIndex];
+    engine::GameObject* story =
+        engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STORY_STARTERS + r.templateLink);
+    const auto* premade = story ? story->GetComponent<PremadeStory>() : nullptr;
+    return premade ? premade->layouts : std::vector<EComicLayouts>{};
+}
+
+std::vector<std::optional<int>> ComicManager::PanelCounts(const ComicData& comic) const {
+    // The pages a story's template holds have the template's layouts, whatever the file says (as they are built).
+    const std::vector<EComicLayouts> story = StoryLayouts(comic);
+    std::vector<std::optional<int>> counts;
+    for (size_t k = 0; k < comic.layouts.size(); ++k) {
+        const EComicLayouts layout = k < story.size() ? story[k] : comic.layouts[k];
+        if (Known(layout))
+            counts.emplace_back((*m_LayoutMap)[layout].panelCount);
+        else
+            counts.emplace_back(std::nullopt);
+    }
+    return counts;
+}
+
+size_t ComicManager::RecordsShown(const ComicData& comic, size_t pages) const {
+    size_t records = 0;
+    const std::vector<std::optional<int>> counts = PanelCounts(comic);
+    for (size_t k = 0; k < counts.size() && k < pages; ++k)
+        records += static_cast<size_t>(std::max(0, counts[k].value_or(0)));
+    return std::min(records, comic.panelList.size());
+}
+
+void ComicManager::SetUnknownPagesAside(ComicData& comic) const {
+    const std::vector<std::optional<int>> counts = PanelCounts(comic);
+    // A story page the template holds is the template's page, of a layout this version knows.
+    const std::vector<EComicLayouts> story = StoryLayouts(comic);
+    for (size_t k = 0; k < story.size() && k < comic.layouts.size(); ++k) {
+        if (!Known(comic.layouts[k]))
+            comic.layouts[k] = story[k];
+    }
+    comic.keptAside.TakeUnknownPages(comic, counts);
+}
+
+std::vector<std::shared_ptr<ComicPanelData>> ComicManager::ShownRecords() const {
+    const auto& records = mCurrentComic->panelList;
+    return {records.begin(), records.begin() + static_cast<std::ptrdiff_t>(RecordsShown(*mCurrentComic))};
 }
 
 void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& record) {
@@ -519,7 +671,7 @@ void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& recor
 void ComicManager::BuildUserComic() {
     if (!mCurrentComic)
         return;
-    PhotoPrefetch::Decode(mCurrentComic->panelList);
+    PhotoPrefetch::Decode(ShownRecords());
     InstantiateBlankView();
     size_t record = 0;
     for (EComicLayouts layout : mCurrentComic->layouts) {
@@ -533,7 +685,7 @@ void ComicManager::BuildUserComic() {
 void ComicManager::BuildStoryComic() {
     if (!mCurrentComic)
         return;
-    PhotoPrefetch::Decode(mCurrentComic->panelList);
+    PhotoPrefetch::Decode(ShownRecords());
     const PremadeStoryData& r = (*m_StoryMap)[mCurrentComic->coverData->storyStarterIndex];
     engine::GameObject* storyTemplate =
         engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STORY_STARTERS + r.templateLink);
@@ -568,10 +720,43 @@ void ComicManager::BuildStoryComic() {
     PhotoPrefetch::Clear();
 }
 
-bool ComicManager::SaveComic() {
+ComicData ComicManager::FileForm() const {
     if (!mCurrentComic)
-        return false;
-    return ComicFile::Write(ComicPath(mCurrentComic->coverData->id), *mCurrentComic);
+        return {};
+    // The pages kept aside own the records after those of the pages before them, counted as they were shared out.
+    const ComicKeptAside& kept = mCurrentComic->keptAside;
+    return kept.FileForm(*mCurrentComic, RecordsShown(*mCurrentComic, kept.page));
+}
+
+size_t ComicManager::ContentFingerprint() const {
+    // Thumbnails are taken again whenever the comic is shown in the editor: they are no change of the child's.
+    ComicData form = FileForm();
+    form.layoutThumbnails.clear();
+    form.layoutThumbnailsShape = {};
+    auto cover = std::make_shared<ComicFileData>(*form.coverData);
+    cover->image.reset();
+    form.coverData = cover;
+    const std::vector<uint8_t> bytes = ComicSerializer::Encode(form);
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+ESaveResult ComicManager::SaveComic() {
+    if (!mCurrentComic)
+        return ESaveResult::NoComic;
+    const int id = mCurrentComic->coverData->id;
+    if (mCutFingerprint && *mCutFingerprint == ContentFingerprint()) {
+        engine::Debug::Log("Comic " + std::to_string(id) +
+                           " was cut to the app's limits when it was read and is unchanged: its file is kept as it is");
+        return ESaveResult::Unchanged;
+    }
+    // The comic file first: the list (with its cover picture) never shows what the comic file does not hold.
+    if (!ComicFile::Write(ComicPath(id), FileForm())) {
+        engine::Debug::LogWarning("Comic " + std::to_string(id) + " is not saved: its file cannot be written");
+        return ESaveResult::ComicFileNotWritten;
+    }
+    mCutFingerprint.reset();
+    mSavedCover = std::make_shared<ComicFileData>(*mCurrentComic->coverData);
+    return SaveList() ? ESaveResult::Saved : ESaveResult::ListNotWritten;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -673,7 +858,7 @@ std::vector<uint8_t> ComicManager::FinishSnapshot() {
 engine::Task<> ComicManager::TakeSnapshots() {
     while (true) {
         if (mSnapshotQueue.empty()) {
-            SaveList();
+            // The new cover reaches the list file when the comic is saved, after the comic file.
             mSnapshotRunning = false;
             mSnapshotTask = {};
             co_return;

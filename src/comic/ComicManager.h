@@ -5,10 +5,17 @@
 //
 // Files live in the data folder only, under names the manager makes itself ("comic_<id>.data"): the `fileName`
 // stored in a comic is kept for the file format but never used as a path. A damaged list is set aside as
-// "comics.dat.bad" and rebuilt from the readable comic files; a damaged comic file is left alone and counts as
-// missing.
+// "comics.dat.bad" (numbered when that name is taken) and rebuilt from the readable comic files, setting the
+// unreadable ones aside the same way; a comic file that no list entry names is listed again at start. A damaged
+// comic file met on loading is left alone and counts as missing.
+//
+// A comic read from a file is held to what the app makes (ComicLimits) and to a photo decoding budget
+// (PhotoBudget); pages of layouts this version does not know, and photos over the budget, are kept aside and
+// written back with the comic. A comic cut to the limits is written back only once it has been changed.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,7 @@
 #include "comic/ComicLayoutMap.h"
 #include "comic/EComicLayouts.h"
 #include "comic/EPanelSound.h"
+#include "comic/ESaveResult.h"
 #include "comic/FilterMap.h"
 #include "comic/PremadeStoryMap.h"
 #include "comic/StickerLibrary.h"
@@ -35,7 +43,6 @@ class ComicManager : public MonoSingleton<ComicManager> {
 public:
     static inline const std::string HIGHEST_ID = "HighestId";
     static constexpr const char* LIST_FILE = "comics.dat";
-    static constexpr const char* DAMAGED_LIST_SUFFIX = ".bad";
     static constexpr int THUMBNAIL_WIDTH = 516;
     static constexpr int THUMBNAIL_HEIGHT = 738;
     static constexpr int THUMBNAIL_Y = 20;  // the read-back rectangle's lower edge in the snapshot image
@@ -91,7 +98,12 @@ public:
     void ShowComic(std::shared_ptr<ComicData> comic);
     void BuildUserComic();
     void BuildStoryComic();
-    bool SaveComic();
+    // Writes the current comic's file, then the list; the result says what was written (see ESaveResult).
+    ESaveResult SaveComic();
+    // The current comic as its file holds it: with what was kept aside on loading put back.
+    ComicData FileForm() const;
+    // Pixels the photos of the loaded comic may decode to (within ComicLimits::MAX_PIXELS).
+    int64_t photoPixels() const { return mPhotoPixels; }
 
     void SnapShotPage(int index);
     bool snapshotRunning() const { return mSnapshotRunning; }
@@ -113,6 +125,10 @@ public:
     static std::filesystem::path DataFolder();
     static std::filesystem::path ListPath();
     static std::filesystem::path ComicPath(int id);
+    // Every folder the app keeps comic files in. A new comic's id is never one that a list entry or a file in any
+    // of them has (IdInUse).
+    static std::vector<std::filesystem::path> ComicFolders();
+    bool IdInUse(int id) const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -125,13 +141,33 @@ private:
     void InstantiateBlankView();
     engine::GameObject* AddPageView(EComicLayouts layout);
     void FillPage(class ComicPage* page, EComicLayouts layout, size_t& record);
-    void RebuildListFromComicFiles();
+    // The id of a new comic: the next one after the counter and the list, else the lowest free one.
+    int FreeId() const;
+    // Sets the damaged list (`damage` says why; empty when there is none) aside and lists the comic files.
+    void RebuildListFromComicFiles(const std::string& damage);
+    // Lists the readable comic files that no entry names and sets the unreadable ones aside; true when any was
+    // listed.
+    bool AddUnlistedComicFiles();
+    // The layouts of a story comic's template pages; none for a comic of the child's own.
+    std::vector<EComicLayouts> StoryLayouts(const ComicData& comic) const;
+    // How many panel records each page of `comic` owns, as the view is built; nothing for an unknown layout.
+    std::vector<std::optional<int>> PanelCounts(const ComicData& comic) const;
+    // How many panel records the first `pages` pages show.
+    size_t RecordsShown(const ComicData& comic, size_t pages = SIZE_MAX) const;
+    void SetUnknownPagesAside(ComicData& comic) const;
+    std::vector<std::shared_ptr<ComicPanelData>> ShownRecords() const;
+    // A hash of what the current comic's file would hold, thumbnails left out.
+    size_t ContentFingerprint() const;
     void StopSnapshot();
     engine::Task<> TakeSnapshots();
     engine::GameObject* CopyPageForSnapshot(class ComicPage* page);
 
     std::shared_ptr<ComicData> mCurrentComic;
+    std::optional<size_t> mCutFingerprint;       // of a comic cut to the limits on loading, until it is saved
+    std::shared_ptr<ComicFileData> mSavedCover;  // the current comic's cover record as its file holds it
+    int64_t mPhotoPixels = 0;
     ComicFileList mList;
+    bool mKeepListFile = false;  // a damaged list that could not be set aside is never overwritten
     std::vector<int> mSnapshotQueue;
     uint64_t mSnapshotRequest = 0;  // counts SnapShotPage calls, so a replaced queue is not popped
     engine::Coroutine mSnapshotTask;

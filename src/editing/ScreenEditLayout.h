@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comic/ComicLayoutMap.h"
+#include "comic/ComicLimits.h"
 #include "comic/EComicLayouts.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -32,7 +33,7 @@ public:
             &ScreenEditLayout::m_FTUE_AddLayout, &ScreenEditLayout::m_FTUE_Checkbox);
     }
 
-    static constexpr int MAX_PAGES = 4;
+    static constexpr int MAX_PAGES = ComicLimits::MAX_PAGES;
     static constexpr float LIST_HIDDEN_OFFSET = -400;  // bottom offset of the page row while the list is away
 
     engine::Ref<SmartButton> m_Confirm;

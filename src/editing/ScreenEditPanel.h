@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comic/ColorMap.h"
+#include "comic/ComicLimits.h"
 #include "comic/EFilter.h"
 #include "comic/EPanelSound.h"
 #include "comic/FilterMap.h"
@@ -52,7 +53,7 @@ public:
     static constexpr float DRAWER_DELAY = 0.17f;
     static constexpr float TEXT_INPUT_DELAY = 0.25f;
     // Characters a bubble or the cover title takes; more would not fit the bubble.
-    static constexpr int TEXT_LIMIT = 120;
+    static constexpr int TEXT_LIMIT = ComicLimits::TEXT_LIMIT;
     // Rate (per second) at which a drawer eases open or closed.
     static constexpr float DRAWER_RATE = 12.0f;
 

@@ -1,21 +1,29 @@
 #include "menus/MenuComics.h"
 
 #include "comic/ComicManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Enum.h"
 #include "platform/engine/Resources.h"
 
-bool MenuComics::SaveAndCloseCurrent() {
+MenuComics::Closing MenuComics::SaveAndCloseCurrent() {
     if (!ComicManager::IsInstantiated())
-        return false;
+        return Closing::Closed;
     ComicManager* comics = ComicManager::Instance();
-    bool saved = false;
+    Closing closing = Closing::Closed;
     if (comics->comicObject && comics->autoSave) {
-        saved = comics->SaveComic();
+        const ESaveResult result = comics->SaveComic();
+        if (!ComicFileHoldsComic(result)) {
+            // The child's work is all in memory now: nothing is let go until a save succeeds or the child says no.
+            engine::Debug::LogWarning("The comic stays open: " + engine::Enum<ESaveResult>::Name(result));
+            return Closing::SaveFailed;
+        }
         comics->TrackComicRecap(true);
+        closing = Closing::Saved;
     }
     comics->ClearComic();
     comics->autoSave = false;
     engine::Resources::UnloadUnusedAssets();
-    return saved;
+    return closing;
 }
 
 bool MenuComics::CreateBlankComic() {

@@ -3,8 +3,15 @@
 // was being edited, and starting a blank comic.
 class MenuComics {
 public:
-    // Saves the current comic when its auto-save was requested (true then), and closes it in any case.
-    static bool SaveAndCloseCurrent();
+    // What became of the comic that was open.
+    enum class Closing {
+        Closed,      // no save was asked for (or no comic was open): it is let go
+        Saved,       // its file holds it now: it is closed
+        SaveFailed,  // its file could not be written: it stays open and in memory, with its save still asked for
+    };
+
+    // Saves the current comic when its auto-save was requested, and closes it unless that save failed.
+    static Closing SaveAndCloseCurrent();
     // Makes a blank comic the current one; false when there is no comic manager.
     static bool CreateBlankComic();
 };

@@ -1,5 +1,7 @@
 #include "menus/ScreenMainMenu.h"
 
+#include <functional>
+
 #include "analytics/KorvelTracking.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "core/StartupServices.h"
@@ -88,8 +90,15 @@ void ScreenMainMenu::OnInit(const std::any&) {
     if (m_FTUEStoryButton && !FTUEData::IsSet(FTUEData::HAS_STORY))
         m_FTUEStoryButton->SetActive(true);
 
-    if (MenuComics::SaveAndCloseCurrent() && m_DraftSaved)
+    const MenuComics::Closing closing = MenuComics::SaveAndCloseCurrent();
+    if (closing == MenuComics::Closing::Saved && m_DraftSaved)
         m_DraftSaved->SetBool("DraftSaved", true);
+    if (closing == MenuComics::Closing::SaveFailed) {
+        const std::function<bool()> retry = [] {
+            return MenuComics::SaveAndCloseCurrent() != MenuComics::Closing::SaveFailed;
+        };
+        ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_SaveFailed, retry, EScreenHistory::None);
+    }
 }
 
 engine::Task<> ScreenMainMenu::ShowHomeHint() {

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "comic/ComicManager.h"
+#include "platform/camera/CameraTexture.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RasterCache.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "presentation/ComicPage.h"
@@ -31,6 +33,34 @@ void SetLayerRecursively(engine::GameObject* go, int layer) {
 // The raw images below `root` in tree order, hidden ones included.
 std::vector<ui::RawImage*> Pictures(engine::GameObject* root) {
     return root->GetComponentsInChildren<ui::RawImage>(true);
+}
+
+// A texture whose picture changes by itself: a camera's, or one a camera renders into.
+bool IsLive(graphics::Texture* texture) {
+    return dynamic_cast<camera::CameraTexture*>(texture) || dynamic_cast<graphics::RenderTexture*>(texture);
+}
+
+// The copied page zooms as one: its paper, the cover's frame and title join the panels in the zoomed object, in
+// the order they are drawn, and the page's clip moves onto it. At every zoom the camera then sees the page as it
+// is, cut only at the zoomed page's own edge.
+void GatherIntoZoom(engine::GameObject* page, engine::Transform* zoomed) {
+    int below = 0;
+    bool under = true;
+    for (engine::Transform* part : std::vector<engine::Transform*>(page->transform()->children())) {
+        if (part == zoomed) {
+            under = false;
+            continue;
+        }
+        part->SetParent(zoomed, false);
+        if (under)
+            part->SetSiblingIndex(below++);
+        else
+            part->SetAsLastSibling();
+    }
+    if (auto* clip = page->GetComponent<ui::RectMask2D>()) {
+        clip->SetEnabled(false);
+        zoomed->gameObject()->AddComponent<ui::RectMask2D>();
+    }
 }
 
 }  // namespace
@@ -113,6 +143,9 @@ void CameraTravelling::Setup(const std::vector<engine::GameObject*>& newLayouts)
     // The camera's view is one page tall (world units are the pages' reference units).
     if (renderCamera && tallest > 0)
         renderCamera->orthographicSize = tallest * 0.5f * VIEW_MARGIN;
+    // Only the playback camera films the copies: another camera would draw them at its own scale (the screen's
+    // camera a hundred times larger than the pages, every letter rasterised at thousands of pixels).
+    graphics::Camera::GiveLayer(PLAYBACK_LAYER, renderCamera.get());
 
     mCurrentLayout = 0;
     for (auto& copy : mPageCopies)
@@ -131,11 +164,6 @@ void CameraTravelling::CopyPage(engine::GameObject* source, float y) {
     }
     copy->transform()->SetLocalPosition({0, y, 0});
     SetLayerRecursively(copy, PLAYBACK_LAYER);
-    // The panels zoom as a whole inside the page: they are drawn once and shown as one picture while nothing in
-    // them changes.
-    engine::Transform* zoomed = copy->transform()->Find(PageTravel::ZOOM_PATH);
-    (zoomed ? zoomed->gameObject() : copy)->AddComponent<ui::RasterCache>();
-
     for (ui::Selectable* control : copy->GetComponentsInChildren<ui::Selectable>(true))
         control->SetInteractable(false);
     auto* sounds = m_PlaySound ? mCameraAnimator->GetComponent<AnimationSoundPlayer>() : nullptr;
@@ -153,6 +181,11 @@ void CameraTravelling::CopyPage(engine::GameObject* source, float y) {
         panel->SetLocked(true);
     }
     PreparePictures(copy, source);
+    // The page zooms as a whole: it is drawn once and shown as one picture while nothing in it changes.
+    engine::Transform* zoomed = copy->transform()->Find(PageTravel::ZOOM_PATH);
+    if (zoomed)
+        GatherIntoZoom(copy, zoomed);
+    (zoomed ? zoomed->gameObject() : copy)->AddComponent<ui::RasterCache>();
     mPageCopies.emplace_back(copy);
 }
 
@@ -173,8 +206,8 @@ void CameraTravelling::PreparePictures(engine::GameObject* copy, engine::GameObj
             picture->SetMaterial(own);
         }
         // A picture still showing the live camera gets the panel's stored photo instead.
-        auto* live = dynamic_cast<graphics::RenderTexture*>(original->texture());
-        if (!live)
+        graphics::Texture* live = original->texture();
+        if (!IsLive(live))
             continue;
         engine::Transform* panelObject = original->transform();
         for (int up = 0; up < 3 && panelObject; ++up)

@@ -3,6 +3,7 @@
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ReferenceMap.h"
+#include "platform/localization/Localize.h"
 #include "presentation/ReadableInk.h"
 
 void ComicCover::Awake() {
@@ -12,6 +13,16 @@ void ComicCover::Awake() {
         coverText->gameObject()->SetActive(!asian);
     if (coverAsianText)
         coverAsianText->gameObject()->SetActive(asian);
+}
+
+void ComicCover::ShowTitle(const std::string& title) {
+    for (ui::TextBase* text : {coverText.get(), coverAsianText.get()}) {
+        if (!text)
+            continue;
+        if (auto* localize = text->GetComponent<localization::Localize>())
+            localize->SetEnabled(false);
+        text->SetText(title);
+    }
 }
 
 void ComicCover::LateUpdate() {

@@ -120,6 +120,7 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
     if (!icon || !data)
         return;
     engine::Transform* area = icon->transform()->parent();
+    RemoveShownRecord(area);
     if (data->HasPhoto())
         AddPicture(area, *data->pixels);
     for (const auto& sticker : data->stickerList) {
@@ -137,6 +138,24 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
             if (auto* image = t->gameObject()->GetComponent<ui::Image>())
                 image->SetColor(engine::Color::clear());
         }
+    }
+}
+
+void ComicPanel::RemoveShownRecord(engine::Transform* area) {
+    if (mDeviceCamera) {
+        if (ui::RawImage* raw = snapshotImage()) {
+            if (graphics::Texture* t = raw->texture())
+                engine::Object::Destroy(t);
+            if (graphics::Material* m = raw->material())
+                engine::Object::Destroy(m);
+        }
+        engine::Object::DestroyImmediate(mDeviceCamera.get());
+        mDeviceCamera = nullptr;
+    }
+    for (engine::Transform* child : std::vector<engine::Transform*>(area->children())) {
+        engine::GameObject* element = child->gameObject();
+        if (element->GetComponent<StickerElement>() || element->GetComponent<SpeechElement>())
+            engine::Object::DestroyImmediate(element);
     }
 }
 

@@ -69,7 +69,7 @@ public:
     bool locked() const { return mLocked; }
     bool filterDirty() const { return mFilterDirty; }
 
-    // Shows a panel record: photo, stickers, bubbles, sound, filter.
+    // Shows a panel record: photo, stickers, bubbles, sound, filter, in place of what it showed before.
     void SetData(std::shared_ptr<ComicPanelData> aData);
     // Takes over the live camera view as the panel's picture.
     void SetImage(engine::GameObject* dc);
@@ -102,6 +102,9 @@ public:
 private:
     void OnButtonClick();
     engine::Task<> ClearSelecting();
+    // Removes what an earlier record put into the picture area (its picture, stickers and bubbles), so a panel
+    // shows one record: a story's page, for one, holds the story's own until the saved record replaces them.
+    void RemoveShownRecord(engine::Transform* area);
     void AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png);
     void AddSticker(engine::Transform* parent, const StickerData& record);
     void AddBubble(engine::Transform* parent, const NarrationData& record);

@@ -1,5 +1,6 @@
 #include "presentation/PopupPreview.h"
 
+#include "comic/ComicManager.h"
 #include "platform/engine/ReferenceMap.h"
 #include "presentation/ScreenPreviewComic.h"
 #include "screens/ScreenManager.h"
@@ -19,6 +20,12 @@ void PopupPreview::OnInit(const std::any&) {
     if (!mTarget)
         mTarget = engine::Object::New<graphics::RenderTexture>(PICTURE_WIDTH, PICTURE_HEIGHT);
     sourceCamera->targetTexture = mTarget.get();
+    // Every frame is filmed afresh on the comic's colour, as the video is: a zoomed page leaves nothing behind.
+    sourceCamera->clearFlags = graphics::CameraClearFlags::SolidColor;
+    if (ComicManager::IsInstantiated()) {
+        if (const ComicData* comic = ComicManager::Instance()->currentComic())
+            sourceCamera->backgroundColor = comic->backgroundColor;
+    }
     if (m_Picture)
         m_Picture->SetTexture(mTarget.get());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The frame of the preview: it shows what the preview's playback camera films, and stops the music when it goes.
+// The frame of the preview: it shows what the preview's playback camera films on the comic's colour, and stops the
+// music when it goes.
 #include <any>
 
 #include "platform/engine/Ref.h"

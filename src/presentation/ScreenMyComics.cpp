@@ -11,7 +11,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
-#include "platform/localization/LocalizationManager.h"
+#include "presentation/ComicTitle.h"
 #include "screens/ScreenManager.h"
 
 namespace {
@@ -107,6 +107,10 @@ void ScreenMyComics::OnInit(const std::any&) {
         m_SaveButton->onClick.RemoveAllListeners();
         m_SaveButton->onClick.AddListener([this] { RenderIndex(mSelected ? mSelected->comicIndex : -1); }, this);
     }
+    if (m_PrintButton) {
+        m_PrintButton->onClick.RemoveAllListeners();
+        m_PrintButton->onClick.AddListener([this] { PrintIndex(mSelected ? mSelected->comicIndex : -1); }, this);
+    }
     if (m_DeleteButton) {
         m_DeleteButton->onClick.RemoveAllListeners();
         m_DeleteButton->onClick.AddListener(
@@ -136,13 +140,8 @@ void ScreenMyComics::OnSelectStory(SmartToggle* st) {
     std::string text;
     if (mSelected && ComicManager::IsInstantiated()) {
         ComicManager* comics = ComicManager::Instance();
-        if (auto r = comics->GetIndex(mSelected->comicIndex)) {
-            if (r->storyStarter)
-                text = localization::LocalizationManager::GetTranslation(
-                    "CONTENT/" + (*comics->m_StoryMap)[r->storyStarterIndex].localizationName);
-            else
-                text = r->storyName.value_or("");
-        }
+        if (auto r = comics->GetIndex(mSelected->comicIndex))
+            text = ComicTitle(*r, *comics->m_StoryMap);
     }
     if (m_ComicTitle)
         m_ComicTitle->SetText(text);
@@ -175,6 +174,12 @@ void ScreenMyComics::EditIndex(int index) {
 
 void ScreenMyComics::RenderIndex(int index) {
     OpenSelected(index, EScreen::Screen_Rendering, true);
+}
+
+void ScreenMyComics::PrintIndex(int index) {
+    if (!mSelected || !ScreenManager::IsInstantiated())
+        return;
+    ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_PrintComic, index, EScreenHistory::None);
 }
 
 void ScreenMyComics::DeleteIndex() {
@@ -241,7 +246,8 @@ bool ScreenMyComics::OnApplicationBack() {
 void ScreenMyComics::OnDestroy() {
     if (m_BackButton)
         m_BackButton->onClick.RemoveAllListeners();
-    for (SmartButton* b : {m_PlayVideo.get(), m_EditButton.get(), m_SaveButton.get(), m_DeleteButton.get()}) {
+    for (SmartButton* b :
+         {m_PlayVideo.get(), m_EditButton.get(), m_SaveButton.get(), m_PrintButton.get(), m_DeleteButton.get()}) {
         if (b)
             b->onClick.RemoveAllListeners();
     }
@@ -261,6 +267,7 @@ void ScreenMyComics::RemapReferences(engine::ReferenceMap& map) {
     map(m_PlayVideo);
     map(m_EditButton);
     map(m_SaveButton);
+    map(m_PrintButton);
     map(m_DeleteButton);
     map(m_ComicTitle);
     map(m_ComicAsianTitle);

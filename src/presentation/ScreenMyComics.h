@@ -1,7 +1,8 @@
 #pragma once
 // The child's saved comics as a scrolling grid of cover thumbnails, newest first. A comic whose file is gone is
 // not listed, a cover that does not decode shows the draft placeholder. Selecting a comic shows its title and
-// the four actions: read, edit, render to a video and delete (after the delete popup's confirmation).
+// the five actions: read, edit, render to a video, print (the print popup saves a booklet) and delete (after the
+// delete popup's confirmation).
 #include <any>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     engine::Ref<SmartButton> m_PlayVideo;
     engine::Ref<SmartButton> m_EditButton;
     engine::Ref<SmartButton> m_SaveButton;
+    engine::Ref<SmartButton> m_PrintButton;
     engine::Ref<SmartButton> m_DeleteButton;
     engine::Ref<ui::TextBase> m_ComicTitle;
     engine::Ref<ui::TextBase> m_ComicAsianTitle;
@@ -38,6 +40,8 @@ public:
     void ShowIndex(int index);
     void EditIndex(int index);
     void RenderIndex(int index);
+    // Shows the print popup for the comic; nothing without a selection.
+    void PrintIndex(int index);
     void DeleteIndex();
     void RemoveComicButton(ComicCoverButton* ccb);
 

@@ -5,7 +5,9 @@
 #include "comic/ComicManager.h"
 #include "platform/engine/ReferenceMap.h"
 #include "presentation/ComicBook.h"
+#include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
+#include "presentation/ComicTitle.h"
 #include "screens/ScreenManager.h"
 #include "sound/SoundManager.h"
 
@@ -30,6 +32,13 @@ void ScreenPreviewComic::OnInit(const std::any&) {
     }
     if (m_TravelingCamera) {
         m_TravelingCamera->Setup(pages);
+        // The cover shows the title the video will show.
+        if (const ComicData* comic = comics->currentComic()) {
+            for (const auto& copy : m_TravelingCamera->pageCopies()) {
+                if (auto* cover = copy ? copy->GetComponentInChildren<ComicCover>(true) : nullptr)
+                    cover->ShowTitle(ComicTitle(*comic->coverData, *comics->m_StoryMap));
+            }
+        }
         m_TravelingCamera->AllCases();
         m_TravelingCamera->OnAllCaseCompleted.AddListener(this, &ScreenPreviewComic::AnimationComplete);
     }

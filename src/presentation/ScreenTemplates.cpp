@@ -21,6 +21,7 @@
 #include "presentation/PopupDeleteComic.h"
 #include "presentation/PopupPreview.h"
 #include "presentation/PopupSaveComic.h"
+#include "presentation/PopupSaveFailed.h"
 #include "presentation/ScreenEditComicMusic.h"
 #include "presentation/ScreenMyComics.h"
 #include "presentation/ScreenPreviewComic.h"
@@ -45,6 +46,7 @@ constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
 constexpr Vector2 kCover{300, 429};  // a thumbnail's 516 x 738 at the grid's scale
 constexpr Vector2 kSide{200, 200};
 
+using widgets::Dialog;
 using widgets::Fill;
 using widgets::Icon;
 using widgets::Rect;
@@ -65,17 +67,6 @@ void Title(Transform* t, const std::string& term) {
 SmartButton* Back(Transform* t) {
     return EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, kSide, kRed,
                                     {0, 1});
-}
-
-// A dimmed backdrop and a centred dialog with an icon and a question.
-RectTransform* Dialog(Transform* t, const std::string& icon, ui::TextBase*& question) {
-    Fill(Stretch("PNL_Blocker", t), Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
-    RectTransform* dialog = TemplateBuilder::Panel("PNL_Dialog", t, {0, 0}, {1200, 700});
-    TemplateBuilder::MakeImage("IMG_Icon", dialog, Icon(icon), {0, 210}, {180, 180})->SetRaycastTarget(false);
-    question = TemplateBuilder::Label("TXT_Description", dialog, "", {0, 30}, {1100, 140}, Theme::kTitleSize * 0.7f,
-                                      Theme::kInk);
-    question->SetRaycastTarget(false);
-    return dialog;
 }
 
 // One comic of the list: a cover with a white frame, a highlight while selected and a draft badge.
@@ -152,15 +143,17 @@ GameObject* MyStoriesScreen() {
                                                   Theme::kButtonLabelSize * 1.3f, Theme::kInk);
     screen->m_ComicAsianTitle = TemplateBuilder::Label("TXT_ComicAsianTitle", actions, "", {0, 520}, {440, 170},
                                                        Theme::kButtonLabelSize * 1.3f, Theme::kInk, true);
-    const Vector2 big{380, 200};
+    const Vector2 big{380, 170};
     screen->m_PlayVideo = EditingTemplates::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", "icon-read",
-                                                   {0, 270}, big, Theme::kSecondary, {0.5f, 0.5f});
+                                                   {0, 330}, big, Theme::kSecondary, {0.5f, 0.5f});
     screen->m_EditButton = EditingTemplates::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", "icon-pencil",
-                                                    {0, 40}, big, Theme::kPrimary, {0.5f, 0.5f});
+                                                    {0, 135}, big, Theme::kPrimary, {0.5f, 0.5f});
     screen->m_SaveButton = EditingTemplates::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", "icon-video",
-                                                    {0, -190}, big, Theme::kHighlight, {0.5f, 0.5f});
+                                                    {0, -60}, big, Theme::kHighlight, {0.5f, 0.5f});
+    screen->m_PrintButton = EditingTemplates::Button("BTN_Print", actions, "UI/SCREEN/MyComics/Print", "icon-print",
+                                                     {0, -255}, big, kGreen, {0.5f, 0.5f});
     screen->m_DeleteButton = EditingTemplates::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", "icon-trash",
-                                                      {0, -420}, big, kRed, {0.5f, 0.5f});
+                                                      {0, -450}, big, kRed, {0.5f, 0.5f});
     actions->gameObject()->SetActive(false);
     screen->m_Actions = actions->gameObject();
     return root;
@@ -180,6 +173,28 @@ GameObject* SaveComicPopup() {
                                                   size, Theme::kSecondary, {0.5f, 0.5f});
     popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
                                                kGreen, {0.5f, 0.5f});
+    return root;
+}
+
+// The comic could not be saved: a save picture crossed out, what happened, and the two ways on.
+GameObject* SaveFailedPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_SaveFailed", "Popup");
+    auto* popup = root->AddComponent<PopupSaveFailed>();
+    AnimatedScreenTransition::AddStandard(root);
+    ui::TextBase* title = nullptr;
+    RectTransform* dialog = Dialog(root->transform(), "icon-save", title);
+    TemplateBuilder::MakeImage("IMG_NotSaved", dialog, Icon("icon-cross"), {80, 160}, {110, 110})
+        ->SetRaycastTarget(false);
+    Term(title, "UI/SCREEN/SaveFailed/Title");
+    static_cast<RectTransform*>(title->transform())->SetAnchoredPosition({0, 45});
+    Term(TemplateBuilder::Label("TXT_Help", dialog, "", {0, -75}, {1100, 95}, Theme::kBodySize, Theme::kInk),
+         "UI/SCREEN/SaveFailed/Help");
+    const Vector2 size{400, 200};
+    popup->m_KeepEditingBtn =
+        EditingTemplates::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing", "icon-pencil",
+                                 {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_RetryBtn = EditingTemplates::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", "icon-save",
+                                                 {240, -235}, size, kGreen, {0.5f, 0.5f});
     return root;
 }
 
@@ -402,4 +417,5 @@ void ScreenTemplates::Register() {
     engine::Resources::RegisterTemplate("POPUP_Music", MusicPopup);
     engine::Resources::RegisterTemplate("SCREEN_SelectStory", SelectStoryScreen);
     engine::Resources::RegisterTemplate("POPUP_DeleteComic", DeleteComicPopup);
+    engine::Resources::RegisterTemplate("POPUP_SaveFailed", SaveFailedPopup);
 }

@@ -73,6 +73,7 @@ engine::GameObject* StoryTemplateBuilder::StoryComic(const ContentCatalogues& ca
     auto* premade = root->AddComponent<PremadeStory>();
     premade->story = story;
     premade->layouts = starter.Layouts();
+    premade->music = starter.music;
     for (size_t p = 0; p < starter.pages.size(); ++p)
         StoryPage(catalogues, story, p, root->transform());
     return root;

@@ -78,7 +78,13 @@ audio::AudioSource* HeadlessPlayback::music() const {
 
 bool HeadlessPlayback::Run(const std::function<bool(int)>& afterFrame) {
     bool completed = false;
-    mTravelling->OnAllCaseCompleted.AddListener([&completed] { completed = true; }, mTravelling.get());
+    mTravelling->OnAllCaseCompleted.AddListener(
+        [this, &completed] {
+            completed = true;
+            if (atEnd)
+                atEnd();
+        },
+        mTravelling.get());
     mTravelling->AllCases();
     const int limit = static_cast<int>((mExpectedSeconds + kOverrunSeconds) * ComicRecording::FRAME_RATE);
     for (int frame = 0; !completed && frame < limit; ++frame) {

@@ -38,6 +38,10 @@ public:
     // True when the playback came to its end.
     bool Run(const std::function<bool(int)>& afterFrame);
 
+    // Runs the moment the last page is done, before that frame is filmed: where a recording stops, as the app's
+    // does, so that its video ends on the page.
+    std::function<void()> atEnd;
+
 private:
     ComicManager& mManager;
     engine::HeadlessHost mHost;

@@ -3,12 +3,11 @@
 #include "camera/DeviceCamera.h"
 #include "comic/ComicManager.h"
 #include "platform/engine/ReferenceMap.h"
-#include "platform/localization/Localize.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/TextBase.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
+#include "presentation/ComicTitle.h"
 #include "presentation/PanelNumber.h"
 #include "rendering/ScreenRendering.h"
 #include "screens/ScreenManager.h"
@@ -49,11 +48,6 @@ void PopupRenderingCanvas::OnInit(const std::any&) {
         }
     }
     m_TravelingCamera->Setup(pages);
-    // Only the playback camera films the page copies.
-    for (graphics::Camera* camera : graphics::Camera::allCameras()) {
-        if (camera != m_TravelingCamera->renderCamera.get())
-            camera->cullingMask &= ~(1 << CameraTravelling::PLAYBACK_LAYER);
-    }
     m_TravelingCamera->OnAllCaseCompleted.AddListener([this] { OnTravelComplete(); }, this);
     renderCamera = m_TravelingCamera->renderCamera;
     comic->SetActive(false);
@@ -70,14 +64,11 @@ void PopupRenderingCanvas::PrepareForVideo(engine::GameObject& comic) {
         if (image->gameObject()->name == "IMG_Ico")
             image->SetEnabled(false);
     }
-    const ComicData* data = ComicManager::Instance()->currentComic();
+    ComicManager* manager = ComicManager::Instance();
+    const ComicData* data = manager->currentComic();
     auto* cover = comic.GetComponentInChildren<ComicCover>(true);
-    ui::TextBase* title = cover ? cover->coverText.get() : nullptr;
-    if (!data || !title)
-        return;
-    if (auto* localize = title->GetComponent<localization::Localize>())
-        localize->SetEnabled(false);
-    title->SetText(data->storyName().value_or(""));
+    if (data && cover)
+        cover->ShowTitle(ComicTitle(*data->coverData, *manager->m_StoryMap));
 }
 
 void PopupRenderingCanvas::StartAnimation() {

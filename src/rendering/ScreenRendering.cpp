@@ -21,6 +21,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
+#include "presentation/ComicTitle.h"
 #include "presentation/PageRenderer.h"
 #include "rendering/PopupRenderingCanvas.h"
 #include "rendering/RenderingDone.h"
@@ -293,8 +294,9 @@ void ScreenRendering::PermissionGrantedCallback(const std::string&, bool isGrant
 void ScreenRendering::EnableCameraRollSave(bool granted) {
     if (!granted || _savePath.empty() || mSaved)
         return;
-    const ComicData* comic = Comics()->currentComic();
-    const std::string title = comic ? comic->storyName().value_or("") : "";
+    ComicManager* comics = Comics();
+    const ComicData* comic = comics->currentComic();
+    const std::string title = comic ? ComicTitle(*comic->coverData, *comics->m_StoryMap) : "";
     auto copy = devices::Gallery::SaveVideo(_savePath, title, devices::Gallery::Today());
     if (!copy)
         return;

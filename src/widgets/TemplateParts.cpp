@@ -41,6 +41,17 @@ ui::Image* Fill(ui::RectTransform* rect, engine::Color color, float radius) {
     return image;
 }
 
+ui::RectTransform* Dialog(engine::Transform* parent, const std::string& icon, ui::TextBase*& text) {
+    using ui::Theme;
+    Fill(Stretch("PNL_Blocker", parent), engine::Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
+    ui::RectTransform* dialog = ui::TemplateBuilder::Panel("PNL_Dialog", parent, {0, 0}, {1200, 700});
+    ui::TemplateBuilder::MakeImage("IMG_Icon", dialog, Icon(icon), {0, 210}, {180, 180})->SetRaycastTarget(false);
+    text = ui::TemplateBuilder::Label("TXT_Description", dialog, "", {0, 30}, {1100, 140}, Theme::kTitleSize * 0.7f,
+                                      Theme::kInk);
+    text->SetRaycastTarget(false);
+    return dialog;
+}
+
 ui::ScrollRect* PageScroller(engine::Transform* parent) {
     ui::RectTransform* scroll = Stretch("PNL_ScrollRect", parent);
     auto* scrollRect = scroll->gameObject()->AddComponent<ui::ScrollRect>();

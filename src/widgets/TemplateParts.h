@@ -34,6 +34,10 @@ ui::RectTransform* Rect(const std::string& name, engine::Transform* parent, engi
 ui::RectTransform* Stretch(const std::string& name, engine::Transform* parent, float inset = 0);
 // Gives a rect a picture of one colour with rounded corners.
 ui::Image* Fill(ui::RectTransform* rect, engine::Color color, float radius);
+// A dimmed backdrop over the whole parent that catches every tap ("PNL_Blocker") and a centred dialog
+// ("PNL_Dialog", 1200 x 700) with the icon "ui/<icon>" at its top ("IMG_Icon") and a text under it
+// ("TXT_Description"), which `text` receives. Returns the dialog.
+ui::RectTransform* Dialog(engine::Transform* parent, const std::string& icon, ui::TextBase*& text);
 // A scroll view over the whole parent ("PNL_ScrollRect", its viewport "PNL_ViewportContainer") that the screen
 // moves page by page itself: it does not follow drags, so that a swipe flips a page and taps nothing.
 ui::ScrollRect* PageScroller(engine::Transform* parent);

@@ -178,6 +178,21 @@ TEST_F(DeviceCameraTest, CleanUpStopsTheCameraAndKeepsTheStill) {
     EXPECT_EQ(cam->rawImage()->material()->GetTexture("_SecondaryTexture"), nullptr);
 }
 
+TEST_F(DeviceCameraTest, ATakenPictureAndItsCopiesShowTheStillAndNeverTheCamera) {
+    DeviceCamera* cam = MakeCamera();
+    ASSERT_TRUE(RunUntilLive(cam));
+    cam->Stop();
+    graphics::Texture2D* still = cam->texture2D();
+    cam->CleanUp();
+    // The playback, the thumbnails and the rendering screen copy the panel with its picture.
+    auto* copy = engine::Object::Instantiate(cam->gameObject())->GetComponent<DeviceCamera>();
+    Frame(10);
+    for (DeviceCamera* shown : {cam, copy}) {
+        EXPECT_EQ(shown->cameraTexture(), nullptr);
+        EXPECT_EQ(shown->rawImage()->texture(), still);
+    }
+}
+
 TEST_F(DeviceCameraTest, WithoutACameraNothingOpensAndNothingFreezes) {
     const auto missing = (dataDir / "missing.png").string();
     for (const std::string& selection : {std::string("none"), "file:" + missing}) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TemporaryHome.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -57,8 +59,9 @@ protected:
             scriptArg = "--script script.txt ";
         }
         // `timeout` only ends a run that hangs (the faults this harness exists to catch); no test waits on it.
-        std::string cmd = "cd '" + dir.string() + "' && timeout 300 '" + std::string(QCM_BINARY_DIR) +
-                          "/comic-maker' --headless --data-dir data " + scriptArg + extra + " 2>&1";
+        std::string cmd = "cd '" + dir.string() + "' && " + shellPrefix + "timeout 300 '" +
+                          std::string(QCM_BINARY_DIR) + "/comic-maker' --headless --data-dir data " + scriptArg +
+                          extra + " 2>&1";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p)
@@ -85,6 +88,8 @@ protected:
     }
 
     fs::path dir;
+    // Shell commands run before the app, in its shell ("ulimit -f 200 && "), for runs under limits.
+    std::string shellPrefix;
 };
 
 inline std::string ReadFile(const fs::path& file) {

@@ -2,10 +2,13 @@
 // holds fixture comics packed by comic-tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/AppRun.h"
 
@@ -139,6 +142,33 @@ TEST_F(ComicListFlow, EndingTheAppWithAnOpenComicKeepsItOnlyWhenItHasAPhoto) {
             EXPECT_TRUE(Lists(list, 0)) << list;
         }
     }
+}
+
+TEST_F(ComicListFlow, PrintingSavesNewBookletsInTheDocumentsFolder) {
+    Pack({1, 2, 3}, "comics.json");
+    const std::string comic = ReadFile(data() / "comic_2.data");
+    const TemporaryHome home;
+    RunResult r = RunScript("print.txt");
+    ASSERT_EQ(r.status, 0) << r.output;
+    KeepShots("print");
+    const fs::path folder = home.path() / "Documents" / "Quillmoor Comics";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    // "<title> <date>.pdf", then the same with " (2)": two taps before the popup printed once.
+    ASSERT_EQ(names.size(), 2u) << r.output;
+    const std::regex first("The Puddle Giant \\d{4}-\\d{2}-\\d{2}\\.pdf");
+    EXPECT_TRUE(std::regex_match(names[0], first)) << names[0];
+    EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + " (2).pdf");
+    for (const std::string& name : names) {
+        const fs::path infoFile = dir / (name + ".txt");
+        ASSERT_EQ(std::system(("pdfinfo '" + (folder / name).string() + "' > '" + infoFile.string() + "'").c_str()), 0);
+        const std::string info = ReadFile(infoFile);
+        EXPECT_NE(info.find("Title:           The Puddle Giant\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;  // a booklet: one sheet, two sides
+    }
+    EXPECT_EQ(ReadFile(data() / "comic_2.data"), comic) << "printing only reads the comic";
 }
 
 }  // namespace

@@ -77,6 +77,19 @@ TEST_F(ComicPanelTest, RecordIsShownInThePictureArea) {
     }
 }
 
+TEST_F(ComicPanelTest, ARecordTakesThePlaceOfTheOneShownBefore) {
+    // A story's page holds the story's own stickers and bubbles until the saved record is shown in it.
+    ComicPanel* panel = PanelView(0);
+    panel->SetData(Panel(1, 3, 2));
+    panel->SetData(Panel(2, 1, 1));
+    EXPECT_EQ(panel->GetComponentsInChildren<StickerElement>().size(), 1u);
+    EXPECT_EQ(panel->GetComponentsInChildren<SpeechElement>().size(), 1u);
+    size_t pictures = 0;
+    for (ui::RawImage* raw : panel->GetComponentsInChildren<ui::RawImage>(true))
+        pictures += raw->gameObject()->tag == ComicPanel::ANIMATEABLE_TAG;
+    EXPECT_EQ(pictures, 1u);
+}
+
 TEST_F(ComicPanelTest, PanelWithoutPlaceholderOnlyKeepsTheRecord) {
     ComicPanel* panel = PanelView(0);
     engine::Object::DestroyImmediate(panel->placeholder->gameObject());

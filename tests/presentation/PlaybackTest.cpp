@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextBase.h"
 #include "presentation/CameraTravelling.h"
+#include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
 #include "sound/AnimationSoundPlayer.h"
 
@@ -206,6 +207,51 @@ TEST_F(PlaybackTest, APageZoomsOntoEachPanelAndBack) {
     Frame(200);
     EXPECT_FALSE(page->playing);
     EXPECT_NEAR(page->comicPageRoot->localScale().x, page->mDefaultScale.x, 0.02f);
+}
+
+TEST_F(PlaybackTest, TheCoverZoomsAsOneAndOnlyThePlaybackCameraFilmsIt) {
+    // A camera that was there before, as the window's is.
+    auto* screenCamera = engine::GameObject::Create("ScreenCamera")->AddComponent<graphics::Camera>();
+    const std::vector<engine::GameObject*> pages = Comic(0);
+    CameraTravelling* travelling = Controller(false);
+    travelling->Setup(pages);
+    EXPECT_FALSE(screenCamera->DrawsLayer(CameraTravelling::PLAYBACK_LAYER))
+        << "another camera would draw the copies at its own scale";
+
+    engine::GameObject* cover = travelling->pageCopies()[0].get();
+    std::vector<ui::RectTransform*> parts;  // the panel's picture area first, then the frame, banner and photo
+    for (const char* name : {"MASK_Picture", "IMG_CoverFrame", "IMG_CoverSubtitle"}) {
+        for (auto* rt : cover->GetComponentsInChildren<ui::RectTransform>(true)) {
+            if (rt->gameObject()->name == name)
+                parts.push_back(rt);
+        }
+    }
+    parts.push_back(
+        static_cast<ui::RectTransform*>(cover->GetComponentInChildren<ComicPanel>()->snapshotImage()->transform()));
+    ASSERT_EQ(parts.size(), 4u);
+    auto rectOf = [](ui::RectTransform* rt) {
+        const auto c = rt->GetWorldCorners();
+        return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    std::vector<engine::Rect> atRest;
+    for (ui::RectTransform* part : parts)
+        atRest.push_back(rectOf(part));
+
+    travelling->AllCases();
+    const ComicLayout& layout = (*manager->m_LayoutMap)[EComicLayouts::Cover];
+    host.RunSeconds(PageTravel::Stops(layout, {1200, 1600})[0].arrival + 0.15f);
+    // Held on the cover's panel, every part has been scaled and moved alike: the panel's zoom tells where each
+    // of the others stands.
+    const engine::Rect area = rectOf(parts[0]);
+    const float zoom = area.width / atRest[0].width;
+    ASSERT_GT(zoom, 1.01f) << "the cover is zoomed";
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const engine::Rect now = rectOf(parts[i]);
+        const std::string& name = parts[i]->gameObject()->name;
+        EXPECT_NEAR(now.x, area.x + (atRest[i].x - atRest[0].x) * zoom, 1) << name;
+        EXPECT_NEAR(now.y, area.y + (atRest[i].y - atRest[0].y) * zoom, 1) << name;
+        EXPECT_NEAR(now.width, atRest[i].width * zoom, 1) << name;
+    }
 }
 
 }  // namespace

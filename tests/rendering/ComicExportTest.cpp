@@ -12,15 +12,16 @@
 
 #include "comic/ComicFile.h"
 #include "comic/ComicViewFixture.h"
+#include "comic/ContentCatalogues.h"
 #include "platform/video/VideoTest.h"
+#include "presentation/ComicTitle.h"
 #include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
+#include "presentation/SpeechElement.h"
 #include "support/DecodedSound.h"
 #include "support/Ebur128.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "support/VideoFrames.h"
+#include "unlocks/Unlockable.h"
 
 namespace {
 
@@ -166,3 +167,106 @@ TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelS
 }
 
 }  // namespace
+
+TEST_F(ComicExportTest, AZoomedPanelShowsItsNeighboursAndTheVideoEndsOnThePage) {
+    // A cover and a page of four panels, all photographed, without words (no reading pauses).
+    manager->CreateBlankComic();
+    manager->AddPage(EComicLayouts::Layout7);
+    Frame();
+    DecorateAllPanels(0, 0);
+    ComicData* comic = manager->currentComic();
+    ASSERT_TRUE(ComicFile::Write(dataDir / "four.data", *comic));
+    ASSERT_EQ(Export(dataDir / "four.data", dataDir / "four.mp4"), 0);
+    const videoframes::Frames video = videoframes::DecodeLuma(dataDir / "four.mp4");
+    ASSERT_EQ(video.width, 640);
+    ASSERT_GT(video.count(), 30u);
+    const uint8_t background = video.At(0, 2, 2);  // the comic's colour around the page
+
+    // The whole page is 1200 x 1600 units in a view 1664 units tall: its right edge stands at x = 493 of 640.
+    // Held on the top-left panel, the page is zoomed twice over and its top-right panel reaches past that edge.
+    const ComicLayout& cover = (*manager->m_LayoutMap)[comic->layouts[0]];
+    const ComicLayout& four = (*manager->m_LayoutMap)[comic->layouts[1]];
+    const double held = PageTravel::TravelClip(cover, {1200, 1600})->length + 2 * kFrame +
+                        PageTravel::Stops(four, {1200, 1600})[0].arrival + 0.3;
+    const size_t frame = static_cast<size_t>(held * 30);
+    ASSERT_LT(frame, video.count());
+    EXPECT_GT(video.ShareUnlike(frame, background, 12, 515, 100, 635, 380), 0.5)
+        << "the neighbouring panel is drawn beyond the whole page's outline";
+
+    // The last frame shows the last page whole, as the first frame of that page did.
+    const size_t last = video.count() - 1;
+    EXPECT_GT(video.ShareUnlike(last, background, 12, 160, 20, 480, 460), 0.5) << "the last frame shows the page";
+}
+
+TEST_F(ComicExportTest, AStoryComicShowsItsTitleReadsAsLongAsItsWordsAndPlaysItsMusic) {
+    Unlockable unit;
+    unit.storyIndex = EPremadeStory::WelcomeToQuillmoor;
+    std::shared_ptr<ComicData> story = manager->CreateStoryStarter(unit);
+    story->SetStoryStarter(true);
+    Frame();
+    const StoryStarter& starter = ContentCatalogues::Shared().storyStarters.at(unit.storyIndex);
+    ASSERT_NE(starter.music, EComicMusic::None);
+    EXPECT_EQ(story->backgroundMusic, starter.music) << "the comic takes the story's music";
+    // The reading time of the story's words, as the views just made from the story hold them.
+    float pause = 0;
+    size_t bubbles = 0, panels = 0;
+    for (auto& page : manager->comicObject->GetComponent<ComicBook>()->comicBookPages) {
+        for (auto& panel : page->panelList) {
+            pause += ReadingTime::Under(panel->transform());
+            bubbles += panel->data->narrationList.size();
+            ++panels;
+        }
+    }
+    ASSERT_GT(pause, 1);
+    const std::string title = ComicTitle(*story->coverData, *manager->m_StoryMap);
+    ASSERT_EQ(title, "Welcome to Quillmoor!");
+    ASSERT_NE(story->storyName(), title) << "the comic keeps the story's identifier as its name";
+
+    // The story comic; the same named by hand with the story's title; and the same as a comic of the child's own.
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    ASSERT_TRUE(ComicFile::Write(dataDir / "story.data", *story));
+    const std::optional<std::string> storyId = story->storyName();
+    story->SetStoryName(title);
+    ASSERT_TRUE(ComicFile::Write(dataDir / "named.data", *story));
+    story->SetStoryName(storyId);
+    story->SetStoryStarter(false);
+    ASSERT_TRUE(ComicFile::Write(dataDir / "own.data", *story));
+    for (const char* name : {"story", "named", "own"}) {
+        const fs::path file = dataDir / (std::string(name) + ".data");
+        ASSERT_EQ(Export(file, fs::path(file).replace_extension(".mp4"), "320x240"), 0) << name;
+    }
+    const videoframes::Frames shown = videoframes::DecodeLuma(dataDir / "story.mp4");
+    const videoframes::Frames named = videoframes::DecodeLuma(dataDir / "named.mp4");
+    const videoframes::Frames own = videoframes::DecodeLuma(dataDir / "own.mp4");
+
+    // Its words are read once: as long as the pages' durations, each word pause once (a panel's pause ends on a
+    // frame) and a page change of two frames between pages, just as long as the same comic of the child's own.
+    double length = pause + 2 * 2 * kFrame;
+    for (EComicLayouts layout : story->layouts)
+        length += (*manager->m_LayoutMap)[layout].duration;
+    EXPECT_NEAR(double(shown.count()) / 30, length, double(panels) * kFrame);
+    EXPECT_EQ(shown.count(), own.count());
+    // Reopened, each panel holds its bubbles once.
+    manager->LoadComic(story->coverData->id);
+    size_t views = 0;
+    if (manager->comicObject)
+        views = manager->comicObject->GetComponentsInChildren<SpeechElement>(true).size();
+    EXPECT_EQ(views, bubbles);
+
+    // The cover's banner shows the story's title, the very picture a comic named "Welcome to Quillmoor!" has, not
+    // the identifier the comic keeps.
+    ASSERT_EQ(named.count(), shown.count());
+    const int x0 = shown.width * 80 / 320, x1 = shown.width * 240 / 320;
+    const int y0 = shown.height * 8 / 240, y1 = shown.height * 56 / 240;
+    double worst = 0;
+    for (size_t i = 0; i < shown.count(); ++i) {
+        for (double d : shown.SquareDifferences(i, named, i, x0, y0, x1, y1))
+            worst = std::max(worst, d);
+    }
+    EXPECT_LT(worst, 4.0) << "the most different square of the title banner";
+
+    // And the music is heard.
+    const Sound heard = DecodeSound(dataDir / "story.mp4");
+    ASSERT_GT(heard.rate, 0);
+    EXPECT_GT(heard.Rms(0, length), 0.003);
+}

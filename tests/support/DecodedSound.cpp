@@ -1,49 +1,20 @@
 #include "support/DecodedSound.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "support/VideoFrames.h"
 
 DecodedSound DecodedSound::Of(const std::filesystem::path& file) {
     DecodedSound d;
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0)
-        return d;
-    avformat_find_stream_info(fmt, nullptr);
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    AVCodecContext* ctx = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (ctx && avcodec_parameters_to_context(ctx, fmt->streams[index]->codecpar) >= 0 &&
-        avcodec_open2(ctx, codec, nullptr) >= 0) {
-        d.rate = ctx->sample_rate;
-        d.channels = ctx->ch_layout.nb_channels;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        auto drain = [&] {
-            while (avcodec_receive_frame(ctx, frame) >= 0) {
-                const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
-                for (int i = 0; i < frame->nb_samples; ++i) {
-                    for (int c = 0; c < d.channels; ++c) {
-                        d.samples.push_back(planar
-                                                ? reinterpret_cast<const float*>(frame->extended_data[c])[i]
-                                                : reinterpret_cast<const float*>(frame->data[0])[i * d.channels + c]);
-                    }
-                }
+    videoframes::Decode(file, AVMEDIA_TYPE_AUDIO, [&d](const AVCodecContext& ctx, const AVFrame& frame) {
+        d.rate = ctx.sample_rate;
+        d.channels = frame.ch_layout.nb_channels;
+        const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame.format));
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            for (int c = 0; c < d.channels; ++c) {
+                d.samples.push_back(planar ? reinterpret_cast<const float*>(frame.extended_data[c])[i]
+                                           : reinterpret_cast<const float*>(frame.data[0])[i * d.channels + c]);
             }
-        };
-        while (av_read_frame(fmt, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(ctx, packet) >= 0)
-                drain();
-            av_packet_unref(packet);
         }
-        avcodec_send_packet(ctx, nullptr);
-        drain();
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    avcodec_free_context(&ctx);
-    avformat_close_input(&fmt);
+    });
     return d;
 }
 

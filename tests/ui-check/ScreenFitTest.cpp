@@ -35,6 +35,7 @@
 #include "platform/window/HeadlessScreen.h"
 #include "screens/ScreenManager.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryHome.h"
 
 namespace {
 
@@ -163,11 +164,18 @@ std::vector<std::string> CheckShownScreens() {
 
 class ScreenFit : public EngineTest, public ::testing::WithParamInterface<Route> {
 protected:
-    // Each run starts as the app does, in the language of its own settings.
+    // Each run starts as the app does, in the language of its own settings, with a home of its own for what the
+    // app saves for the user (printed comics).
     void SetUp() override {
         EngineTest::SetUp();
         localization::LocalizationManager::Clear();
+        home.emplace();
     }
+    void TearDown() override {
+        EngineTest::TearDown();
+        home.reset();
+    }
+    std::optional<TemporaryHome> home;
 };
 
 TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {

@@ -50,6 +50,7 @@ std::string Record(ComicManager& manager, const fs::path& video, const fs::path&
     ComicRecording recording(
         playback.camera(), playback.music(), ComicRecording::Settings(width, height, video),
         [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
+    playback.atEnd = [&recording] { recording.Stop(); };
     const bool terminal = ::isatty(STDERR_FILENO);
     const float frames = std::max(playback.expectedSeconds(), 0.1f) * ComicRecording::FRAME_RATE;
     int shown = -1;

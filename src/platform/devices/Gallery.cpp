@@ -10,6 +10,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/devices/UserDirs.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
 
@@ -19,62 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? fs::path(home) : fs::path("/");
-}
-
-// The value of XDG_VIDEOS_DIR in a user-dirs file: "$HOME/..." or an absolute path, in double quotes.
-std::optional<fs::path> VideosDirFrom(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t i = line.find_first_not_of(" \t");
-        if (i == std::string::npos || line[i] == '#' || line.compare(i, 15, "XDG_VIDEOS_DIR=") != 0)
-            continue;
-        std::string value = line.substr(i + 15);
-        if (value.size() < 2 || value.front() != '"')
-            continue;
-        const size_t close = value.find('"', 1);
-        if (close == std::string::npos)
-            continue;
-        value = value.substr(1, close - 1);
-        fs::path dir;
-        if (value.rfind("$HOME", 0) == 0) {
-            std::string rest = value.substr(5);
-            if (!rest.empty() && rest.front() != '/')
-                continue;
-            while (!rest.empty() && rest.front() == '/')
-                rest.erase(0, 1);
-            // "$HOME" alone means the folder is switched off.
-            if (rest.empty())
-                continue;
-            dir = Home() / rest;
-        } else if (!value.empty() && value.front() == '/') {
-            dir = value;
-        } else {
-            continue;
-        }
-        return dir;
-    }
-    return std::nullopt;
-}
-
-// Copies `from` to a new file `to` (which must not exist) and flushes it to disk.
-bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
+// Copies the file `from` into the open file `out`.
+bool CopyInto(const fs::path& from, int out, std::string& error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         error = from.string() + ": " + std::strerror(errno);
         return false;
     }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        error = to.string() + ": " + std::strerror(errno);
-        ::close(in);
-        return false;
-    }
     bool ok = true;
-    char buffer[1 << 16];
+    uint8_t buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n == 0)
@@ -86,27 +40,10 @@ bool CopyNew(const fs::path& from, const fs::path& to, std::string& error) {
             ok = false;
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0) {
-                error = to.string() + ": " + std::strerror(errno);
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
+        if (!Gallery::WriteAll(out, std::span<const uint8_t>(buffer, size_t(n)), error)) {
+            ok = false;
             break;
-    }
-    if (ok && ::fsync(out) != 0) {
-        error = to.string() + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (::close(out) != 0 && ok) {
-        error = to.string() + ": " + std::strerror(errno);
-        ok = false;
+        }
     }
     ::close(in);
     return ok;
@@ -128,11 +65,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 fs::path Gallery::VideosFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const fs::path configDir = config && *config && config[0] == '/' ? fs::path(config) : Home() / ".config";
-    if (auto dir = VideosDirFrom(configDir / "user-dirs.dirs"))
-        return *dir;
-    return Home() / "Videos";
+    return UserDirs::Folder(UserDirs::kVideos, "Videos");
 }
 
 fs::path Gallery::AlbumFolder(std::string_view album) {
@@ -185,35 +118,73 @@ std::string Gallery::Today() {
     return text;
 }
 
-std::optional<fs::path> Gallery::SaveVideo(const fs::path& video, std::string_view title, std::string_view date,
-                                           std::string_view album) {
-    if (!CanWrite(album)) {
-        engine::Debug::LogWarning("The video cannot be saved: " + AlbumFolder(album).string() + " cannot be written");
-        return std::nullopt;
+bool Gallery::WriteAll(int fd, std::span<const uint8_t> bytes, std::string& error) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        done += size_t(w);
     }
-    const fs::path folder = AlbumFolder(album);
-    const std::string stem = FileNameOf(title) + " " + FileNameOf(date);
-    fs::path part = folder / ("." + stem + "-" + std::to_string(::getpid()) + ".part");
+    return true;
+}
+
+std::optional<fs::path> Gallery::SaveNewFile(const fs::path& folder, std::string_view title, std::string_view date,
+                                             std::string_view extension,
+                                             const std::function<bool(int fd, std::string& error)>& fill,
+                                             std::string& error) {
     std::error_code ec;
-    fs::remove(part, ec);
-    std::string error;
-    if (!CopyNew(video, part, error)) {
-        fs::remove(part, ec);
-        engine::Debug::LogWarning("The video cannot be saved: " + error);
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = folder.string() + " cannot be written";
         return std::nullopt;
     }
-    for (int n = 1; n < 10000; ++n) {
-        const fs::path target = folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".mp4");
-        if (RenameNoReplace(part, target))
-            return target;
-        if (errno != EEXIST) {
-            error = target.string() + ": " + std::strerror(errno);
-            break;
+    const std::string stem = FileNameOf(title) + " " + FileNameOf(date);
+    const fs::path part = folder / ("." + stem + "-" + std::to_string(::getpid()) + ".part");
+    fs::remove(part, ec);
+    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = part.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    bool ok = fill(out, error);
+    if (ok && ::fsync(out) != 0) {
+        error = part.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        error = part.string() + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok) {
+        for (int n = 1; n < 10000; ++n) {
+            const fs::path target =
+                folder / (stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + std::string(extension));
+            if (RenameNoReplace(part, target))
+                return target;
+            if (errno != EEXIST) {
+                error = target.string() + ": " + std::strerror(errno);
+                break;
+            }
+            error = "no free file name";
         }
     }
     fs::remove(part, ec);
-    engine::Debug::LogWarning("The video cannot be saved: " + (error.empty() ? "no free file name" : error));
     return std::nullopt;
+}
+
+std::optional<fs::path> Gallery::SaveVideo(const fs::path& video, std::string_view title, std::string_view date,
+                                           std::string_view album) {
+    std::string error;
+    auto saved = SaveNewFile(
+        AlbumFolder(album), title, date, ".mp4", [&](int fd, std::string& why) { return CopyInto(video, fd, why); },
+        error);
+    if (!saved)
+        engine::Debug::LogWarning("The video cannot be saved: " + error);
+    return saved;
 }
 
 }  // namespace devices

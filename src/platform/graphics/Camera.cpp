@@ -74,6 +74,13 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
+void Camera::GiveLayer(int layer, const Camera* owner) {
+    for (Camera* c : allCameras()) {
+        if (c != owner)
+            c->cullingMask &= ~(1 << layer);
+    }
+}
+
 void Camera::OnEnable() {
     auto& reg = Registered();
     if (std::find(reg.begin(), reg.end(), engine::Ref<Camera>(this)) == reg.end())

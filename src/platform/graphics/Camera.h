@@ -49,6 +49,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects, by depth (stable for equal depths).
     static std::vector<Camera*> allCameras();
+    // Leaves `layer` to `owner`: every other enabled camera stops drawing it (trees kept for one camera).
+    static void GiveLayer(int layer, const Camera* owner);
 
     void OnEnable() override;
     void OnDisable() override;

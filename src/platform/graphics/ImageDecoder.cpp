@@ -9,6 +9,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/SvgCodec.h"
+#include "platform/graphics/VectorArt.h"
 
 namespace graphics {
 
@@ -41,6 +42,8 @@ Texture2D* LoadTexture(const std::filesystem::path& file, const std::string& pat
                                                image.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
     tex->name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     tex->SetPixels32(image.pixels);
+    if (SvgCodec::IsSvg(*bytes))
+        VectorArt::Remember(tex, *bytes);
     return tex;
 }
 }  // namespace

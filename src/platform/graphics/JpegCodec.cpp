@@ -1,7 +1,10 @@
 #include "platform/graphics/JpegCodec.h"
 
+#include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -89,6 +92,47 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
     out.hasAlpha = false;
     out.pixels = std::move(*pixels);
     return true;
+}
+
+std::vector<uint8_t> JpegCodec::Encode(const Surface& picture, int quality, std::string& error) {
+    static_assert(std::endian::native == std::endian::little, "cairo's pixels are read as B, G, R, X bytes");
+    if (!picture || picture.width() <= 0 || picture.height() <= 0) {
+        error = "there is no picture to encode";
+        return {};
+    }
+    picture.Flush();
+    jpeg_compress_struct cinfo;
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnError;
+    // libjpeg allocates the output buffer; it lives outside this frame so that it is released after a longjmp too.
+    struct Output {
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        ~Output() { std::free(buffer); }
+    };
+    const auto out = std::make_unique<Output>();
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        error = std::string("the picture cannot be encoded as JPEG (") + err.message + ")";
+        return {};
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out->buffer, &out->size);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+    cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(picture.row(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::vector<uint8_t>(out->buffer, out->buffer + out->size);
 }
 
 }  // namespace graphics

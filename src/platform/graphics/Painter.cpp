@@ -12,6 +12,8 @@
 #include "platform/graphics/Sprite.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/Texture.h"
+#include "platform/graphics/VectorArt.h"
+#include "platform/graphics/VectorTarget.h"
 
 namespace graphics {
 
@@ -78,6 +80,12 @@ Painter::Painter(const Surface& target, Matrix2D view) : mTarget(target), mView(
 Painter::Painter(PaintSignature& signature, int width, int height, Matrix2D view)
     : mSignature(&signature), mWidth(width), mHeight(height), mView(view) {
     signature.Add(static_cast<uint64_t>(width) << 32 | static_cast<uint32_t>(height));
+    ApplyMatrix();
+}
+
+Painter::Painter(VectorTarget& target, int width, int height, Matrix2D view)
+    : mVector(&target), mWidth(width), mHeight(height), mView(view) {
+    mCr = cairo_create(target.surface());
     ApplyMatrix();
 }
 
@@ -303,7 +311,7 @@ void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect
 
     // Shrink the picture first when it is drawn at less than half size, so bilinear sampling stays smooth.
     Surface pic = picture;
-    if (smooth) {
+    if (smooth && !mVector) {
         const Matrix2D dev = DeviceMatrix();
         const float devW = (dev.MultiplyVector({dst.width, 0})).magnitude();
         const float devH = (dev.MultiplyVector({0, dst.height})).magnitude();
@@ -322,11 +330,17 @@ void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect
     const Matrix2D userToPattern = toPixels * toTexUv;
     if (!(std::fabs(userToPattern.Determinant()) > 1e-12f))
         return;
+    if (mArt && !repeat) {
+        DrawArt(userToPattern, dst, pic.width(), pic.height(), alpha);
+        return;
+    }
 
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pic.get());
     cairo_matrix_t pm = ToCairo(userToPattern);
     cairo_pattern_set_matrix(pattern, &pm);
-    cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    // A vector surface stores a padded picture as a new image, without the photo's JPEG bytes: it takes the
+    // picture whole, clipped to the rect.
+    cairo_pattern_set_extend(pattern, repeat ? CAIRO_EXTEND_REPEAT : (mVector ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD));
     cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
     cairo_save(mCr);
     cairo_set_source(mCr, pattern);
@@ -376,6 +390,8 @@ void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color,
         pic = ShadedImageCache::Tinted(pic, stamp, tint);
         stamp = stamp * 31 + ((uint64_t(tint.r) << 16) | (uint64_t(tint.g) << 8) | tint.b);
     }
+    if (mVector)
+        pic = mVector->Photo(pic);
     DrawPicture(pic, stamp, rect, uvRect, turns, mirror, alpha, texture->filterMode != FilterMode::Point);
 }
 
@@ -504,7 +520,14 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
     Texture2D* tex = sprite->texture();
     Surface pic = tex->surface();
     uint64_t stamp = tex->version();
-    if (!IsWhite(color)) {
+    // A vector painter draws art from SVG itself, tinted as it draws; only pictures are tinted here.
+    struct ArtScope {
+        Painter& painter;
+        ~ArtScope() { painter.mArt = nullptr; }
+    } artScope{*this};
+    mArt = mVector ? VectorArt::Of(tex) : nullptr;
+    mArtTint = color;
+    if (!IsWhite(color) && !mArt) {
         const engine::Color32 tint = engine::Color32::From(color);
         pic = ShadedImageCache::Tinted(pic, stamp, tint);
         stamp = stamp * 31 + ((uint64_t(tint.r) << 16) | (uint64_t(tint.g) << 8) | tint.b);
@@ -527,6 +550,40 @@ void Painter::DrawSprite(const Sprite* sprite, Rect rect, Color color, const Spr
         return;
     }
     DrawSpriteSimple(sprite, pic, stamp, rect, color.a, how);
+}
+
+void Painter::DrawArt(const Matrix2D& userToPattern, Rect dst, int width, int height, float alpha) {
+    const float a = std::clamp(alpha * mAlpha, 0.0f, 1.0f);
+    if (a <= 0)
+        return;
+    cairo_save(mCr);
+    cairo_new_path(mCr);
+    cairo_rectangle(mCr, dst.x, dst.y, dst.width, dst.height);
+    cairo_clip(mCr);
+    cairo_matrix_t toArt = ToCairo(userToPattern.Inverse());
+    cairo_transform(mCr, &toArt);
+    const bool tinted = !IsWhite(mArtTint);
+    const bool grouped = tinted || a < 1.0f;
+    if (grouped)
+        cairo_push_group(mCr);
+    mArt->Draw(mCr, width, height);
+    if (tinted) {
+        // The tint multiplies the art's colours where the art is, as a blend mode, so the art stays paths.
+        cairo_pattern_t* art = cairo_pop_group(mCr);
+        cairo_push_group(mCr);
+        cairo_set_source(mCr, art);
+        cairo_paint(mCr);
+        cairo_set_operator(mCr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(mCr, mArtTint.r, mArtTint.g, mArtTint.b);
+        cairo_mask(mCr, art);
+        cairo_set_operator(mCr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(art);
+    }
+    if (grouped) {
+        cairo_pop_group_to_source(mCr);
+        cairo_paint_with_alpha(mCr, a);
+    }
+    cairo_restore(mCr);
 }
 
 void Painter::DrawSurface(const Surface& picture, uint64_t stamp, Rect rect) {

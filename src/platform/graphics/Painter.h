@@ -16,6 +16,10 @@
 // in PushAlpha/PopAlpha; alphas multiply. Every Push must be matched by its Pop; the Painter restores the
 // context when it is destroyed even if they are not.
 //
+// A vector painter (built over a VectorTarget, a PDF page) draws the same calls as paths where it can: sprites
+// whose texture came from SVG are drawn from the document (VectorArt), pictures at their own resolution, photos
+// as JPEG through the target, text as text.
+//
 // A recording painter (built over a PaintSignature instead of a surface) draws nothing: it folds every call,
 // with the matrix, alpha and clip state it would be drawn with, into the signature. Two frames whose
 // signatures are equal paint the same pixels, which lets the Renderer keep a still frame as it is.
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -40,6 +45,8 @@ class Material;
 class Sprite;
 class Texture;
 class TextLayout;
+class VectorArt;
+class VectorTarget;
 
 // A running hash of drawing calls and of the state they depend on.
 class PaintSignature {
@@ -68,6 +75,9 @@ public:
     Painter(const Surface& target, engine::Matrix2D view = {});
     // A recording painter for a target of `width` x `height` pixels: adds every call to `signature`.
     Painter(PaintSignature& signature, int width, int height, engine::Matrix2D view = {});
+    // A vector painter on the target's current page of `width` x `height` units (PDF points); `view` maps world
+    // units to them with the origin at the page's bottom-left.
+    Painter(VectorTarget& target, int width, int height, engine::Matrix2D view = {});
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -119,6 +129,7 @@ public:
     // nullptr for a recording painter, so such drawing is not part of a signature.
     cairo_t* context() const { return mCr; }
     bool recording() const { return mSignature != nullptr; }
+    bool vector() const { return mVector != nullptr; }
 
 private:
     struct Clip {
@@ -138,6 +149,8 @@ private:
     void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect, float alpha,
                           const SpriteDraw& how);
     void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask);
+    // Vector painters: the sprite art that DrawPicture draws instead of the picture `userToPattern` maps to.
+    void DrawArt(const engine::Matrix2D& userToPattern, engine::Rect dst, int width, int height, float alpha);
     // Adds a call (`op` names it) with the state it draws in to the signature; false when drawing.
     bool Record(uint64_t op);
     void RecordSprite(const Sprite* sprite, const SpriteDraw& how);
@@ -145,6 +158,9 @@ private:
 
     cairo_t* mCr = nullptr;
     PaintSignature* mSignature = nullptr;
+    VectorTarget* mVector = nullptr;
+    std::shared_ptr<const VectorArt> mArt;  // while a vector painter draws a sprite from SVG
+    engine::Color mArtTint;
     Surface mTarget;
     int mWidth = 0, mHeight = 0;
     engine::Matrix2D mView;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/graphics/Texture.h"
@@ -41,6 +42,17 @@ struct CompressorDeleter {
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
+
+// Names the limit of Texture::IsValidSize that a picture of this size breaks.
+std::string TooLarge(uint32_t w, uint32_t h) {
+    const std::string size = "the PNG is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, ";
+    if (w == 0 || h == 0)
+        return size + "with no pixels to show";
+    if (std::max(w, h) > uint32_t(Texture::kMaxDimension))
+        return size + "more than the " + std::to_string(Texture::kMaxDimension) + " pixels a side this app accepts";
+    return size + "more than the " + std::to_string(Texture::kMaxPixels) + " pixels (" +
+           std::to_string(Texture::kMaxPixels >> 20) + " megapixels) in all this app accepts";
+}
 
 uint32_t Get32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -149,8 +161,7 @@ Fast DecodeFast(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
             }
             if (!Texture::IsValidSize(static_cast<int>(std::min<uint32_t>(w, 1u << 30)),
                                       static_cast<int>(std::min<uint32_t>(h, 1u << 30)))) {
-                error = "the PNG is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
-                        std::to_string(Texture::kMaxDimension) + " a side this app accepts";
+                error = TooLarge(w, h);
                 return Fast::Failed;
             }
             bpp = data[9] == 6 ? 4 : 3;
@@ -243,8 +254,7 @@ bool PngCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::st
         return false;
     }
     if (!Texture::IsValidSize(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height))) {
-        error = "the PNG is " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
-                " pixels, more than the " + std::to_string(Texture::kMaxDimension) + " a side this app accepts";
+        error = TooLarge(ihdr.width, ihdr.height);
         return false;
     }
     static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};

@@ -1,13 +1,21 @@
 // The comic manager keeps comics: ids, the list file, saving, loading, deleting, damaged files and thumbnails.
 #include <gtest/gtest.h>
 
+#include <libdeflate.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <climits>
 #include <fstream>
 
 #include "analytics/KorvelTracking.h"
 #include "comic/ComicFile.h"
+#include "comic/ComicLimits.h"
 #include "comic/ComicListFile.h"
 #include "comic/ComicSerializer.h"
 #include "comic/ComicViewFixture.h"
+#include "menus/MenuComics.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/graphics/Texture2D.h"
@@ -19,6 +27,66 @@
 #include "unlocks/Unlockable.h"
 
 namespace {
+
+// While alive, a file cannot grow past `bytes`: a write beyond fails (EFBIG) as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mOld);
+        mOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mOld);
+        signal(SIGXFSZ, mOldHandler);
+    }
+
+private:
+    rlimit mOld{};
+    sighandler_t mOldHandler = SIG_DFL;
+};
+
+// A PNG of side x side black RGB pixels, compressed as far as zlib goes (8192 x 8192 take about 200 KB).
+std::vector<uint8_t> BlackPng(uint32_t side) {
+    const size_t raw = (size_t(side) * 3 + 1) * side;
+    std::unique_ptr<uint8_t, decltype(&std::free)> zeros(static_cast<uint8_t*>(std::calloc(raw, 1)), &std::free);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
+    std::vector<uint8_t> data(raw / 256 + 1024);
+    data.resize(libdeflate_zlib_compress(compressor, zeros.get(), raw, data.data(), data.size()));
+    libdeflate_free_compressor(compressor);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(uint8_t(v >> shift));
+    };
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& bytes) {
+        put32(static_cast<uint32_t>(bytes.size()));
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), bytes.begin(), bytes.end());
+        put32(libdeflate_crc32(0, png.data() + start, bytes.size() + 4));
+    };
+    const auto s = [&](int shift) { return uint8_t(side >> shift); };
+    chunk("IHDR", {s(24), s(16), s(8), s(0), s(24), s(16), s(8), s(0), 8, 2, 0, 0, 0});
+    chunk("IDAT", data);
+    chunk("IEND", {});
+    return png;
+}
+
+// The peak memory of this process (kilobytes) since the last ResetPeakMemory, as the kernel counts it.
+long PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 class ComicManagerTest : public ComicViewFixture {
 protected:
@@ -50,6 +118,29 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // Writes a comic made by another program into the data folder and lists it; returns its id.
+    int Plant(ComicData& comic, int id = 40) {
+        comic.coverData->id = id;
+        EXPECT_TRUE(ComicFile::Write(ComicManager::ComicPath(id), comic));
+        manager->GetList().entries.push_back(comic.coverData);
+        return id;
+    }
+    // A panel record told apart by the sticker on it.
+    static std::shared_ptr<ComicPanelData> Tagged(int tag) {
+        auto record = std::make_shared<ComicPanelData>();
+        record->AddSticker()->sticker = tag;
+        record->soundEffect = static_cast<EPanelSound>(1 + tag % 3);
+        return record;
+    }
+    // The pages and panel records of a comic as bytes, for comparing what two files hold of them.
+    static std::vector<uint8_t> PagesAndRecords(const ComicData& comic) {
+        ComicData only;
+        only.layouts = comic.layouts;
+        only.layoutsShape = comic.layoutsShape;
+        only.panelList = comic.panelList;
+        only.panelListShape = comic.panelListShape;
+        return ComicSerializer::Encode(only);
+    }
     // A fresh manager, as at the next start of the app.
     void Restart() {
         engine::Object::DestroyImmediate(manager->gameObject());
@@ -70,7 +161,13 @@ TEST_F(ComicManagerTest, NewComicTakesTheNextFreeId) {
         std::vector<int> listed;
         int id, nextHighest;
     };
-    for (const Case& c : std::vector<Case>{{3, {0, 7, 2}, 8, 9}, {12, {0, 1, 2, 3, 4}, 12, 13}, {-1, {}, 0, 1}}) {
+    // At the top of the id range there is no next id: the lowest free one is taken, and the counter never wraps.
+    for (const Case& c : std::vector<Case>{{3, {0, 7, 2}, 8, 9},
+                                           {12, {0, 1, 2, 3, 4}, 12, 13},
+                                           {-1, {}, 0, 1},
+                                           {INT_MAX, {}, INT_MAX, INT_MAX},
+                                           {INT_MAX, {0, 1, INT_MAX}, 2, 3},
+                                           {5, {1, INT_MAX}, 0, 1}}) {
         manager->GetList().entries.clear();
         for (int id : c.listed) {
             auto entry = std::make_shared<ComicFileData>();
@@ -100,7 +197,7 @@ TEST_F(ComicManagerTest, SavedComicLoadsBackIntoTheSameViewsAndDocument) {
     comic->cameraRotation = 1.25f;
     const int id = comic->coverData->id;
     ASSERT_EQ(comic->panelList.size(), 1u + 4 + 4 + 2);
-    ASSERT_TRUE(manager->SaveComic());
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
     const std::vector<uint8_t> saved = ComicSerializer::Encode(*comic);
     EXPECT_EQ(ComicSerializer::Encode(*ComicFile::Read(ComicManager::ComicPath(id))), saved);
 
@@ -178,12 +275,18 @@ TEST_F(ComicManagerTest, ThumbnailIsA516By738PictureOfThePage) {
     EXPECT_NE(picture->GetPixel32(130, 560), page);
     EXPECT_FALSE(manager->currentComic()->coverData->image.has_value()) << "only page 0 is the cover image";
     EXPECT_EQ(SnapshotCopies(), 0) << "the page copy is gone";
-    // The list on disk carries the thumbnail task's save.
-    EXPECT_EQ(ComicListFile::Read(ComicManager::ListPath()).entries.size(), 1u);
-
+    // The cover reaches the list file with the comic's save, after the comic file: not before.
     manager->SnapShotPage(0);
     FinishSnapshots();
-    EXPECT_TRUE(manager->currentComic()->coverData->image.has_value());
+    ASSERT_TRUE(manager->currentComic()->coverData->image.has_value());
+    EXPECT_FALSE(ComicListFile::Read(ComicManager::ListPath()).entries.at(0)->image.has_value());
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    const auto saved = manager->currentComic()->coverData->image;
+    EXPECT_EQ(ComicListFile::Read(ComicManager::ListPath()).entries.at(0)->image, saved);
+    // A cover taken of edits that are then let go unsaved leaves the list.
+    manager->currentComic()->coverData->image = std::vector<uint8_t>{1, 2, 3};
+    manager->ClearComic();
+    EXPECT_EQ(manager->GetList().entries.at(0)->image, saved);
 }
 
 TEST_F(ComicManagerTest, ANewRequestReplacesTheQueuedPage) {
@@ -215,7 +318,7 @@ TEST_F(ComicManagerTest, DeletingOnlyTouchesTheComicsOwnFileInTheDataFolder) {
     WriteBytes(outside, "keep me");
     auto comic = manager->CreateBlankComic();
     const int id = comic->coverData->id;
-    ASSERT_TRUE(manager->SaveComic());
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
     comic->SetFileName(outside.string());
     auto neverSaved = manager->NewComic();
     const int unsavedId = neverSaved->coverData->id;
@@ -245,7 +348,88 @@ TEST_F(ComicManagerTest, DamagedListIsSetAsideAndRebuiltFromTheComics) {
     for (const auto& e : ComicListFile::Read(ComicManager::ListPath()).entries)
         ids.push_back(e->id);
     EXPECT_EQ(ids, (std::vector<int>{0, 1}));
-    EXPECT_EQ(ReadBytes(ComicManager::ComicPath(9)), "not a comic");
+    EXPECT_FALSE(std::filesystem::exists(ComicManager::ComicPath(9)));
+    EXPECT_EQ(ReadBytes(ComicManager::ComicPath(9).string() + ".bad"), "not a comic") << "set aside, as the list is";
+}
+
+TEST_F(ComicManagerTest, SettingAsideNeverReplacesKeptCopiesNorWritesThroughLinks) {
+    const std::filesystem::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    WriteBytes(outside, "outside");
+    auto plantLink = [&](const std::filesystem::path& at) { std::filesystem::create_symlink(outside, at); };
+    const std::string list = ComicManager::ListPath().string(), damaged = ComicManager::ComicPath(9).string();
+    // Copies kept by earlier starts, and links planted under the names the next copies would take.
+    WriteBytes(list + ".bad", "earlier list");
+    plantLink(list + ".bad.1");
+    WriteBytes(damaged + ".bad", "earlier comic");
+    plantLink(damaged + ".bad.1");
+    // A readable comic behind a link under a comic's name is neither listed nor moved.
+    manager->CreateBlankComic();
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    std::filesystem::rename(ComicManager::ComicPath(0), outside.string() + "-comic");
+    std::filesystem::create_symlink(outside.string() + "-comic", ComicManager::ComicPath(4));
+    WriteBytes(damaged, "not a comic");
+
+    // A plain start without a list leaves the earlier copies alone.
+    std::filesystem::remove(ComicManager::ListPath());
+    Restart();
+    EXPECT_EQ(ReadBytes(list + ".bad"), "earlier list");
+    EXPECT_TRUE(manager->GetList().entries.empty());
+    // A damaged list goes to the first free name, and so does the damaged comic.
+    WriteBytes(list, "broken list");
+    WriteBytes(damaged, "not a comic");
+    Restart();
+    EXPECT_EQ(ReadBytes(list + ".bad.2"), "broken list");
+    EXPECT_EQ(ReadBytes(damaged + ".bad.3"), "not a comic");
+    for (const std::string& kept : {list + ".bad", damaged + ".bad"})
+        EXPECT_FALSE(std::filesystem::is_symlink(kept)) << kept;
+    EXPECT_EQ(ReadBytes(list + ".bad"), "earlier list");
+    EXPECT_EQ(ReadBytes(damaged + ".bad"), "earlier comic");
+    EXPECT_EQ(ReadBytes(damaged + ".bad.2"), "not a comic") << "the first start's copy";
+    for (const std::string& link : {list + ".bad.1", damaged + ".bad.1", ComicManager::ComicPath(4).string()})
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(ReadBytes(outside), "outside");
+    EXPECT_TRUE(manager->GetList().entries.empty());
+    std::filesystem::remove(outside);
+    std::filesystem::remove(outside.string() + "-comic");
+}
+
+TEST_F(ComicManagerTest, AComicFileTheListDoesNotNameIsListedAgainAtStart) {
+    for (int k = 0; k < 3; ++k) {
+        manager->CreateBlankComic();
+        ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    }
+    // Another program wrote the list meanwhile, with the first comic only.
+    ComicFileList older;
+    older.entries.push_back(ComicListFile::Read(ComicManager::ListPath()).entries.front());
+    ASSERT_TRUE(ComicListFile::Write(ComicManager::ListPath(), older));
+    engine::Debug::Capture log;
+    Restart();
+    EXPECT_TRUE(log.Contains("comic_2.data is not in the comic list"));
+    std::vector<int> ids;
+    for (const auto& e : ComicListFile::Read(ComicManager::ListPath()).entries)
+        ids.push_back(e->id);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(ComicManagerTest, ANewComicNeverTakesTheIdOfAFileInTheFolder) {
+    manager->CreateBlankComic();
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    // A damaged comic and a link the list does not name (the list was rebuilt, the counter reset).
+    const std::string damaged = "\x07\xff random bytes \x01";
+    WriteBytes(ComicManager::ComicPath(1), damaged);
+    const std::filesystem::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    WriteBytes(outside, "outside");
+    std::filesystem::create_symlink(outside, ComicManager::ComicPath(2));
+    engine::PlayerPrefs::DeleteKey(ComicManager::HIGHEST_ID);
+
+    auto comic = manager->CreateBlankComic();
+    DecorateAllPanels();
+    EXPECT_EQ(comic->coverData->id, 3);
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    EXPECT_EQ(ReadBytes(ComicManager::ComicPath(1)), damaged);
+    EXPECT_TRUE(std::filesystem::is_symlink(ComicManager::ComicPath(2)));
+    EXPECT_EQ(ReadBytes(outside), "outside");
+    std::filesystem::remove(outside);
 }
 
 TEST_F(ComicManagerTest, UnreadableComicFileCountsAsMissingAndStays) {
@@ -353,6 +537,252 @@ TEST_F(ComicManagerTest, RecapNamesTheTitleKindAndCountsFilters) {
         EXPECT_EQ(last["filters_used"], "Night");
         EXPECT_EQ(last["layouts_used"], "Cover,Layout2");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComicManagerTest, PagesOfUnknownLayoutsKeepTheirRecordsAndAreWrittenBack) {
+    constexpr auto kUnknown = static_cast<EComicLayouts>(999);
+    constexpr auto kOtherUnknown = static_cast<EComicLayouts>(998);
+    struct Case {
+        std::vector<EComicLayouts> layouts;
+        size_t records;                   // in the file
+        std::vector<int> shown;           // the tags of the records the shown pages hold, in order
+        std::vector<EComicLayouts> seen;  // the pages shown
+    };
+    using L = EComicLayouts;
+    // Records are tagged by their position in the file; the unknown pages own the ones between the known ones.
+    const std::vector<Case> cases = {
+        {{L::Cover, kUnknown, L::Layout2}, 6, {0, 4, 5}, {L::Cover, L::Layout2}},
+        {{L::Cover, L::Layout2, kUnknown}, 5, {0, 1, 2}, {L::Cover, L::Layout2}},
+        {{L::Cover, kUnknown, L::Layout1, kOtherUnknown, L::Layout2}, 9, {0, 7, 8}, {L::Cover, L::Layout2}},
+    };
+    for (const Case& c : cases) {
+        ComicData made;
+        made.layouts = c.layouts;
+        made.layoutThumbnails.assign(c.layouts.size(), std::nullopt);
+        for (size_t r = 0; r < c.records; ++r)
+            made.panelList.push_back(Tagged(static_cast<int>(r)));
+        const std::vector<uint8_t> stored = PagesAndRecords(made);
+        engine::Debug::Capture log;
+        const int id = Plant(made);
+        manager->LoadComic(id);
+        ASSERT_NE(manager->currentComic(), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, "999"));
+        Frame();
+        ComicBook* book = Book();
+        book->GetPages();
+        ASSERT_EQ(book->comicBookPages.size(), c.seen.size());
+        std::vector<int> shown;
+        for (size_t p = 0; p < c.seen.size(); ++p) {
+            EXPECT_EQ(book->comicBookPages[p]->currentLayout, c.seen[p]);
+            for (auto& panel : book->comicBookPages[p]->panelList)
+                shown.push_back(panel->data->stickerList.at(0)->sticker);
+        }
+        EXPECT_EQ(shown, c.shown) << "each known page shows its own records";
+
+        ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+        EXPECT_EQ(PagesAndRecords(*ComicFile::Read(ComicManager::ComicPath(id))), stored);
+
+        // A page the child adds comes after all of them.
+        manager->AddPage(L::Layout1);
+        manager->currentComic()->panelList.back()->AddSticker()->sticker = 77;
+        ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+        auto saved = ComicFile::Read(ComicManager::ComicPath(id));
+        std::vector<EComicLayouts> layouts = c.layouts;
+        layouts.push_back(L::Layout1);
+        EXPECT_EQ(saved->layouts, layouts);
+        ASSERT_EQ(saved->panelList.size(), c.records + 1);
+        for (size_t r = 0; r < c.records; ++r)
+            EXPECT_EQ(saved->panelList[r]->stickerList.at(0)->sticker, static_cast<int>(r));
+        EXPECT_EQ(saved->panelList.back()->stickerList.at(0)->sticker, 77);
+        manager->ClearComic();
+        manager->GetList().entries.pop_back();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComicManagerTest, AFailedSaveKeepsTheComicOpenAndWritesNothing) {
+    auto comic = manager->CreateBlankComic();
+    manager->AddPage(EComicLayouts::Layout2);
+    DecorateAllPanels();
+    manager->SnapShotPage(0);
+    FinishSnapshots();
+    manager->autoSave = true;
+    const std::string list = ReadBytes(ComicManager::ListPath());
+    {
+        FileSizeLimit full(64 * 1024);
+        engine::Debug::Capture log;
+        EXPECT_EQ(manager->SaveComic(), ESaveResult::ComicFileNotWritten);
+        EXPECT_EQ(MenuComics::SaveAndCloseCurrent(), MenuComics::Closing::SaveFailed);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "comic_0.data"));
+    }
+    EXPECT_EQ(manager->currentComic(), comic.get());
+    EXPECT_TRUE(manager->comicObject);
+    EXPECT_TRUE(manager->autoSave) << "the save is still asked for";
+    EXPECT_EQ(manager->picturesTaken(), 3);
+    EXPECT_FALSE(std::filesystem::exists(ComicManager::ComicPath(0)));
+    EXPECT_EQ(ReadBytes(ComicManager::ListPath()), list) << "the list never shows what the comic file does not hold";
+
+    // With room again the same call saves the comic, and closes it.
+    EXPECT_EQ(MenuComics::SaveAndCloseCurrent(), MenuComics::Closing::Saved);
+    EXPECT_EQ(manager->currentComic(), nullptr);
+    EXPECT_EQ(ComicFile::Read(ComicManager::ComicPath(0))->panelList.size(), 3u);
+    EXPECT_TRUE(ComicListFile::Read(ComicManager::ListPath()).entries.at(0)->image.has_value());
+}
+
+TEST_F(ComicManagerTest, PhotosOverTheBudgetAreNotDecodedAndStayInTheFile) {
+    // Four pages of 19 panels with 2048 x 2048 photos: 80 million pixels, of which 11 photos fit the budget.
+    ComicData made;
+    for (EComicLayouts l :
+         {EComicLayouts::Cover, EComicLayouts::Layout11, EComicLayouts::Layout11, EComicLayouts::Layout11})
+        made.AddLayout(l, (*ContentCatalogues::Shared().layouts)[l]);
+    const std::vector<uint8_t> photo = BlackPng(2048);
+    for (auto& record : made.panelList)
+        record->pixels = photo;
+    const int id = Plant(made);
+    engine::Debug::Capture log;
+    manager->LoadComic(id);
+    ASSERT_NE(manager->currentComic(), nullptr);
+    const int64_t each = 2048 * 2048, fit = ComicLimits::MAX_PIXELS / each;
+    EXPECT_EQ(manager->photoPixels(), fit * each);
+    EXPECT_LE(manager->photoPixels(), ComicLimits::MAX_PIXELS);
+    int shown = 0, refused = 0;
+    for (ComicPage* page : manager->comicObject->GetComponentsInChildren<ComicPage>(true)) {
+        for (auto& panel : page->panelList)
+            shown += panel->hasPhoto ? 1 : 0;
+    }
+    for (const auto& entry : log.entries())
+        refused += entry.message.find("(2048 x 2048 pixels) is not shown") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(shown, fit);
+    EXPECT_EQ(refused, 19 - fit);
+    EXPECT_EQ(manager->picturesTaken(), fit) << "a photo not decoded counts as none until it is shown";
+
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    auto saved = ComicFile::Read(ComicManager::ComicPath(id));
+    ASSERT_EQ(saved->panelList.size(), 19u);
+    for (const auto& record : saved->panelList)
+        EXPECT_EQ(record->pixels, photo) << "the file keeps every photo";
+}
+
+TEST_F(ComicManagerTest, ACrowdOfHugePhotosLoadsFastInLittleMemory) {
+    // 31 panels of an 8192 x 8192 black photo: 256 MB each once decoded, 6 MB in the file.
+    ComicData made;
+    made.AddLayout(EComicLayouts::Cover, (*ContentCatalogues::Shared().layouts)[EComicLayouts::Cover]);
+    for (int k = 0; k < 5; ++k)
+        made.AddLayout(EComicLayouts::Layout11, (*ContentCatalogues::Shared().layouts)[EComicLayouts::Layout11]);
+    const std::vector<uint8_t> photo = BlackPng(8192);
+    for (auto& record : made.panelList)
+        record->pixels = photo;
+    ASSERT_EQ(made.panelList.size(), 31u);
+    const int id = Plant(made);
+    engine::Debug::Capture log;
+    ResetPeakMemory();
+    const long before = PeakMemory();
+    const auto start = std::chrono::steady_clock::now();
+    manager->LoadComic(id);
+    Frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(manager->currentComic(), nullptr);
+    EXPECT_LT(PeakMemory() - before, 500 * 1024) << "the load adds a few megabytes, not gigabytes";
+    EXPECT_LT(seconds, 10.0) << "a generous bound: the load takes a fraction of a second";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "has 6 pages"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "(8192 x 8192 pixels) is not shown"));
+    EXPECT_EQ(manager->photoPixels(), 0);
+    EXPECT_EQ(manager->currentComic()->keptAside.photos.size(), 19u) << "every photo shown is kept for the file";
+}
+
+TEST_F(ComicManagerTest, ACraftedComicIsCutToWhatTheAppMakesAndWrittenBackOnlyOnceChanged) {
+    using L = EComicLayouts;
+    const auto& layouts = *ContentCatalogues::Shared().layouts;
+    struct Case {
+        const char* crafted;
+        std::function<void(ComicData&)> craft;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a 2 MB title",
+         [](ComicData& c) {
+             std::string title;
+             while (title.size() < (2 << 20))
+                 title += "Un très long titre ";
+             c.SetStoryName(title);
+         },
+         "title longer than 120 characters"},
+        {"50,000 stickers on a panel",
+         [](ComicData& c) {
+             for (int k = 0; k < 50000; ++k)
+                 c.panelList[0]->AddSticker()->sticker = k % 40;
+         },
+         "has 50000 stickers"},
+        {"20,000 bubbles of long texts",
+         [](ComicData& c) {
+             for (int k = 0; k < 20000; ++k)
+                 c.panelList[0]->narrationList.push_back(
+                     std::make_shared<NarrationData>(NarrationData{0, 0, 1, 1, 0, std::string(500, 'w'), 2, k % 3}));
+         },
+         "has 20000 bubbles"},
+        {"10,000 pages",
+         [&](ComicData& c) {
+             for (int k = 0; k < 9999; ++k)
+                 c.AddLayout(L::Layout1, layouts[L::Layout1]);
+         },
+         "has 10000 pages"},
+    };
+    int id = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crafted);
+        ComicData made;
+        made.AddLayout(L::Cover, layouts[L::Cover]);
+        c.craft(made);
+        Plant(made, ++id);
+        const std::string stored = ReadBytes(ComicManager::ComicPath(id));
+        engine::Debug::Capture log;
+        const auto start = std::chrono::steady_clock::now();
+        manager->LoadComic(id);
+        Frame();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 10.0) << "a generous bound: the load takes a fraction of a second";
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning, c.logged)) << log.Text().substr(0, 2000);
+        ComicData* loaded = manager->currentComic();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_LE(loaded->layouts.size(), size_t(ComicLimits::MAX_PAGES));
+        EXPECT_EQ(ComicLimits::PrefixBytes(*loaded->storyName(), ComicLimits::TEXT_LIMIT), loaded->storyName()->size());
+        for (const auto& panel : loaded->panelList) {
+            EXPECT_LE(panel->stickerList.size(), size_t(ComicLimits::MAX_STICKERS));
+            EXPECT_LE(panel->narrationList.size(), size_t(ComicLimits::MAX_BUBBLES));
+            for (const auto& bubble : panel->narrationList)
+                EXPECT_LE(bubble->text->size(), size_t(ComicLimits::TEXT_LIMIT));
+        }
+        EXPECT_LE(manager->GetAllStickers().size(), size_t(ComicLimits::MAX_STICKERS));
+
+        // Looked at but not changed: the file stays whole. Changed: the cut comic is what is saved.
+        EXPECT_EQ(manager->SaveComic(), ESaveResult::Unchanged);
+        EXPECT_EQ(ReadBytes(ComicManager::ComicPath(id)), stored);
+        loaded->panelList[0]->filter = EFilter::Night;
+        EXPECT_EQ(manager->SaveComic(), ESaveResult::Saved);
+        auto saved = ComicFile::Read(ComicManager::ComicPath(id));
+        EXPECT_LE(saved->layouts.size(), size_t(ComicLimits::MAX_PAGES));
+        EXPECT_EQ(saved->panelList[0]->filter, EFilter::Night);
+        manager->ClearComic();
+    }
+
+    // A list entry's title is cut as it is read, too.
+    auto entry = std::make_shared<ComicFileData>();
+    entry->id = 90;
+    entry->storyName = std::string(2 << 20, 't');
+    manager->GetList().entries.push_back(entry);
+    ASSERT_TRUE(manager->SaveList());
+    engine::Debug::Capture log;
+    Restart();
+    ASSERT_NE(manager->GetIndex(90), nullptr);
+    EXPECT_EQ(manager->GetIndex(90)->storyName->size(), size_t(ComicLimits::TEXT_LIMIT));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Comic 90 has a title longer than 120 characters"));
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "platform/devices/DesktopOpener.h"
+#include "platform/devices/Documents.h"
 #include "platform/devices/Gallery.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
 #include "support/EngineTest.h"
 
+using devices::Documents;
 using devices::Gallery;
 namespace fs = std::filesystem;
 
@@ -140,6 +143,51 @@ TEST_F(GalleryTest, TodayIsTheDeviceClocksDate) {
     EXPECT_EQ(Gallery::Today(), "2026-12-25");
     engine::DeviceClock::SetFixed(951782400);  // 2000-02-29 00:00
     EXPECT_EQ(Gallery::Today(), "2000-02-29");
+}
+
+// Printed comics take the same way into the documents folder.
+TEST_F(GalleryTest, PrintedComicsGoToTheDocumentsFolderAndNeverReplaceAFile) {
+    UserDirs("XDG_VIDEOS_DIR=\"$HOME/Movies\"\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    const fs::path folder = home / "Papers" / "Quillmoor Comics";
+    EXPECT_EQ(Documents::AppFolder(), folder);
+    EXPECT_EQ(Gallery::VideosFolder(), home / "Movies");
+    std::string error;
+    const std::string one = "%PDF one", two = "%PDF two";
+    auto first = Documents::Save({reinterpret_cast<const uint8_t*>(one.data()), one.size()}, "Dragon Day", "2026-12-25",
+                                 ".pdf", error);
+    auto second = Documents::Save({reinterpret_cast<const uint8_t*>(two.data()), two.size()}, "Dragon Day",
+                                  "2026-12-25", ".pdf", error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_EQ(*first, folder / "Dragon Day 2026-12-25.pdf");
+    EXPECT_EQ(*second, folder / "Dragon Day 2026-12-25 (2).pdf");
+    EXPECT_EQ(Read(*first), one);
+    EXPECT_EQ(Read(*second), two);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(GalleryTest, DocumentsFolderDefaultsToTheHomeFolderAndMayBeUnwritable) {
+    EXPECT_EQ(Documents::DocumentsFolder(), home / "Documents");
+    std::ofstream(home / "Documents") << "a file where the folder should be";
+    std::string error;
+    EXPECT_FALSE(Documents::Save({}, "Title", "2026-12-25", ".pdf", error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+}
+
+TEST_F(GalleryTest, TheDesktopViewerOpensNothingUnlessTheAppIsOnTheDesktop) {
+    const fs::path file = dataDir / "comic.pdf";
+    std::ofstream(file) << "%PDF";
+    std::string error;
+    ASSERT_FALSE(devices::DesktopOpener::enabled());
+    EXPECT_FALSE(devices::DesktopOpener::available());
+    EXPECT_FALSE(devices::DesktopOpener::Open(file, error));
+    EXPECT_NE(error.find("only on the desktop"), std::string::npos) << error;
+    devices::DesktopOpener::SetEnabled(true);
+    EXPECT_FALSE(devices::DesktopOpener::Open(dataDir / "gone.pdf", error));
+    EXPECT_NE(error.find("gone.pdf"), std::string::npos) << error;
+    devices::DesktopOpener::SetEnabled(false);
 }
 
 }  // namespace

@@ -172,17 +172,20 @@ std::vector<uint8_t> ClaimedSize(uint32_t w, uint32_t h, uint8_t colorType) {
 }
 
 TEST_F(CodecTest, OversizedImagesAreRefusedBeforeDecoding) {
-    // Beyond the size limit, and within it but with far too little data to be real (RGBA and grey).
+    // Beyond a size limit (the reason names the one broken), and within them but with far too little data to be
+    // real (RGBA and grey).
     struct Case {
         uint32_t w, h;
         uint8_t colorType;
+        const char* reason;
     };
-    for (Case c : {Case{100000, 100000, 6}, Case{8000, 8000, 6}, Case{8000, 8000, 0}, Case{0, 5, 6}}) {
+    for (Case c : {Case{100000, 100000, 6, "16384 pixels a side"}, Case{10000, 10000, 2, "(64 megapixels) in all"},
+                   Case{8000, 8000, 6, "truncated"}, Case{8000, 8000, 0, "truncated"}, Case{0, 5, 6, "no pixels"}}) {
         DecodedImage image;
         std::string error;
         EXPECT_FALSE(PngCodec::Decode(ClaimedSize(c.w, c.h, c.colorType), image, error)) << c.w << " x " << c.h;
         EXPECT_TRUE(image.pixels.empty());
-        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
 
