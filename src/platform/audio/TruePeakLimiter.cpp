@@ -48,9 +48,9 @@ TruePeakLimiter::TruePeakLimiter(int sampleRate, int channels, double ceilingDb,
         }
         mFilterGain = std::max(mFilterGain, sum);
     }
-    const size_t ring = size_t(latency() + kTaps + 1);
-    mHistory.assign(ring * size_t(channels), 0.0f);
-    mPeaks.assign(ring, 0.0f);
+    mRingFrames = latency() + kTaps + 1;
+    mSamples.assign(size_t(mRingFrames) * 2 * size_t(channels), 0.0f);
+    mPeaks.assign(size_t(mRingFrames) * 2, 0.0f);
     mRecent.assign(size_t(mWindow), 1.0f);
     mRecentSum = mWindow;
 }
@@ -59,28 +59,34 @@ double TruePeakLimiter::ceilingDb() const {
     return 20.0 * std::log10(double(mCeiling));
 }
 
-float TruePeakLimiter::Input(int64_t frame, int channel) const {
-    if (frame < 0)
-        return 0.0f;
-    const size_t ring = mPeaks.size();
-    return mHistory[size_t(frame % int64_t(ring)) * size_t(mChannels) + size_t(channel)];
+size_t TruePeakLimiter::Slot(int64_t frame) const {
+    return size_t(((frame % mRingFrames) + mRingFrames) % mRingFrames);
+}
+
+const float* TruePeakLimiter::Samples(int64_t first, int channel) const {
+    return &mSamples[size_t(channel) * 2 * size_t(mRingFrames) + Slot(first)];
 }
 
 float TruePeakLimiter::RequiredGain(int64_t m) const {
-    const size_t ring = mPeaks.size();
-    float reach = 0;
-    for (int64_t f = std::max<int64_t>(0, m - kBefore); f <= m + kAfter; ++f)
-        reach = std::max(reach, mPeaks[size_t(f % int64_t(ring))]);
+    const float* peaks = &mPeaks[Slot(m - kBefore)];
+    const float reach = *std::max_element(peaks, peaks + kTaps);
     // The rebuilt signal cannot rise above the frames around it times the filter's gain: most frames need no more.
     if (reach * mFilterGain <= mCeiling)
         return 1.0f;
     float peak = 0;
     for (int c = 0; c < mChannels; ++c) {
-        peak = std::max(peak, std::fabs(Input(m, c)));
+        const float* x = Samples(m - kBefore, c);
+        peak = std::max(peak, std::fabs(x[kBefore]));
         for (int p = 0; p < kPhases; ++p) {
+            // Eight running sums, which the compiler can keep in one vector register.
+            float sums[8] = {};
+            for (int j = 0; j < kTaps; j += 8) {
+                for (int k = 0; k < 8; ++k)
+                    sums[k] += mFilter[p][j + k] * x[j + k];
+            }
             float v = 0;
-            for (int j = 0; j < kTaps; ++j)
-                v += mFilter[p][j] * Input(m - kBefore + j, c);
+            for (float s : sums)
+                v += s;
             peak = std::max(peak, std::fabs(v));
         }
     }
@@ -88,15 +94,15 @@ float TruePeakLimiter::RequiredGain(int64_t m) const {
 }
 
 void TruePeakLimiter::Step(std::span<const float> frame, std::vector<float>& out) {
-    const size_t ring = mPeaks.size();
     const int64_t t = mFramesIn++;
-    float* slot = &mHistory[size_t(t % int64_t(ring)) * size_t(mChannels)];
+    const size_t slot = Slot(t), ring = size_t(mRingFrames);
     float peak = 0;
     for (int c = 0; c < mChannels; ++c) {
-        slot[c] = frame[size_t(c)];
-        peak = std::max(peak, std::fabs(slot[c]));
+        const size_t at = size_t(c) * 2 * ring + slot;
+        mSamples[at] = mSamples[at + ring] = frame[size_t(c)];
+        peak = std::max(peak, std::fabs(frame[size_t(c)]));
     }
-    mPeaks[size_t(t % int64_t(ring))] = peak;
+    mPeaks[slot] = mPeaks[slot + ring] = peak;
 
     // The frame whose neighbours are all known now.
     const int64_t m = t - kAfter;
@@ -122,7 +128,7 @@ void TruePeakLimiter::Step(std::span<const float> frame, std::vector<float>& out
     const float gain = std::min(1.0f, float(mRecentSum / mWindow));
     mLowestGain = std::min(mLowestGain, gain);
     for (int c = 0; c < mChannels; ++c)
-        out.push_back(Input(o, c) * gain);
+        out.push_back(*Samples(o, c) * gain);
 }
 
 void TruePeakLimiter::Process(std::span<const float> in, std::vector<float>& out) {

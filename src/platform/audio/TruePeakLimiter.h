@@ -33,8 +33,12 @@ private:
     // as a good resampler uses, so that peaks close to the top of the band are found too.
     static constexpr int kBefore = 15, kAfter = 16, kTaps = kBefore + kAfter + 1;
     static constexpr int kPhases = 3;  // the three points between two frames
+    static_assert(kTaps % 8 == 0, "the filter is summed eight taps at a time");
 
-    float Input(int64_t frame, int channel) const;
+    // The ring slot of a frame (frames before the first map to slots still silent).
+    size_t Slot(int64_t frame) const;
+    // `channel`'s samples from `first` on, contiguous for up to a ring's length.
+    const float* Samples(int64_t first, int channel) const;
     float RequiredGain(int64_t frame) const;
     void Step(std::span<const float> frame, std::vector<float>& out);
 
@@ -45,8 +49,11 @@ private:
     float mFilter[kPhases][kTaps] = {};
     float mFilterGain = 0;  // the largest sum of absolute taps of a phase: how far a peak can rise between frames
 
-    std::vector<float> mHistory;  // the last frames in, interleaved, a ring
-    std::vector<float> mPeaks;    // each of those frames' largest absolute sample
+    // The last frames in, one ring per channel, and each frame's largest absolute sample: every ring is stored twice
+    // over, so that any run of frames it holds can be read in one piece.
+    int64_t mRingFrames;
+    std::vector<float> mSamples;
+    std::vector<float> mPeaks;
     int64_t mFramesIn = 0;
     std::deque<std::pair<int64_t, float>> mMinimum;  // rising required gains of the window, oldest first
     float mReleased = 1;
