@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "OutputFile.h"
 #include "ScratchFolder.h"
@@ -17,7 +18,9 @@
 #include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
+#include "comic/ContentCatalogues.h"
 #include "core/DataFolderLock.h"
+#include "platform/audio/AudioSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/World.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
+#include "sound/ClipPreload.h"
 
 namespace {
 
@@ -121,8 +125,19 @@ int RunExport() {
     engine::Application::SetPersistentDataPath(data);
     engine::PlayerPrefs::UseFile(data / "settings.txt");
     ComicManager* manager = &HeadlessPlayback::StartManagers();
-    manager->GetList().entries.push_back(comic->coverData);
-    manager->ShowComic(comic);
+    {
+        // The comic's music and sounds are made on a second core while the first builds its pages.
+        std::vector<EPanelSound> sounds;
+        for (const auto& panel : comic->panelList) {
+            if (panel)
+                sounds.push_back(panel->soundEffect);
+        }
+        ClipPreload clips(ContentCatalogues::Shared(), comic->backgroundMusic, sounds,
+                          static_cast<int>(audio::AudioSettings::speakerMode()));
+        manager->GetList().entries.push_back(comic->coverData);
+        manager->ShowComic(comic);
+        clips.Finish();
+    }
     for (int s : {SIGINT, SIGTERM, SIGHUP})
         std::signal(s, [](int) { gInterrupted = 1; });
     std::string failed;

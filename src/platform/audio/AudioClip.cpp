@@ -84,4 +84,10 @@ const ClipLoudness& AudioClip::Loudness(int outputChannels) const {
     return mLoudness;
 }
 
+void AudioClip::SetLoudness(const ClipLoudness& loudness, int outputChannels) {
+    mLoudness = loudness;
+    mLoudnessOf = mData.get();
+    mLoudnessChannels = outputChannels;
+}
+
 }  // namespace audio

@@ -42,6 +42,8 @@ public:
     const ClipData& data() const { return mData; }
     // How loud the clip sounds played into that many output channels; measured once for its samples.
     const ClipLoudness& Loudness(int outputChannels) const;
+    // Takes the loudness of the clip's samples measured elsewhere (on a worker thread).
+    void SetLoudness(const ClipLoudness& loudness, int outputChannels);
 
 private:
     ClipData mData;
