@@ -72,13 +72,18 @@ double PeakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// Plays the comic once, its camera drawing into `target`; `each` runs after every frame. Returns the frames.
+// Plays the comic once, its camera drawing into `target`; `each` runs after every frame a recording films (not the
+// one in which the last page ends). Returns the frames.
 int Play(ComicManager& manager, graphics::RenderTexture* target, const std::function<void(int)>& each) {
     HeadlessPlayback playback(manager);
     graphics::Camera* camera = playback.camera();
     camera->targetTexture = target;
+    bool ended = false;
+    playback.atEnd = [&ended] { ended = true; };
     int frames = 0;
     playback.Run([&](int f) {
+        if (ended)
+            return false;
         camera->Render();
         graphics::ShadedImageCache::EndFrame();  // as the window host does after every frame it draws
         each(f);

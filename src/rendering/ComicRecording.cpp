@@ -20,6 +20,7 @@ video::RecorderSettings ComicRecording::Settings(int width, int height, std::fil
     s.quality = QUALITY;
     s.maxVideoBitRate = MaxBitRate(s.evenWidth(), s.evenHeight());
     s.videoBufferBits = s.maxVideoBitRate;
+    s.audioBitRate = AUDIO_BIT_RATE;
     s.keyFrameIntervalSeconds = KEY_FRAME_INTERVAL;
     s.outputPath = std::move(output);
     return s;

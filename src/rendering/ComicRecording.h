@@ -25,6 +25,8 @@ public:
     // full of fine detail. The cap is for 640 x 480 and grows with the pixel count of larger videos.
     static constexpr int QUALITY = 18;
     static constexpr int64_t MAX_BIT_RATE = 2500000;
+    // AAC at this rate carries music and panel sounds cleanly; the sound is a quarter of a comic video's size.
+    static constexpr int64_t AUDIO_BIT_RATE = 112000;
     static constexpr int KEY_FRAME_INTERVAL = 3;  // seconds
 
     // The recorder settings for a video of `width` x `height` (half the screen when 0) in the mixer's format.

@@ -46,13 +46,13 @@ double RecordingLevels::SoundLoudness(const audio::AudioClip* music, std::span<c
     // The loudness measure leaves out silence: without music only the moments of the sounds count.
     const double span = withMusic ? std::max(seconds, heard) : heard;
     const double bed = withMusic ? LoudnessMeter::Power(MUSIC_LOUDNESS) : 0.0;
+    // What the limiter takes off a sound's loud moments does not count.
+    const double ceiling = Gain(audio::RecordingMix::kCeilingDb);
     auto videoPower = [&](double loudness) {
         double energy = 0;
         for (const audio::AudioClip* s : sounds) {
-            if (s) {
-                const double g = SoundGain(s, loudness, channels);
-                energy += s->Loudness(channels).energy * g * g;
-            }
+            if (s)
+                energy += s->Loudness(channels).EnergyUnder(SoundGain(s, loudness, channels), ceiling);
         }
         return bed + energy / span;
     };

@@ -10,7 +10,7 @@
 
 class RecordingLevels {
 public:
-    static constexpr double MUSIC_LOUDNESS = -20.0;  // LUFS of the music alone
+    static constexpr double MUSIC_LOUDNESS = -19.0;  // LUFS of the music alone
     static constexpr double VIDEO_LOUDNESS = -16.0;  // LUFS of a whole video
     // The loudest moment of a panel sound is at least this far over the music and at most this loud, and this loud
     // when nothing is known of the video.

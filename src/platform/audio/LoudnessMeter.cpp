@@ -118,7 +118,8 @@ ClipLoudness ClipLoudness::Measure(const SampleBuffer& clip, int outputChannels)
     float peak = 0;
     const size_t inChannels = size_t(clip.channels()), frames = clip.frames();
     std::vector<float> block;
-    constexpr size_t kFrames = 4096;
+    ClipLoudness out;
+    const size_t kFrames = std::max<size_t>(1, size_t(clip.sampleRate()) / 100);
     for (size_t start = 0; start < frames; start += kFrames) {
         const size_t n = std::min(kFrames, frames - start);
         block.clear();
@@ -133,12 +134,34 @@ ClipLoudness ClipLoudness::Measure(const SampleBuffer& clip, int outputChannels)
                 block.push_back(r);
             }
         }
+        float blockPeak = 0;
         for (float v : block)
-            peak = std::max(peak, std::fabs(v));
+            blockPeak = std::max(blockPeak, std::fabs(v));
+        peak = std::max(peak, blockPeak);
+        const double before = meter.Energy();
         meter.Add(block);
+        out.moments.push_back({float(meter.Energy() - before), blockPeak});
     }
     meter.Pad();
-    return {meter.Integrated(), meter.MaxMomentary(), meter.Energy(), peak};
+    out.integrated = meter.Integrated();
+    out.maxMomentary = meter.MaxMomentary();
+    out.energy = meter.Energy();
+    out.peak = peak;
+    return out;
+}
+
+double ClipLoudness::EnergyUnder(double gain, double ceiling) const {
+    // A limiter lowers the gain a little before a peak and lets it recover over about a tenth of a second after.
+    constexpr size_t kAhead = 1, kBehind = 10;
+    double sum = 0;
+    for (size_t i = 0; i < moments.size(); ++i) {
+        float loudest = 0;
+        for (size_t k = i >= kBehind ? i - kBehind : 0; k <= std::min(moments.size() - 1, i + kAhead); ++k)
+            loudest = std::max(loudest, moments[k].peak);
+        const double g = loudest * gain > ceiling ? ceiling / loudest : gain;
+        sum += double(moments[i].energy) * g * g;
+    }
+    return sum;
 }
 
 }  // namespace audio

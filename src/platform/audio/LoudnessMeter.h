@@ -61,12 +61,21 @@ private:
 
 // How loud a clip sounds when the mixer plays it into `outputChannels` channels (a mono clip fills both of a stereo
 // output): its integrated loudness, its loudest block (a clip shorter than a block counts as padded with silence),
-// its energy and its largest sample, at full volume.
+// its energy and its largest sample, at full volume; and the energy and largest sample of each 10 ms, which tell
+// how much of the clip a limiter would take off at a given gain.
 struct ClipLoudness {
+    struct Moment {
+        float energy;
+        float peak;
+    };
     double integrated = -HUGE_VAL;
     double maxMomentary = -HUGE_VAL;
     double energy = 0;
     double peak = 0;
+    std::vector<Moment> moments;
+
+    // The energy left at `gain` when a limiter holds the peaks under `ceiling`.
+    double EnergyUnder(double gain, double ceiling) const;
 
     static ClipLoudness Measure(const SampleBuffer& clip, int outputChannels);
 };

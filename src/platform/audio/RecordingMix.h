@@ -12,9 +12,9 @@ namespace audio {
 
 class RecordingMix {
 public:
-    // The true-peak ceiling: two decibels under the -1 dBTP that video sites ask for, which the AAC coding of sharp
-    // sounds can take up.
-    static constexpr double kCeilingDb = -3.0;
+    // The true-peak ceiling: four decibels under the -1 dBTP that video sites ask for, of which the AAC coding of
+    // loud, limited sounds takes up to three.
+    static constexpr double kCeilingDb = -5.0;
 
     RecordingMix(int sampleRate, int channels, size_t stems = 1);
 

@@ -121,8 +121,8 @@ struct Mp4Writer::Impl {
         av_dict_set(&options, "preset", s.preset.c_str(), 0);
         if (std::string_view(codec->name) == "libx264") {
             av_dict_set_int(&options, "crf", s.quality, 0);
-            av_dict_set(&options, "x264-params", ("chroma-qp-offset=" + std::to_string(s.chromaQualityOffset)).c_str(),
-                        0);
+            if (!s.x264Options.empty())
+                av_dict_set(&options, "x264-params", s.x264Options.c_str(), 0);
         } else {
             // Encoders without a constant-quality mode aim at the cap instead.
             c->bit_rate = s.maxVideoBitRate;

@@ -17,9 +17,10 @@ struct RecorderSettings {
     // Constant quality (x264's rate factor: lower is better; 18 to 20 look like the raw pictures), held under
     // a maximum rate with a buffer of its size, so a busy picture cannot make the file balloon.
     int quality = 18;
-    // Chroma coded this much finer than luma (x264's chroma QP offset): the flat coloured areas that comics are
-    // full of otherwise show their blocks first.
-    int chromaQualityOffset = -2;
+    // x264's own options, tuned for comic pictures: chroma coded finer than luma (the flat coloured areas that
+    // comics are full of otherwise show their blocks first), and B-frames placed by the thorough search, which
+    // holds and smooth camera travels reward.
+    std::string x264Options = "chroma-qp-offset=-6:b-adapt=2";
     int64_t maxVideoBitRate = 2500000;
     int64_t videoBufferBits = 2500000;
     int keyFrameIntervalSeconds = 3;
