@@ -823,9 +823,14 @@ engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
         view->SetEnabled(false);
     if (auto* animator = copy->GetComponent<animation::Animator>())
         animator->SetEnabled(false);
-    // The number badges go with their numbers.
+    // The number badges go with their numbers, and a panel without a photo shows empty, without the camera hint,
+    // as the reader shows it.
     for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
         badge->gameObject()->SetActive(false);
+    for (ComicPanel* panel : copy->GetComponentsInChildren<ComicPanel>(true)) {
+        if (ui::Image* icon = panel->placeholder ? panel->placeholder.get() : panel->FindIcon())
+            icon->gameObject()->SetActive(false);
+    }
     return copy;
 }
 

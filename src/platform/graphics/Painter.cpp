@@ -295,6 +295,19 @@ void Painter::StrokeRect(Rect r, float lineWidth, Color color) {
     cairo_stroke(mCr);
 }
 
+void Painter::StrokeRoundedRect(Rect r, float radius, float lineWidth, Color color) {
+    if (Record(17)) {
+        mSignature->Add(r), mSignature->Add(radius), mSignature->Add(lineWidth), mSignature->Add(color);
+        return;
+    }
+    if (mDegenerate)
+        return;
+    RoundedRectPath(r, radius);
+    cairo_set_line_width(mCr, lineWidth);
+    SetSourceColor(color);
+    cairo_stroke(mCr);
+}
+
 void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect uv, int quarterTurns, bool mirror,
                           float alpha, bool smooth, bool repeat) {
     if (mDegenerate || !picture || dst.width == 0 || dst.height == 0 || alpha <= 0)
