@@ -17,8 +17,8 @@ public:
     static constexpr double SOUND_OVER_MUSIC = 6.0;
     static constexpr double LOUDEST_SOUND = -8.0;
     static constexpr double DEFAULT_SOUND = -11.0;
-    // A sharp sound (a click, a knock) is brought up only as far as its peak may go over the limiter's ceiling by
-    // this many decibels, so that the limiter never flattens it.
+    // A sharp sound (a click, a knock) is brought up only until its peak passes the limiter's ceiling by this many
+    // decibels, so that the limiter takes no more than that off it and it keeps its snap.
     static constexpr double SOUND_HEADROOM = 3.0;
 
     // The gain that brings the track to the music's loudness (1 for no track or a silent one).
