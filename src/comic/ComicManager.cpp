@@ -554,6 +554,13 @@ void ComicManager::LoadComic(int id) {
                                   std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
         comic->coverData->id = id;
     }
+    ShowComic(std::move(comic));
+}
+
+void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
+    ClearComic();
+    if (!comic || !comic->coverData)
+        return;
     Sanitize(*comic);
     SetUnknownPagesAside(*comic);
     const bool cut = ComicLimits::CutToLimits(*comic, RecordsShown(*comic, ComicLimits::MAX_PAGES));
