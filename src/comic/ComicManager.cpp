@@ -720,6 +720,13 @@ void ComicManager::LoadComic(int id) {
     Open(comic, std::make_shared<ComicFileData>(*comic->coverData));
 }
 
+void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
+    ClearComic();
+    if (!comic || !comic->coverData)
+        return;
+    Open(comic, std::make_shared<ComicFileData>(*comic->coverData));
+}
+
 void ComicManager::Open(const std::shared_ptr<ComicData>& comic, std::shared_ptr<ComicFileData> savedCover) {
     Sanitize(*comic);
     SetUnknownPagesAside(*comic);
