@@ -189,8 +189,9 @@ void ExpectNothingDamaged(const fs::path& data) {
                 EXPECT_FALSE(log.Contains(engine::LogType::Warning, "damaged"));
             } else if (name == "queue.jsonl") {
                 std::istringstream lines(ReadFile(file));
-                for (std::string line; std::getline(lines, line);)
-                    EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+                for (std::string line; std::getline(lines, line);) {
+                    EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+                }
             } else if (name == "installation_id") {
                 EXPECT_TRUE(std::regex_match(ReadFile(file), std::regex("[0-9a-f-]{36}\n?"))) << ReadFile(file);
             } else if (relative.starts_with("markers/")) {
@@ -201,8 +202,9 @@ void ExpectNothingDamaged(const fs::path& data) {
         } catch (const std::exception& e) {
             ADD_FAILURE() << "cannot be read: " << e.what();
         }
-        if (dump)
+        if (dump) {
             EXPECT_FALSE(DumpFile(file).empty()) << "comic-tool dump cannot read it";
+        }
     }
 }
 
