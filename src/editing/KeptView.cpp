@@ -7,10 +7,10 @@
 
 namespace {
 
-// The kept views, the latest last.
+// The kept views, the latest last. Never destroyed: steps that outlive the end of main still let their views go.
 std::deque<KeptView*>& Kept() {
-    static std::deque<KeptView*> kept;
-    return kept;
+    static auto* kept = new std::deque<KeptView*>();
+    return *kept;
 }
 
 engine::Transform* Holder() {
