@@ -1,0 +1,372 @@
+#include "platform/graphics/PaintList.h"
+
+#include <algorithm>
+
+#include "platform/graphics/RasterWorkers.h"
+
+namespace graphics {
+
+namespace {
+
+// Below this many pixels a drawing is not worth handing to other threads.
+constexpr int64_t kBandedPixels = 96 * 1024;
+// The fewest rows a band has.
+constexpr int kBandRows = 32;
+
+void ClipTo(cairo_t* cr, std::span<const PixelRect> window, double offsetX, double offsetY) {
+    if (window.empty())
+        return;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const PixelRect& r : window)
+        cairo_rectangle(cr, r.x - offsetX, r.y - offsetY, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
+// Merges rectangles until at most `limit` remain, each time the pair whose union adds the least area.
+void Merge(std::vector<PixelRect>& rects, size_t limit) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const PixelRect u = rects[i].Union(rects[j]);
+                // Overlapping or nearly touching rectangles cost no more drawn as one.
+                if (!rects[i].Intersect(rects[j]).empty() || u.area() <= (rects[i].area() + rects[j].area()) * 5 / 4) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    while (rects.size() > limit) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const int64_t growth = rects[i].Union(rects[j]).area() - rects[i].area() - rects[j].area();
+                if (growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        rects[bi] = rects[bi].Union(rects[bj]);
+        rects.erase(rects.begin() + long(bj));
+    }
+}
+
+}  // namespace
+
+void PaintList::Reset(int width, int height) {
+    mWidth = width;
+    mHeight = height;
+    mCalls.clear();
+    mSurfaces.clear();
+    mItems.clear();
+}
+
+void PaintList::Add(const Call& call, const Surface* picture) {
+    if (mLive) {
+        PlayCall(mLive, call);
+        return;
+    }
+    mCalls.push_back(call);
+    if (picture)
+        mSurfaces.push_back(*picture);
+}
+
+void PaintList::Save() {
+    Add({Op::Save});
+}
+void PaintList::Restore() {
+    Add({Op::Restore});
+}
+void PaintList::SetMatrix(const cairo_matrix_t& m) {
+    Add({Op::SetMatrix, 0, 0, nullptr, {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}});
+}
+void PaintList::IdentityMatrix() {
+    Add({Op::IdentityMatrix});
+}
+void PaintList::Translate(double x, double y) {
+    Add({Op::Translate, 0, 0, nullptr, {x, y}});
+}
+void PaintList::Scale(double x, double y) {
+    Add({Op::Scale, 0, 0, nullptr, {x, y}});
+}
+void PaintList::NewPath() {
+    Add({Op::NewPath});
+}
+void PaintList::Rectangle(double x, double y, double width, double height) {
+    Add({Op::Rectangle, 0, 0, nullptr, {x, y, width, height}});
+}
+void PaintList::Arc(double xc, double yc, double radius, double angle1, double angle2) {
+    Add({Op::Arc, 0, 0, nullptr, {xc, yc, radius, angle1, angle2}});
+}
+void PaintList::MoveTo(double x, double y) {
+    Add({Op::MoveTo, 0, 0, nullptr, {x, y}});
+}
+void PaintList::LineTo(double x, double y) {
+    Add({Op::LineTo, 0, 0, nullptr, {x, y}});
+}
+void PaintList::ClosePath() {
+    Add({Op::ClosePath});
+}
+void PaintList::Clip() {
+    Add({Op::Clip});
+}
+void PaintList::ResetClip() {
+    Add({Op::ResetClip});
+}
+void PaintList::Fill() {
+    Add({Op::Fill});
+}
+void PaintList::Stroke() {
+    Add({Op::Stroke});
+}
+void PaintList::Paint() {
+    Add({Op::Paint});
+}
+void PaintList::PaintWithAlpha(double alpha) {
+    Add({Op::PaintWithAlpha, 0, 0, nullptr, {alpha}});
+}
+void PaintList::SetSourceRgba(double r, double g, double b, double a) {
+    Add({Op::SetSourceRgba, 0, 0, nullptr, {r, g, b, a}});
+}
+void PaintList::SetSource(const Surface& picture, const cairo_matrix_t& m, cairo_extend_t extend,
+                          cairo_filter_t filter) {
+    Add({Op::SetSource, uint8_t(extend), uint8_t(filter), picture.get(), {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}},
+        &picture);
+}
+void PaintList::SetSourceSurface(const Surface& picture, double x, double y) {
+    Add({Op::SetSourceSurface, 0, 0, picture.get(), {x, y}}, &picture);
+}
+void PaintList::MaskSurface(const Surface& mask, double x, double y) {
+    Add({Op::MaskSurface, 0, 0, mask.get(), {x, y}}, &mask);
+}
+void PaintList::SetOperator(cairo_operator_t op) {
+    Add({Op::SetOperator, uint8_t(op)});
+}
+void PaintList::SetAntialias(cairo_antialias_t antialias) {
+    Add({Op::SetAntialias, uint8_t(antialias)});
+}
+void PaintList::SetLineWidth(double width) {
+    Add({Op::SetLineWidth, 0, 0, nullptr, {width}});
+}
+
+uint64_t PaintList::hash() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const Item& item : mItems)
+        h = (h ^ item.hash) * 0x100000001b3ull;
+    return h;
+}
+
+void PaintList::EndItem(uint64_t hash, PixelRect bounds) {
+    if (!mLive)
+        mItems.push_back({hash, bounds.Intersect({0, 0, mWidth, mHeight})});
+}
+
+void PaintList::Append(const PaintList& other, size_t firstCall, size_t endCall) {
+    for (size_t i = firstCall; i < endCall && i < other.mCalls.size(); ++i) {
+        const Call& call = other.mCalls[i];
+        if (call.surface) {
+            const Surface kept = Surface::Adopt(cairo_surface_reference(call.surface));
+            Add(call, &kept);
+        } else {
+            Add(call);
+        }
+    }
+}
+
+void PaintList::PlayCall(cairo_t* cr, const Call& c) {
+    const double* v = c.v;
+    switch (c.op) {
+        case Op::Save:
+            cairo_save(cr);
+            break;
+        case Op::Restore:
+            cairo_restore(cr);
+            break;
+        case Op::SetMatrix: {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, v[0], v[1], v[2], v[3], v[4], v[5]);
+            cairo_set_matrix(cr, &m);
+            break;
+        }
+        case Op::IdentityMatrix:
+            cairo_identity_matrix(cr);
+            break;
+        case Op::Translate:
+            cairo_translate(cr, v[0], v[1]);
+            break;
+        case Op::Scale:
+            cairo_scale(cr, v[0], v[1]);
+            break;
+        case Op::NewPath:
+            cairo_new_path(cr);
+            break;
+        case Op::Rectangle:
+            cairo_rectangle(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Op::Arc:
+            cairo_arc(cr, v[0], v[1], v[2], v[3], v[4]);
+            break;
+        case Op::MoveTo:
+            cairo_move_to(cr, v[0], v[1]);
+            break;
+        case Op::LineTo:
+            cairo_line_to(cr, v[0], v[1]);
+            break;
+        case Op::ClosePath:
+            cairo_close_path(cr);
+            break;
+        case Op::Clip:
+            cairo_clip(cr);
+            break;
+        case Op::ResetClip:
+            cairo_reset_clip(cr);
+            break;
+        case Op::Fill:
+            cairo_fill(cr);
+            break;
+        case Op::Stroke:
+            cairo_stroke(cr);
+            break;
+        case Op::Paint:
+            cairo_paint(cr);
+            break;
+        case Op::PaintWithAlpha:
+            cairo_paint_with_alpha(cr, v[0]);
+            break;
+        case Op::SetSourceRgba:
+            cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Op::SetSource: {
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(c.surface);
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, v[0], v[1], v[2], v[3], v[4], v[5]);
+            cairo_pattern_set_matrix(pattern, &m);
+            cairo_pattern_set_extend(pattern, cairo_extend_t(c.a));
+            cairo_pattern_set_filter(pattern, cairo_filter_t(c.b));
+            cairo_set_source(cr, pattern);
+            cairo_pattern_destroy(pattern);
+            break;
+        }
+        case Op::SetSourceSurface:
+            cairo_set_source_surface(cr, c.surface, v[0], v[1]);
+            break;
+        case Op::MaskSurface:
+            cairo_mask_surface(cr, c.surface, v[0], v[1]);
+            break;
+        case Op::SetOperator:
+            cairo_set_operator(cr, cairo_operator_t(c.a));
+            break;
+        case Op::SetAntialias:
+            cairo_set_antialias(cr, cairo_antialias_t(c.a));
+            break;
+        case Op::SetLineWidth:
+            cairo_set_line_width(cr, v[0]);
+            break;
+    }
+}
+
+void PaintList::Play(cairo_t* cr, std::span<const PixelRect> window, double offsetX, double offsetY) const {
+    ClipTo(cr, window, offsetX, offsetY);
+    for (const Call& call : mCalls) {
+        PlayCall(cr, call);
+        if (call.op == Op::ResetClip)
+            ClipTo(cr, window, offsetX, offsetY);
+    }
+}
+
+void PaintList::Draw(const Surface& target, std::span<const PixelRect> window) const {
+    if (mCalls.empty() || !target)
+        return;
+    const PixelRect whole{0, 0, target.width(), target.height()};
+    std::vector<PixelRect> rects;
+    if (window.empty()) {
+        rects.push_back(whole);
+    } else {
+        for (const PixelRect& r : window)
+            if (const PixelRect inside = r.Intersect(whole); !inside.empty())
+                rects.push_back(inside);
+    }
+    if (rects.empty())
+        return;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target.get(), &offsetX, &offsetY);
+    int top = whole.bottom(), bottom = 0;
+    int64_t area = 0;
+    for (const PixelRect& r : rects) {
+        top = std::min(top, r.y);
+        bottom = std::max(bottom, r.bottom());
+        area += r.area();
+    }
+    int bands = area >= kBandedPixels ? std::min(RasterWorkers::threads(), (bottom - top) / kBandRows) : 1;
+    target.Flush();
+    if (bands <= 1) {
+        cairo_t* cr = cairo_create(target.get());
+        Play(cr, window.empty() ? std::span<const PixelRect>() : std::span<const PixelRect>(rects), offsetX, offsetY);
+        cairo_destroy(cr);
+        target.MarkDirty();
+        return;
+    }
+    // Each band draws through its own surface over the target's pixels, clipped to its rows.
+    RasterWorkers::Run(bands, [&](int band) {
+        const int y0 = top + (bottom - top) * band / bands, y1 = top + (bottom - top) * (band + 1) / bands;
+        std::vector<PixelRect> part;
+        for (const PixelRect& r : rects)
+            if (const PixelRect inside = r.Intersect({whole.x, y0, whole.width, y1 - y0}); !inside.empty())
+                part.push_back(inside);
+        if (part.empty())
+            return;
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32,
+                                                target.width(), target.height(), target.stride());
+        cairo_surface_set_device_offset(surface, offsetX, offsetY);
+        cairo_t* cr = cairo_create(surface);
+        Play(cr, part, offsetX, offsetY);
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
+    });
+    target.MarkDirty();
+}
+
+std::vector<PixelRect> PaintList::ChangedSince(const PaintList& previous) const {
+    const PixelRect whole{0, 0, mWidth, mHeight};
+    if (previous.mWidth != mWidth || previous.mHeight != mHeight || previous.mItems.empty())
+        return {whole};
+    const size_t n = mItems.size(), m = previous.mItems.size();
+    size_t same = 0;
+    while (same < n && same < m && mItems[same].hash == previous.mItems[same].hash)
+        ++same;
+    size_t tail = 0;
+    while (tail < n - same && tail < m - same && mItems[n - 1 - tail].hash == previous.mItems[m - 1 - tail].hash)
+        ++tail;
+    std::vector<PixelRect> rects;
+    auto add = [&](const std::vector<Item>& items, size_t end) {
+        for (size_t i = same; i < end; ++i)
+            if (!items[i].bounds.empty())
+                rects.push_back(items[i].bounds);
+    };
+    add(mItems, n - tail);
+    add(previous.mItems, m - tail);
+    // Many changes at once (a new screen) are one rectangle: merging them one by one would cost more than it saves.
+    if (rects.size() > 8 * kMaxChangedRects) {
+        PixelRect all;
+        for (const PixelRect& r : rects)
+            all = all.Union(r);
+        return {all};
+    }
+    Merge(rects, kMaxChangedRects);
+    return rects;
+}
+
+}  // namespace graphics
