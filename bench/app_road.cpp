@@ -5,10 +5,11 @@
 //   - a four-page comic made by a script at 2560 x 1440 (the cover and three pages of two panels, every panel
 //     photographed): the peak memory of that editing run and the size of the saved comic;
 //   - each screen the screenshot routes reach, at 1280 x 960, 1920 x 1080 and 2560 x 1440 (or the sizes given with
-//     --size WxH): a frame as the screen runs (for a still screen one in which nothing changes, which the renderer
-//     keeps as it is) and a frame redrawn in full, drawn on one thread and on four, as medians of wall time with the
-//     drawing's part in brackets. The synthetic camera's frames are drawn before the timing starts (its own drawing
-//     is a test device's cost, printed apart), so a camera screen's figures are the app's work on real frames.
+//     --size WxH): a frame as the screen runs and a frame redrawn in full, drawn on one thread and on four, as
+//     medians of wall time with the drawing's part in brackets. As it runs, a still screen's frame is one in which
+//     nothing changes (the renderer keeps it as it is); a screen that changes as it runs (playback, a live camera)
+//     is timed by its frames that draw. The synthetic camera's frames are drawn before the timing starts (its own
+//     drawing is a test device's cost, printed apart), so a camera screen's figures are the app's work on real frames.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,32 +206,44 @@ void ScreenFrames(const fs::path& route, Size size) {
             runner.BeforeFrame();
     });
     StartApp();
-    auto timed = [&](bool full, double& draw) {
+    // A frame's wall time; `draw` gets the drawing's part, and `drew` whether anything was drawn.
+    auto timed = [&](bool full, double& draw, bool& drew) {
         if (full)
             graphics::Renderer::RedrawAll();
+        const uint64_t before = graphics::Renderer::drawingFrames();
         const double start = WallMs();
         host.Frame();
         draw = lastDraw;
+        drew = graphics::Renderer::drawingFrames() != before;
         return WallMs() - start;
     };
-    // One thread and four take turns frame by frame, so that both see the screen's animations at the same stage.
+    // One thread and four take turns frame by frame, so that both see the screen's animations at the same stage. A
+    // screen that draws as it runs (playback, a camera at 30 frames a second) is timed by the frames that drew.
     auto time = [&] {
-        std::vector<double> running[2], runningDraw[2], full[2], fullDraw[2];
+        std::vector<double> running[2], runningDraw[2], moving[2], movingDraw[2], full[2], fullDraw[2];
         for (int i = 0; i < 120; ++i) {
-            const int k = i % 2;
+            const int k = i / 2 % 2;
             graphics::RasterWorkers::SetThreads(k == 0 ? 1 : 4);
             double draw = 0;
-            running[k].push_back(timed(false, draw));
+            bool drew = false;
+            running[k].push_back(timed(false, draw, drew));
             runningDraw[k].push_back(draw);
-            if (i % 12 < 2) {
-                full[k].push_back(timed(true, draw));
+            if (drew) {
+                moving[k].push_back(running[k].back());
+                movingDraw[k].push_back(draw);
+            }
+            if (i % 12 < 4) {
+                full[k].push_back(timed(true, draw, drew));
                 fullDraw[k].push_back(draw);
             }
         }
         graphics::RasterWorkers::SetThreads(graphics::RasterWorkers::kMaxThreads);
         std::array<Timing, 2> timings;
-        for (int k = 0; k < 2; ++k)
-            timings[k] = {Median(running[k]), Median(runningDraw[k]), Median(full[k]), Median(fullDraw[k])};
+        for (int k = 0; k < 2; ++k) {
+            const bool live = moving[k].size() * 4 >= running[k].size();
+            timings[k] = {Median(live ? moving[k] : running[k]), Median(live ? movingDraw[k] : runningDraw[k]),
+                          Median(full[k]), Median(fullDraw[k])};
+        }
         return timings;
     };
     while (!runner.finished() && !engine::Application::quitRequested() && engine::Time::timeAsDouble() < 120) {

@@ -26,40 +26,31 @@ void ClipTo(cairo_t* cr, std::span<const PixelRect> window, double offsetX, doub
     cairo_set_matrix(cr, &matrix);
 }
 
-// Merges rectangles until at most `limit` remain, each time the pair whose union adds the least area.
-void Merge(std::vector<PixelRect>& rects, size_t limit) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const PixelRect u = rects[i].Union(rects[j]);
-                // Overlapping or nearly touching rectangles cost no more drawn as one.
-                if (!rects[i].Intersect(rects[j]).empty() || u.area() <= (rects[i].area() + rects[j].area()) * 5 / 4) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + long(j));
-                    merged = true;
-                    break;
-                }
-            }
-        }
+// Rows [top, bottom) of the target, the spans a drawing is redrawn in.
+struct Rows {
+    int top, bottom;
+};
+
+// Joins spans that overlap or lie close, then the closest ones until at most `limit` remain.
+void Merge(std::vector<Rows>& spans, size_t limit) {
+    constexpr int kCloseRows = 16;
+    std::sort(spans.begin(), spans.end(), [](const Rows& a, const Rows& b) { return a.top < b.top; });
+    std::vector<Rows> merged;
+    for (const Rows& r : spans) {
+        if (!merged.empty() && r.top <= merged.back().bottom + kCloseRows)
+            merged.back().bottom = std::max(merged.back().bottom, r.bottom);
+        else
+            merged.push_back(r);
     }
-    while (rects.size() > limit) {
-        size_t bi = 0, bj = 1;
-        int64_t best = INT64_MAX;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const int64_t growth = rects[i].Union(rects[j]).area() - rects[i].area() - rects[j].area();
-                if (growth < best) {
-                    best = growth;
-                    bi = i;
-                    bj = j;
-                }
-            }
-        }
-        rects[bi] = rects[bi].Union(rects[bj]);
-        rects.erase(rects.begin() + long(bj));
+    while (merged.size() > limit) {
+        size_t closest = 0;
+        for (size_t i = 1; i + 1 < merged.size(); ++i)
+            if (merged[i + 1].top - merged[i].bottom < merged[closest + 1].top - merged[closest].bottom)
+                closest = i;
+        merged[closest].bottom = merged[closest + 1].bottom;
+        merged.erase(merged.begin() + long(closest) + 1);
     }
+    spans = std::move(merged);
 }
 
 }  // namespace
@@ -308,7 +299,9 @@ void PaintList::Draw(const Surface& target, std::span<const PixelRect> window) c
         bottom = std::max(bottom, r.bottom());
         area += r.area();
     }
-    int bands = area >= kBandedPixels ? std::min(RasterWorkers::threads(), (bottom - top) / kBandRows) : 1;
+    // More bands than threads, taken as threads come free, so that a band of busy rows does not hold the rest up.
+    const int threads = RasterWorkers::threads();
+    int bands = area >= kBandedPixels && threads > 1 ? std::min(threads * 3, (bottom - top) / kBandRows) : 1;
     target.Flush();
     if (bands <= 1) {
         cairo_t* cr = cairo_create(target.get());
@@ -350,22 +343,20 @@ std::vector<PixelRect> PaintList::ChangedSince(const PaintList& previous) const 
     size_t tail = 0;
     while (tail < n - same && tail < m - same && mItems[n - 1 - tail].hash == previous.mItems[m - 1 - tail].hash)
         ++tail;
-    std::vector<PixelRect> rects;
+    // Whole rows: a clip's top and bottom cut antialiased edges exactly, its sides do not (cairo rounds where an
+    // edge crosses one), so rows redrawn give exactly the pixels of the whole target drawn.
+    std::vector<Rows> spans;
     auto add = [&](const std::vector<Item>& items, size_t end) {
         for (size_t i = same; i < end; ++i)
             if (!items[i].bounds.empty())
-                rects.push_back(items[i].bounds);
+                spans.push_back({items[i].bounds.y, items[i].bounds.bottom()});
     };
     add(mItems, n - tail);
     add(previous.mItems, m - tail);
-    // Many changes at once (a new screen) are one rectangle: merging them one by one would cost more than it saves.
-    if (rects.size() > 8 * kMaxChangedRects) {
-        PixelRect all;
-        for (const PixelRect& r : rects)
-            all = all.Union(r);
-        return {all};
-    }
-    Merge(rects, kMaxChangedRects);
+    Merge(spans, kMaxChangedRects);
+    std::vector<PixelRect> rects;
+    for (const Rows& r : spans)
+        rects.push_back({0, r.top, mWidth, r.bottom - r.top});
     return rects;
 }
 

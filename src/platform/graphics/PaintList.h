@@ -22,7 +22,7 @@ namespace graphics {
 
 class PaintList {
 public:
-    // At most this many rectangles describe what changed; more are merged.
+    // At most this many spans of rows describe what changed; more are merged.
     static constexpr size_t kMaxChangedRects = 8;
 
     // A list for a target of `width` x `height` pixels.
@@ -82,11 +82,12 @@ public:
     // offset is `offsetX`, `offsetY`).
     void Play(cairo_t* cr, std::span<const PixelRect> window = {}, double offsetX = 0, double offsetY = 0) const;
     // Draws the list on `target` (its own size), only inside `window` when one is given, cut into bands of rows
-    // for the RasterWorkers when the area is large. The target keeps its device offset.
+    // for the RasterWorkers when the area is large. The target keeps its device offset. A window of whole rows
+    // gives exactly the pixels of the whole target drawn.
     void Draw(const Surface& target, std::span<const PixelRect> window = {}) const;
 
-    // The rectangles of the target where this list paints differently from `previous`, few and merged; the whole
-    // target when the two cannot be compared (another size, or `previous` empty).
+    // The rectangles of the target where this list paints differently from `previous`: spans of whole rows, few
+    // and merged; the whole target when the two cannot be compared (another size, or `previous` empty).
     std::vector<PixelRect> ChangedSince(const PaintList& previous) const;
 
 private:
