@@ -251,3 +251,42 @@ TEST_F(HostTest, WhileRecordingFramesRunUnpacedAndTheWindowShowsTheLatestAtItsRa
     EXPECT_EQ(host.Run(3), 0);
     EXPECT_EQ(shown, (std::vector<int>{21, 22, 23}));
 }
+
+TEST_F(HostTest, AFrameThatChangedInPlacesUploadsThoseRowsAndTheWindowShowsTheWholeFrame) {
+    ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
+    window::WindowHost host({320, 240, false, false, true});
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    // Stripes over the whole frame, and a square that changes colour.
+    engine::Color square = engine::Color::red();
+    graphics::RenderPipeline::AddOverlayPass([&](graphics::Painter& p) {
+        for (int x = 0; x < 320; x += 20)
+            p.FillRect({float(x), 0, 10, 240}, engine::Color(float(x) / 320, 0.5f, 1 - float(x) / 320, 1));
+        p.FillRect({100.5f, 100.25f, 40, 30}, square);
+    });
+    const auto shownIsTheFrame = [&] {
+        const std::vector<uint32_t> shown = host.ShownPixels();
+        if (shown.size() != 320u * 240u)
+            return false;
+        const graphics::Surface& frame = graphics::Screen::frame();
+        frame.Flush();
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if ((shown[size_t(y) * 320 + x] | 0xff000000u) != (frame.row(y)[x] | 0xff000000u))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_EQ(host.uploadedPixels(), 320 * 240);
+    EXPECT_TRUE(shownIsTheFrame());
+
+    square = engine::Color::green();
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_GT(host.uploadedPixels(), 0);
+    EXPECT_LE(host.uploadedPixels(), 320 * 40) << "the square's rows, not the frame";
+    EXPECT_TRUE(shownIsTheFrame()) << "the rows around the square stay as the first frame put them";
+
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_EQ(host.uploadedPixels(), 0) << "a frame that did not change uploads nothing";
+    EXPECT_TRUE(shownIsTheFrame());
+}
