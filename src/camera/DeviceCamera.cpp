@@ -130,7 +130,6 @@ void DeviceCamera::Update() {
     if (!mCameraTexture)
         return;
     mCameraTexture->Update();
-    StartCoroutine(TakePicture());
     if (engine::Input::GetKeyDown(engine::KeyCode::Space))
         ToggleChromaKey();
 }
@@ -158,6 +157,8 @@ void DeviceCamera::Composite() {
 void DeviceCamera::Stop() {
     if (!_tempRender)
         return;
+    // The live picture is shaded only where the screen shows it; the still is keyed at the camera's size.
+    Composite();
     const int w = _tempRender->width(), h = _tempRender->height();
     auto* still = engine::Object::New<graphics::Material>(_shader);
     auto* texture = engine::Object::New<graphics::Texture2D>(w, h, graphics::TextureFormat::RGB24, false);

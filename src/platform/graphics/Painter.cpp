@@ -338,39 +338,48 @@ void Painter::StrokeRect(Rect r, float lineWidth, Color color) {
     End(DeviceBounds({r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w}));
 }
 
+namespace {
+// Local point -> pixels (y down) of a picture of `width` x `height` whose uv window (y up) is drawn into `dst`,
+// turned by counter-clockwise quarter turns about its centre and mirrored.
+Matrix2D PictureMapping(Rect dst, Rect uv, int quarterTurns, bool mirror, int width, int height) {
+    Matrix2D toUnit = FromUnit(dst).Inverse();
+    Matrix2D window = FromUnit(uv);
+    Matrix2D unturn;
+    for (int i = 0; i < quarterTurns; ++i)
+        unturn = Matrix2D{0, 1, -1, 0, 1, 0} * unturn;
+    Matrix2D unmirror = mirror ? Matrix2D{1, 0, 0, -1, 0, 1} : Matrix2D{};
+    const Matrix2D toTexUv = unmirror * unturn * window * toUnit;
+    const Matrix2D toPixels{static_cast<float>(width),   0, 0,
+                            -static_cast<float>(height), 0, static_cast<float>(height)};
+    return toPixels * toTexUv;
+}
+}  // namespace
+
+int Painter::ReductionLevels(const Surface& picture, Rect dst, Rect uv, int quarterTurns) const {
+    const Matrix2D dev = DeviceMatrix();
+    const float devW = (dev.MultiplyVector({dst.width, 0})).magnitude();
+    const float devH = (dev.MultiplyVector({0, dst.height})).magnitude();
+    const bool swapped = quarterTurns % 2 == 1;
+    const float texW = std::fabs(uv.width) * picture.width(), texH = std::fabs(uv.height) * picture.height();
+    const float ratio =
+        std::min((swapped ? devH : devW) / std::max(texW, 1.0f), (swapped ? devW : devH) / std::max(texH, 1.0f));
+    int levels = 0;
+    for (float r = ratio; r < 0.5f && levels < 6; r *= 2)
+        ++levels;
+    return levels;
+}
+
 void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect uv, int quarterTurns, bool mirror,
                           float alpha, bool smooth, bool repeat) {
     if (mDegenerate || !picture || dst.width == 0 || dst.height == 0 || alpha <= 0)
         return;
-    // Local point -> texture uv (y up): unit square of dst, then the uv window, then undo the turn and
-    // the mirror that drawing applies.
-    Matrix2D toUnit = FromUnit(dst).Inverse();
-    Matrix2D window = FromUnit(uv);
-    Matrix2D unturn;  // counter-clockwise quarter turns about the centre
-    for (int i = 0; i < quarterTurns; ++i)
-        unturn = Matrix2D{0, 1, -1, 0, 1, 0} * unturn;
-    Matrix2D unmirror = mirror ? Matrix2D{1, 0, 0, -1, 0, 1} : Matrix2D{};
-    Matrix2D toTexUv = unmirror * unturn * window * toUnit;
-
     // Shrink the picture first when it is drawn at less than half size, so bilinear sampling stays smooth.
     Surface pic = picture;
     if (smooth && !mVector) {
-        const Matrix2D dev = DeviceMatrix();
-        const float devW = (dev.MultiplyVector({dst.width, 0})).magnitude();
-        const float devH = (dev.MultiplyVector({0, dst.height})).magnitude();
-        const bool swapped = quarterTurns % 2 == 1;
-        const float texW = std::fabs(uv.width) * picture.width(), texH = std::fabs(uv.height) * picture.height();
-        const float ratio =
-            std::min((swapped ? devH : devW) / std::max(texW, 1.0f), (swapped ? devW : devH) / std::max(texH, 1.0f));
-        int levels = 0;
-        for (float r = ratio; r < 0.5f && levels < 6; r *= 2)
-            ++levels;
-        if (levels > 0)
+        if (const int levels = ReductionLevels(picture, dst, uv, quarterTurns); levels > 0)
             pic = ShadedImageCache::Reduced(picture, stamp, levels);
     }
-    const Matrix2D toPixels{static_cast<float>(pic.width()),   0, 0,
-                            -static_cast<float>(pic.height()), 0, static_cast<float>(pic.height())};
-    const Matrix2D userToPattern = toPixels * toTexUv;
+    const Matrix2D userToPattern = PictureMapping(dst, uv, quarterTurns, mirror, pic.width(), pic.height());
     if (!(std::fabs(userToPattern.Determinant()) > 1e-12f))
         return;
     if (mArt && !repeat) {
@@ -457,14 +466,11 @@ void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color,
         texture = material->mainTexture();
     if (!engine::IsAlive(texture))
         return;
-    Surface pic = ShadedImageCache::Shaded(texture, material);
-    if (!pic)
-        return;
-    uint64_t stamp = texture->version() * 0x9e3779b97f4a7c15ull ^ (material ? material->shadingKey() : 0);
     float alpha = color.a;
     int turns = 0;
     bool mirror = false;
-    if (const Shader* shader = material ? material->shader() : nullptr) {
+    const Shader* shader = material ? material->shader() : nullptr;
+    if (shader) {
         const auto& def = shader->definition();
         if (!def.drawAlphaProperty.empty())
             alpha *= material->GetFloat(def.drawAlphaProperty);
@@ -473,6 +479,16 @@ void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color,
             mirror = material->GetFloat("_Scale") < 0;
         }
     }
+    const bool smooth = texture->filterMode != FilterMode::Point;
+    if (texture->live() && shader && shader->definition().drawnSize && !mVector) {
+        DrawLivePicture(texture, rect, uvRect, color, *material, turns, mirror, alpha, smooth);
+        End(DeviceBounds(rect));
+        return;
+    }
+    Surface pic = ShadedImageCache::Shaded(texture, material);
+    if (!pic)
+        return;
+    uint64_t stamp = texture->version() * 0x9e3779b97f4a7c15ull ^ (material ? material->shadingKey() : 0);
     if (!IsWhite(color)) {
         const engine::Color32 tint = engine::Color32::From(color);
         pic = ShadedImageCache::Tinted(pic, stamp, tint);
@@ -480,8 +496,77 @@ void Painter::DrawTexture(Texture* texture, Rect rect, Rect uvRect, Color color,
     }
     if (mVector)
         pic = mVector->Photo(pic);
-    DrawPicture(pic, stamp, rect, uvRect, turns, mirror, alpha, texture->filterMode != FilterMode::Point);
+    DrawPicture(pic, stamp, rect, uvRect, turns, mirror, alpha, smooth);
     End(DeviceBounds(rect));
+}
+
+namespace {
+// The picture sampled through `toPicture` (target pixels to the picture's) into a new picture of `width` x
+// `height`, on the drawing threads.
+Surface Sample(const Surface& picture, const cairo_matrix_t& toPicture, cairo_filter_t filter, int width, int height) {
+    Surface out(width, height);
+    PaintList list(width, height);
+    list.SetOperator(CAIRO_OPERATOR_SOURCE);
+    list.SetSource(picture, toPicture, CAIRO_EXTEND_PAD, filter);
+    list.Paint();
+    list.Draw(out);
+    return out;
+}
+}  // namespace
+
+// A live picture (a camera's) shown through its shader is sampled straight into the pixels of the target it covers
+// and the clip lets through, shaded there (its other textures sampled the same way) and copied on: the camera's
+// frame is converted, keyed and scaled once, at the size the screen shows it, and only what is seen.
+void Painter::DrawLivePicture(Texture* texture, Rect dst, Rect uv, Color color, const Material& material, int turns,
+                              bool mirror, float alpha, bool smooth) {
+    const PixelRect shown = DeviceBounds(dst).Intersect(clipBounds()).Intersect({0, 0, mWidth, mHeight});
+    const Surface source = texture->surface();
+    if (shown.empty() || !source || dst.width == 0 || dst.height == 0 || alpha <= 0)
+        return;
+    const int levels = smooth ? ReductionLevels(source, dst, uv, turns) : 0;
+    const Surface pic = levels > 0 ? ShadedImageCache::Reduced(source, texture->version(), levels) : source;
+    const Matrix2D toPic = PictureMapping(dst, uv, turns, mirror, pic.width(), pic.height());
+    const Matrix2D toTexture = PictureMapping(dst, uv, turns, mirror, source.width(), source.height());
+    if (!(std::fabs(toPic.Determinant()) > 1e-12f))
+        return;
+    // From the shown pixels (origin at their corner) to the picture's, and to the texture's.
+    cairo_matrix_t shownToPic = ExactPatternMatrix(toPic, dst), shownToTexture = ExactPatternMatrix(toTexture, dst);
+    cairo_matrix_translate(&shownToPic, shown.x, shown.y);
+    cairo_matrix_translate(&shownToTexture, shown.x, shown.y);
+    PaintSignature key, stamp;
+    key.Add(static_cast<const void*>(texture));
+    key.Add(static_cast<const void*>(&material));
+    stamp.Add(texture->version());
+    stamp.Add(material.version());
+    stamp.Add(material.shadingKey());
+    for (const double v : {shownToPic.xx, shownToPic.yx, shownToPic.xy, shownToPic.yy, shownToPic.x0, shownToPic.y0})
+        stamp.Add(std::bit_cast<uint64_t>(v));
+    stamp.Add(uint64_t(uint32_t(shown.width)) << 32 | uint32_t(shown.height));
+    stamp.Add(color);
+    const Surface shaded = ShadedImageCache::Picture(key.value(), stamp.value(), [&] {
+        const cairo_filter_t filter = smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
+        const Surface sampled = Sample(pic, shownToPic, filter, shown.width, shown.height);
+        const Shader::Sampler sampleAlike = [&](const Surface& other) {
+            // Another texture of the material stands where the texture does, stretched to its size.
+            cairo_matrix_t toOther, stretch;
+            cairo_matrix_init_scale(&stretch, double(other.width()) / source.width(),
+                                    double(other.height()) / source.height());
+            cairo_matrix_multiply(&toOther, &shownToTexture, &stretch);
+            return Sample(other, toOther, CAIRO_FILTER_BILINEAR, shown.width, shown.height);
+        };
+        Surface out = material.shader()->ApplyAtDrawnSize(material, sampled, sampleAlike);
+        if (!IsWhite(color))
+            out = ShadedImageCache::Tinted(out, stamp.value(), engine::Color32::From(color));
+        return out;
+    });
+    mList->Save();
+    mList->IdentityMatrix();
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, -shown.x, -shown.y);
+    mList->SetSource(shaded, place, CAIRO_EXTEND_NONE, CAIRO_FILTER_NEAREST);
+    DeviceRectPath(dst);
+    FillPath(std::clamp(alpha * mAlpha, 0.0f, 1.0f));
+    mList->Restore();
 }
 
 void Painter::DrawSpriteSimple(const Sprite* sprite, const Surface& pic, uint64_t stamp, Rect rect, float alpha,
@@ -761,7 +846,7 @@ void Painter::DrawTextPicture(TextLayout& layout, Rect rect) {
     key.Add(rect);
     key.Add(uint64_t(uint32_t(at.x)) << 32 | uint32_t(at.y));
     key.Add(uint64_t(uint32_t(at.width)) << 32 | uint32_t(at.height));
-    const Surface picture = ShadedImageCache::Picture(key.value(), [&] {
+    const Surface picture = ShadedImageCache::Picture(key.value(), 1, [&] {
         // The picture's pixels stand where the target's do (a device offset), so the glyphs fall on the same
         // pixels as they would drawn straight onto the target.
         Surface out(at.width, at.height);

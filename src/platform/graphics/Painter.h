@@ -163,6 +163,9 @@ private:
     cairo_matrix_t ExactPatternMatrix(const engine::Matrix2D& userToPattern, engine::Rect dst) const;
     void DeviceRectPath(engine::Rect r);
     void FillPath(float alpha);
+    int ReductionLevels(const Surface& picture, engine::Rect dst, engine::Rect uv, int quarterTurns) const;
+    void DrawLivePicture(Texture* texture, engine::Rect dst, engine::Rect uv, engine::Color color,
+                         const Material& material, int turns, bool mirror, float alpha, bool smooth);
     void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect, float alpha,
                           const SpriteDraw& how);
     // A clip to a drawn mask, set by the calls from `firstCall` on.
