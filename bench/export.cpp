@@ -6,7 +6,9 @@
 //   - the export's speed as a multiple of real time (goal: at least 10x on 2 cores);
 //   - the export's time over the time x264 alone needs for the same frames with the same settings (goal: at
 //     most 1.3x), the baseline encoding the captured frames again with the encoder only;
-//   - the peak memory while exporting (goal: under 400 MB).
+//   - the peak memory while exporting (goal: under 400 MB);
+//   - the video's size a minute (goal: at most 4 MB, sound included) and the SSIM of its pictures against the raw
+//     frames by FFmpeg's ssim filter (goal: at least 0.998).
 // Run it on two cores: `taskset -c 0,1 build/bench/bench_export`. Exit status 1 when a goal is missed.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,13 +72,18 @@ double PeakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// Plays the comic once, its camera drawing into `target`; `each` runs after every frame. Returns the frames.
+// Plays the comic once, its camera drawing into `target`; `each` runs after every frame a recording films (not the
+// one in which the last page ends). Returns the frames.
 int Play(ComicManager& manager, graphics::RenderTexture* target, const std::function<void(int)>& each) {
     HeadlessPlayback playback(manager);
     graphics::Camera* camera = playback.camera();
     camera->targetTexture = target;
+    bool ended = false;
+    playback.atEnd = [&ended] { ended = true; };
     int frames = 0;
     playback.Run([&](int f) {
+        if (ended)
+            return false;
         camera->Render();
         graphics::ShadedImageCache::EndFrame();  // as the window host does after every frame it draws
         each(f);
@@ -91,8 +99,10 @@ video::RecorderSettings Settings(const std::filesystem::path& out) {
     // Other encoder settings can be tried without a rebuild.
     if (const char* preset = std::getenv("QCM_BENCH_PRESET"))
         s.preset = preset;
-    if (const char* rate = std::getenv("QCM_BENCH_BITRATE"))
-        s.videoBitRate = std::atoll(rate);
+    if (const char* quality = std::getenv("QCM_BENCH_CRF"))
+        s.quality = std::atoi(quality);
+    if (const char* rate = std::getenv("QCM_BENCH_MAXRATE"))
+        s.maxVideoBitRate = s.videoBufferBits = std::atoll(rate);
     return s;
 }
 
@@ -150,24 +160,47 @@ Timing Baseline(const std::filesystem::path& raw, int frames, const video::Recor
     return t;
 }
 
-// Plays the comic once more and keeps its frames, converted for the encoder, in `raw`.
+// Plays the comic once more and keeps its frames, converted for the encoder, in `raw`, as the recorder gets them;
+// returns their number.
 int CaptureFrames(ComicManager& manager, graphics::RenderTexture* target, const std::filesystem::path& raw,
                   const video::RecorderSettings& settings) {
     std::ofstream out(raw, std::ios::binary);
     video::FrameConverter converter;
     AVFrame* picture = video::Mp4Writer::NewPicture(settings);
-    const int frames = Play(manager, target, [&](int) {
+    const int frames = Play(manager, target, [&](int f) {
         const graphics::Surface& s = target->surface();
         s.Flush();
         converter.Convert(s.data(), s.width(), s.height(), s.stride(), picture);
-        for (int plane = 0; plane < 3; ++plane) {
-            const int h = plane == 0 ? kHeight : kHeight / 2, w = plane == 0 ? kWidth : kWidth / 2;
-            for (int y = 0; y < h; ++y)
-                out.write(reinterpret_cast<const char*>(picture->data[plane] + y * picture->linesize[plane]), w);
+        // The recording's clock starts a frame before the first picture is drawn, so a video opens on that
+        // picture twice.
+        for (int copies = f == 0 ? 2 : 1; copies > 0; --copies) {
+            for (int plane = 0; plane < 3; ++plane) {
+                const int h = plane == 0 ? kHeight : kHeight / 2, w = plane == 0 ? kWidth : kWidth / 2;
+                for (int y = 0; y < h; ++y)
+                    out.write(reinterpret_cast<const char*>(picture->data[plane] + y * picture->linesize[plane]), w);
+            }
         }
     });
     av_frame_free(&picture);
-    return frames;
+    return frames + 1;
+}
+
+// The structural similarity of `video`'s pictures to the raw frames, by FFmpeg's ssim filter; -1 when it fails.
+double Ssim(const std::filesystem::path& video, const std::filesystem::path& raw) {
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel info -f rawvideo -pix_fmt yuv420p -s " +
+                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -r 30 -i '" + raw.string() +
+                            "' -i '" + video.string() + "' -lavfi '[1:v][0:v]ssim' -f null - 2>&1";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe)
+        return -1;
+    double ssim = -1;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (const char* all = std::strstr(line, " All:"))
+            ssim = std::atof(all + 5);
+    }
+    ::pclose(pipe);
+    return ssim;
 }
 
 }  // namespace
@@ -231,11 +264,20 @@ int main() {
     std::printf("processor time         export %.2f s, x264 alone %.2f s (%.2f)\n", best.cpu, bestBase.cpu,
                 best.cpu / bestBase.cpu);
     std::printf("peak memory            %.0f MB (goal < 400 MB)\n", peak);
-    std::printf("video                  %.1f MB\n", double(std::filesystem::file_size(folder / "export.mp4")) / 1e6);
+    // Size and likeness of the last export: a minute of comic in at most 4 MB, sound included, with the pictures
+    // as good as the raw frames to the eye.
+    const double megabytes = double(std::filesystem::file_size(folder / "export.mp4")) / 1e6;
+    const double perMinute = megabytes * 60 / length, ssim = Ssim(folder / "export.mp4", raw);
+    std::printf(
+        "video                  %.2f MB = %.2f MB a minute (goal <= 4), SSIM %.4f against the raw frames "
+        "(goal >= 0.998)\n",
+        megabytes, perMinute, ssim);
     if (const char* keep = std::getenv("QCM_BENCH_KEEP"))
         std::filesystem::copy_file(folder / "export.mp4", keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("QCM_BENCH_KEEP_FRAMES"))
+        std::filesystem::copy_file(raw, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(folder);
     graphics::RenderPipeline::RemoveAllPasses();
     engine::World::Get().Reset();
-    return speed >= 10 && ratio <= 1.3 && peak < 400 ? 0 : 1;
+    return speed >= 10 && ratio <= 1.3 && peak < 400 && perMinute <= 4 && ssim >= 0.998 ? 0 : 1;
 }

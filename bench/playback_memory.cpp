@@ -45,7 +45,7 @@ wait screen Screen_MainMenu
 tap **/BTN_CreateComic
 wait screen Screen_EditComic
 wait screen Popup_FTUEEditComic
-tap **/IMG_Hand
+tap **/TXT_PageCount
 wait 1s
 tap **/BTN_Panel01
 wait screen Popup_TakePicture

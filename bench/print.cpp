@@ -95,7 +95,7 @@ int main(int, char** argv) {
         jpegSum += record && record->HasPhoto() ? JpegSize(*record->pixels) : 0;
     manager.GetList().entries.push_back(manager.currentComic()->coverData);
     const int id = manager.currentComic()->coverData->id;
-    if (!manager.SaveComic()) {
+    if (manager.SaveComic() != ESaveResult::Saved) {
         std::fprintf(stderr, "The reference comic could not be saved.\n");
         return 1;
     }

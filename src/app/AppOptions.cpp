@@ -22,8 +22,10 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
                 return camera::Cameras::IsValidSelection(value, error) ? std::string() : error;
             },
             "", "CAMERA"));
-    app.add_flag("--fullscreen", o.fullscreen, "start in full screen (F11 switches)");
-    CommandLine::AddSize(app, "--size", o.width, o.height, 64, 8192, "the window's size (default 1280x960)");
+    app.add_flag("--fullscreen", o.fullscreen,
+                 "start in full screen (F11 or Alt+Enter switches; the window otherwise opens as it was left)");
+    CLI::Option* size = CommandLine::AddSize(app, "--size", o.width, o.height, 64, 8192,
+                                             "the window's size (default: as it was left, else 1280x960)");
     app.add_flag("--on-screen-keyboard", o.onScreenKeyboard, "text entry always shows the app's own keyboard");
     CLI::Option* headless = app.add_flag("--headless", o.headless, "run without a window (for scripts and tests)");
     app.add_option("--script", o.script, "with --headless: drive the app by the steps in FILE")
@@ -38,5 +40,7 @@ std::optional<int> ParseAppOptions(int argc, const char* const* argv, AppOptions
         ->type_name("PATH")
         ->check(CommandLine::NotEmpty())
         ->needs(headless);
-    return CommandLine::Parse(app, argc, argv);
+    std::optional<int> status = CommandLine::Parse(app, argc, argv);
+    o.sizeGiven = size->count() > 0;
+    return status;
 }

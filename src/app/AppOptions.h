@@ -13,8 +13,9 @@ struct AppOptions {
     std::filesystem::path script;      // --script FILE (headless)
     std::filesystem::path screenshot;  // --screenshot PATH: the last frame as PNG (headless)
     double quitAfter = 0;              // --quit-after S: seconds of game time (headless)
-    int width = 1280;                  // --size WxH
+    int width = 1280;                  // --size WxH (else the window's size of the last run)
     int height = 960;
+    bool sizeGiven = false;
 };
 
 // Reads the command line into `options`. Nothing when the app goes on; else the status to exit with (0 after

@@ -15,6 +15,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -59,8 +60,10 @@ void BuildMain(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::Create("ScreenCamera");
     auto* screenCamera = camera->AddComponent<graphics::Camera>();
     screenCamera->clearFlags = graphics::CameraClearFlags::Depth;
-    // Touches, clicks and keys reach the screens through the one event system.
-    engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
+    // Touches, clicks and keys reach the screens through the one event system; the keys move its focus.
+    engine::GameObject* events = engine::GameObject::Create("EventSystem");
+    events->AddComponent<ui::EventSystem>();
+    events->AddComponent<ui::FocusManager>();
 
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     managers->AddComponent<Managers>();

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/ui/FocusManager.h"
 #include "screens/ScreenManager.h"
 
 using engine::GameObject;
@@ -61,16 +63,52 @@ std::optional<Vector2> ParsePoint(const std::string& s) {
 }
 
 std::optional<KeyCode> ParseKey(const std::string& name) {
-    static const std::pair<const char*, KeyCode> keys[] = {
-        {"escape", KeyCode::Escape}, {"back", KeyCode::Escape},         {"return", KeyCode::Return},
-        {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-        {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
-        {"down", KeyCode::Down},     {"space", KeyCode::Space},         {"delete", KeyCode::Delete}};
+    static const std::pair<const char*, KeyCode> keys[] = {{"escape", KeyCode::Escape},
+                                                           {"back", KeyCode::Escape},
+                                                           {"return", KeyCode::Return},
+                                                           {"enter", KeyCode::Return},
+                                                           {"backspace", KeyCode::Backspace},
+                                                           {"tab", KeyCode::Tab},
+                                                           {"left", KeyCode::Left},
+                                                           {"right", KeyCode::Right},
+                                                           {"up", KeyCode::Up},
+                                                           {"down", KeyCode::Down},
+                                                           {"space", KeyCode::Space},
+                                                           {"delete", KeyCode::Delete},
+                                                           {"home", KeyCode::Home},
+                                                           {"end", KeyCode::End},
+                                                           {"f11", KeyCode::F11}};
     for (const auto& [n, k] : keys) {
         if (name == n)
             return k;
     }
     return std::nullopt;
+}
+
+// A key with the modifiers held while it goes down: "shift+tab", "alt+enter".
+struct Chord {
+    KeyCode key = KeyCode::None;
+    std::vector<KeyCode> held;
+};
+
+std::optional<Chord> ParseChord(const std::string& text) {
+    Chord chord;
+    size_t start = 0;
+    for (size_t plus; (plus = text.find('+', start)) != std::string::npos; start = plus + 1) {
+        const std::string modifier = text.substr(start, plus - start);
+        if (modifier == "shift") {
+            chord.held.push_back(KeyCode::LeftShift);
+        } else if (modifier == "alt") {
+            chord.held.push_back(KeyCode::LeftAlt);
+        } else {
+            return std::nullopt;
+        }
+    }
+    auto key = ParseKey(text.substr(start));
+    if (!key)
+        return std::nullopt;
+    chord.key = *key;
+    return chord;
 }
 
 Input::Frame TouchFrame(std::vector<Touch> touches) {
@@ -98,6 +136,8 @@ GameObject* FindActiveNamed(engine::Transform* t, const std::string& name) {
 }
 
 constexpr double kDefaultScreenWait = 10.0;
+// How close two centres must lie, in pixels, for "expect centred".
+constexpr float kCentredWithin = 2.0f;
 // How far each finger of a pinch starts from its point, in pixels: fingertips put down side by side.
 constexpr float kPinchRadius = 30.0f;
 
@@ -113,9 +153,9 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait",    "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",     "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
-                                  "minimise"};
+    static const char* known[] = {"wait",     "tap",  "press",  "drag",       "pinch", "wheel",
+                                  "key",      "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
+                                  "minimise", "drop"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -372,17 +412,33 @@ bool ScriptRunner::StartStep(const Step& step) {
             mPendingFrames.push_back(after);
             return true;
         }
+        if (kind == "drop") {
+            if (!need(3))
+                return false;
+            auto p = PointOf(w[1]);
+            if (!p)
+                return false;
+            Input::Frame f;
+            f.mousePosition = *p;
+            f.dropPosition = *p;
+            for (size_t i = 2; i < w.size(); ++i)
+                f.droppedFiles.push_back(std::filesystem::absolute(w[i]).string());
+            mPendingFrames.push_back(f);
+            mPendingFrames.push_back(Input::Frame{});
+            return true;
+        }
         if (kind == "key") {
             if (!need(2))
                 return false;
-            auto k = ParseKey(w[1]);
-            if (!k)
+            auto chord = ParseChord(w[1]);
+            if (!chord)
                 return Fail("unknown key '" + w[1] + "'");
             Input::Frame f;
-            f.keysDown.push_back(*k);
+            f.keysDown.push_back(chord->key);
+            f.keysHeld = chord->held;
             mPendingFrames.push_back(f);
             Input::Frame up;
-            up.keysUp.push_back(*k);
+            up.keysUp.push_back(chord->key);
             mPendingFrames.push_back(up);
             return true;
         }
@@ -402,6 +458,27 @@ bool ScriptRunner::StartStep(const Step& step) {
                     return Fail("there is no screen '" + w[2] + "'");
                 return IsScreenShown(w[2]) ? true : Fail("'" + w[2] + "' is not shown");
             }
+            if (what == "order") {
+                // The names the focus steps through with Tab, from the first; "..." ends a list that is only a start.
+                std::vector<std::string> expected(w.begin() + 2, w.end());
+                const bool prefix = !expected.empty() && expected.back() == "...";
+                if (prefix)
+                    expected.pop_back();
+                std::vector<std::string> names;
+                if (ui::FocusManager* focus = ui::FocusManager::current()) {
+                    for (ui::Selectable* s : focus->FocusOrder())
+                        names.push_back(s->gameObject()->name);
+                }
+                const bool same = prefix ? names.size() >= expected.size() &&
+                                               std::equal(expected.begin(), expected.end(), names.begin())
+                                         : names == expected;
+                if (same)
+                    return true;
+                std::string shown;
+                for (const std::string& n : names)
+                    shown += " " + n;
+                return Fail("the focus order is" + (shown.empty() ? std::string(" empty") : shown));
+            }
             GameObject* go = FindTarget(w[2]);
             if (what == "missing")
                 return go ? Fail("'" + w[2] + "' exists") : true;
@@ -411,13 +488,33 @@ bool ScriptRunner::StartStep(const Step& step) {
                 return go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is not active");
             if (what == "inactive")
                 return !go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is active");
+            if (what == "focus") {
+                ui::FocusManager* focus = ui::FocusManager::current();
+                ui::Selectable* focused = focus ? focus->focused() : nullptr;
+                if (!focused)
+                    return Fail("nothing has the keyboard focus");
+                return focused->gameObject() == go
+                           ? true
+                           : Fail("the keyboard focus is on '" + focused->gameObject()->name + "'");
+            }
             if (what == "text") {
                 auto text = mHooks.textOf ? mHooks.textOf(go) : std::nullopt;
                 if (!text)
                     return Fail("'" + w[2] + "' shows no text");
                 return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
             }
-            return Fail("expect what? (active, inactive, missing, text, screen)");
+            if (what == "centred") {
+                if (!need(4))
+                    return false;
+                auto a = PointOf(w[2]);
+                auto b = a ? PointOf(w[3]) : std::nullopt;
+                if (!b)
+                    return false;
+                return (*a - *b).magnitude() <= kCentredWithin
+                           ? true
+                           : Fail("the centres lie " + std::to_string(int((*a - *b).magnitude())) + " pixels apart");
+            }
+            return Fail("expect what? (active, inactive, missing, text, focus, order, screen, centred)");
         }
         if (kind == "on-screen-keyboard") {
             if (!need(2))

@@ -7,12 +7,19 @@
 //     drag FROM to TO [FRAMES]     FROM and TO are paths or points
 //     pinch PATH|X,Y SCALE [DEGREES] [FRAMES]  two fingers on the point, spread SCALE times and turned
 //     wheel PATH|X,Y NOTCHES [shift]  the mouse wheel over a point (y > 0 away from the user), Shift held
-//     key escape|return|backspace|tab|left|right|up|down
+//     drop PATH|X,Y FILE...        files dropped together on the window at a point (relative names from the
+//                                  folder the app runs in)
+//     key KEY                      escape (back), enter (return), space, tab, left, right, up, down, backspace,
+//                                  delete, home, end, f11; with modifiers held: shift+tab, alt+enter
 //     type TEXT...                 the rest of the line is typed
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
 //     minimise on|off              the window is minimised (the app is paused) or restored
 //     expect active PATH | expect inactive PATH | expect missing PATH | expect text PATH TEXT...
+//     expect focus PATH            the object has the keyboard focus
+//     expect order NAME... [...]   Tab steps through the shown controls in this order ("..." ends a list that is
+//                                  only its start)
 //     expect screen Screen_X       the screen is shown
+//     expect centred PATH OTHER    the two objects' centres lie on the same point of the screen
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
 //                                  of game time (default 10)
 //     screenshot FILE.png

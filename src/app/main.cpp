@@ -27,11 +27,25 @@
 #include "platform/video/MP4Recorder.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace {
 
 // SIGTERM ends a headless run through the app's own quit path, as it does in a window.
 volatile std::sig_atomic_t gTerminate = 0;
+
+// The window as the user left it last time, unless the command line asks for a size or full screen.
+window::WindowPlacement StartPlacement(const AppOptions& options) {
+    window::WindowPlacement asked;
+    asked.width = options.width;
+    asked.height = options.height;
+    asked.fullScreen = options.fullscreen;
+    if (options.sizeGiven)
+        return asked;
+    window::WindowPlacement p = window::WindowPlacement::Remembered(asked);
+    p.fullScreen = p.fullScreen || options.fullscreen;
+    return p;
+}
 
 int RunHeadless(const AppOptions& options) {
     engine::HeadlessHost host(1.0f / 60.0f);
@@ -53,6 +67,12 @@ int RunHeadless(const AppOptions& options) {
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {
         host.Frame();
+        // There is no window to switch, but the choice is kept for the next start in one.
+        if (window::WindowPlacement::ToggleRequested()) {
+            window::WindowPlacement p = window::WindowPlacement::Remembered({});
+            p.fullScreen = !p.fullScreen;
+            p.Remember();
+        }
         if (gTerminate)
             engine::Application::Quit();
         if (runner && engine::Application::quitRequested())
@@ -87,10 +107,12 @@ int Run(const AppOptions& options) {
         return RunHeadless(options);
     // Only the app on a desktop opens saved files in the desktop's viewer.
     devices::DesktopOpener::SetEnabled(true);
+    const window::WindowPlacement placement = StartPlacement(options);
     window::WindowOptions w;
-    w.width = options.width;
-    w.height = options.height;
-    w.fullscreen = options.fullscreen;
+    w.width = placement.width;
+    w.height = placement.height;
+    w.fullscreen = placement.fullScreen;
+    w.rememberPlacement = true;
     return window::WindowHost::RunApp(w, StartApp);
 }
 

@@ -2,8 +2,10 @@
 
 #include "camera/ChromaKeyBackgroundButton.h"
 #include "camera/DeviceCamera.h"
+#include "camera/MessageBanner.h"
 #include "camera/OverlayChromakeyBackgroundSelect.h"
 #include "camera/OverlayChromakeyOption.h"
+#include "camera/PictureBrowserTemplates.h"
 #include "camera/ScreenTakePicture.h"
 #include "comic/ContentCatalogues.h"
 #include "platform/engine/Debug.h"
@@ -28,7 +30,9 @@ using ui::Theme;
 
 namespace {
 
-constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
+// The take-picture popup's button columns: their centres' distance from the window's side, and their width.
+constexpr float kColumnX = 200;
+constexpr float kColumnWidth = 300;
 
 RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
@@ -43,9 +47,11 @@ SmartButton* Button(const std::string& name, Transform* parent, const std::strin
         TemplateBuilder::MakeButton(name, parent, term, Icon(icon), position, size, color, anchor));
 }
 
-void Text(const std::string& name, Transform* parent, const std::string& term, Vector2 position, Vector2 size,
-          float fontSize, engine::Color color, Vector2 anchor = {0.5f, 0.5f}) {
-    TemplateBuilder::Label(name, parent, term, position, size, fontSize, color, false, anchor)->SetRaycastTarget(false);
+ui::TextBase* Text(const std::string& name, Transform* parent, const std::string& term, Vector2 position, Vector2 size,
+                   float fontSize, engine::Color color, Vector2 anchor = {0.5f, 0.5f}) {
+    ui::TextBase* text = TemplateBuilder::Label(name, parent, term, position, size, fontSize, color, false, anchor);
+    text->SetRaycastTarget(false);
+    return text;
 }
 
 void AddTransition(GameObject* root, const std::string& scalePath) {
@@ -67,14 +73,17 @@ GameObject* BuildTakePicture() {
     GameObject* root = TemplateBuilder::Screen(CameraTemplates::kTakePicture, "Popup");
     auto* screen = root->AddComponent<ScreenTakePicture>();
     Transform* t = root->transform();
-    TemplateBuilder::StretchPanel("PNL_Dim", t, 0, kDim);
+    TemplateBuilder::StretchPanel("PNL_Dim", t, 0, CameraTemplates::kDim);
     RectTransform* content = TemplateBuilder::StretchPanel("PNL_Content", t, 0, {0, 0, 0, 0});
     content->gameObject()->GetComponent<ui::Image>()->SetRaycastTarget(false);
     Text("Title", content, "UI/SCREEN/TakePicture/Title", {0, -90}, {1200, 130}, Theme::kTitleSize, Theme::kLightText,
          {0.5f, 1});
 
-    // The preview: a white frame in the panel's shape, the mask that cuts the camera to it, the camera view.
-    RectTransform* frame = TemplateBuilder::Panel("PNL_Picture", content, {-90, -20}, {1440, 1080}, Theme::kLightText);
+    // The preview: a white frame in the panel's shape, the mask that cuts the camera to it, the camera view. The
+    // popup lays it over the panel it fills.
+    RectTransform* frame = TemplateBuilder::Panel("PNL_Picture", content, {0, 0},
+                                                  {ScreenTakePicture::kPreviewWidth, ScreenTakePicture::kPreviewHeight},
+                                                  Theme::kLightText);
     auto* maskRect = RectOf(GameObject::CreateWith<RectTransform>("PNL_PictureMask", frame));
     maskRect->SetAnchors({0, 0}, {1, 1});
     maskRect->SetOffsetMin({14, 14});
@@ -98,15 +107,30 @@ GameObject* BuildTakePicture() {
     screen->m_PictureTemplate = frame;
     screen->m_WebCamRawImage = raw;
     screen->m_deviceCamera = cam;
+    // The right-hand column: the shutter, the child's own pictures and the green screen, all inside the window.
     screen->m_Camera =
-        Button("Camera", content, "", "icon-shutter", {-210, 90}, {290, 290}, Theme::kPrimary, {1, 0.5f});
-    screen->m_Options = Button("Options", content, "UI/SCREEN/TakePicture/GreenScreen", "icon-palette", {-210, -290},
-                               {380, 300}, Theme::kSecondary, {1, 0.5f});
+        Button("Camera", content, "", "icon-shutter", {-kColumnX, 300}, {280, 280}, Theme::kPrimary, {1, 0.5f});
+    screen->m_MyPictures = Button("MyPictures", content, "UI/SCREEN/TakePicture/MyPictures", "icon-photos",
+                                  {-kColumnX, -20}, {kColumnWidth, 250}, Theme::kAccent, {1, 0.5f});
+    screen->m_Options = Button("Options", content, "UI/SCREEN/TakePicture/GreenScreen", "icon-palette",
+                               {-kColumnX, -310}, {kColumnWidth, 250}, Theme::kSecondary, {1, 0.5f});
+    // The left-hand column: back, and the live camera again while a picture from the computer is shown.
     SmartButton* back = Button("Back", content, "", "icon-back", {120, -120}, {Theme::kButtonSize, Theme::kButtonSize},
                                Theme::kSecondary, {0, 1});
     screen->m_BackBtn = back;
-    Text("Hint", content, "UI/SCREEN/TakePicture/Hint", {-90, 56}, {1440, 80}, Theme::kBodySize, Theme::kLightText,
-         {0.5f, 0});
+    screen->m_LiveCamera = Button("LiveCamera", content, "UI/SCREEN/TakePicture/Camera", "icon-camera", {kColumnX, -20},
+                                  {kColumnWidth, 250}, Theme::kPrimary, {0, 0.5f});
+    screen->m_Hint = Text("Hint", content, ScreenTakePicture::kCameraHintTerm, {0, 56}, {1440, 80}, Theme::kBodySize,
+                          Theme::kLightText, {0.5f, 0});
+    // A short word for the child when a picture from the computer cannot be used.
+    RectTransform* message =
+        TemplateBuilder::Panel("PNL_Message", content, {0, 240}, {1300, 150}, Theme::kInk, {0.5f, 0});
+    auto* banner = message->gameObject()->AddComponent<MessageBanner>();
+    banner->m_Text = TemplateBuilder::Label("TXT_Message", message, "", {0, 0}, {1240, 130}, Theme::kBodySize * 1.2f,
+                                            Theme::kLightText, false);
+    banner->m_Text->SetBestFit(true, Theme::kBodySize * 0.6f, Theme::kBodySize * 1.2f);
+    message->gameObject()->SetActive(false);
+    screen->m_Message = banner;
     try {
         screen->_falseBackgrounds = StockBackgrounds(*ContentCatalogues::Shared().backgrounds);
     } catch (const std::exception& e) {
@@ -116,27 +140,39 @@ GameObject* BuildTakePicture() {
     return root;
 }
 
+// The keying switch: the green-screen picture and a sliding switch beside it, grey and off to the left, green
+// and on to the right (the "on" picture lies over the "off" one while keying is on).
+SmartToggle* BuildChromaSwitch(RectTransform* window) {
+    RectTransform* rect = widgets::Rect("TOGGLE_Chroma", window, {190, -90}, {300, 130}, {0, 1});
+    auto* hit = rect->gameObject()->AddComponent<ui::Image>();
+    hit->SetColor({1, 1, 1, 0});
+    TemplateBuilder::MakeImage("IMG_GreenScreen", rect, Icon("icon-green-screen"), {-85, 0}, {120, 120})
+        ->SetRaycastTarget(false);
+    ui::Image* off = TemplateBuilder::MakeImage("IMG_Background", rect, Icon("toggle-off"), {68, 0}, {164, 96});
+    off->SetRaycastTarget(false);
+    ui::Image* on = TemplateBuilder::MakeImage("IMG_Check", rect, Icon("toggle-on"), {68, 0}, {164, 96});
+    on->SetRaycastTarget(false);
+    auto* toggle = rect->gameObject()->AddComponent<SmartToggle>();
+    toggle->SetTargetGraphic(hit);
+    toggle->graphic = on;
+    toggle->SetIsOnWithoutNotify(false);
+    on->SetTint(engine::Color(1, 1, 1, 0));
+    toggle->m_SoundId = CameraTemplates::kClickSound;
+    return toggle;
+}
+
 GameObject* BuildChromaKey() {
     GameObject* root = TemplateBuilder::Screen(CameraTemplates::kChromaKey, "Overlay");
     auto* overlay = root->AddComponent<OverlayChromakeyOption>();
     // Windows are anchored to the bottom edge with their centre, so they sit half their height above it.
     RectTransform* window =
-        TemplateBuilder::Panel("PNL_Window", root->transform(), {-90, 240}, {1300, 320}, Theme::kPanel, {0.5f, 0});
-    Text("Title", window, "UI/SCREEN/TakePicture/GreenScreen", {470, -90}, {540, 100}, Theme::kButtonLabelSize * 1.2f,
+        TemplateBuilder::Panel("PNL_Window", root->transform(), {0, 240}, {1300, 320}, Theme::kPanel, {0.5f, 0});
+    Text("Title", window, "UI/SCREEN/TakePicture/GreenScreen", {630, -90}, {480, 100}, Theme::kButtonLabelSize * 1.2f,
          Theme::kInk, {0, 1});
-    ui::Toggle* plain = TemplateBuilder::MakeToggle("Chroma", window, {120, -90}, false, {0, 1});
-    GameObject* toggleObject = plain->gameObject();
-    ui::Graphic* box = plain->GetTargetGraphic();
-    engine::Ref<ui::Graphic> check = plain->graphic;
-    engine::Object::DestroyImmediate(plain);
-    auto* toggle = toggleObject->AddComponent<SmartToggle>();
-    toggle->SetTargetGraphic(box);
-    toggle->graphic = check;
-    toggle->m_SoundId = CameraTemplates::kClickSound;
-    overlay->m_ChromaToggle = toggle;
+    overlay->m_ChromaToggle = BuildChromaSwitch(window);
 
     ui::Slider* slider =
-        TemplateBuilder::MakeSlider("Slider", window, {-120, 70}, {760, 64}, OverlayChromakeyOption::kThresholdMin,
+        TemplateBuilder::MakeSlider("Slider", window, {-150, 70}, {700, 64}, OverlayChromakeyOption::kThresholdMin,
                                     OverlayChromakeyOption::kThresholdMax, {0.5f, 0});
     slider->gameObject()->name = "SLD_Slider";
     overlay->m_Slider = slider;
@@ -207,6 +243,18 @@ void CameraTemplates::Register() {
     engine::Resources::RegisterTemplate(kTakePicture, BuildTakePicture);
     engine::Resources::RegisterTemplate(kChromaKey, BuildChromaKey);
     engine::Resources::RegisterTemplate(kBackgroundSelect, BuildBackgroundSelect);
+    PictureBrowserTemplates::Register();
+}
+
+MessageBanner* CameraTemplates::Message(Transform* parent, Vector2 position, float width) {
+    RectTransform* message =
+        TemplateBuilder::Panel("PNL_Message", parent, position, {width, 150}, Theme::kInk, {0.5f, 0});
+    auto* banner = message->gameObject()->AddComponent<MessageBanner>();
+    banner->m_Text = TemplateBuilder::Label("TXT_Message", message, "", {0, 0}, {width - 60, 130},
+                                            Theme::kBodySize * 1.2f, Theme::kLightText, false);
+    banner->m_Text->SetBestFit(true, Theme::kBodySize * 0.6f, Theme::kBodySize * 1.2f);
+    message->gameObject()->SetActive(false);
+    return banner;
 }
 
 void CameraTemplates::LocalizeTexts(Transform* root) {

@@ -1,6 +1,10 @@
 #pragma once
 // The templates of the take-picture popup, its two green-screen overlays and the background list item.
+#include "platform/engine/Color.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/Vector2.h"
+
+class MessageBanner;
 
 class CameraTemplates {
 public:
@@ -9,7 +13,12 @@ public:
     static constexpr const char* kBackgroundSelect = "OVERLAY_BackgroundSelect";
     static constexpr const char* kClickSound = "UIClick";
 
+    // The dim behind the popups.
+    static constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
+
     static void Register();
+    // A message strip ("PNL_Message", hidden) of the given width at a position above the bottom of `parent`.
+    static MessageBanner* Message(engine::Transform* parent, engine::Vector2 position, float width);
     // Replaces every text under `root` that holds a "UI/..." term with its text in the current language.
     static void LocalizeTexts(engine::Transform* root);
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/ReferenceMap.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/FocusManager.h"
 
 namespace {
 constexpr int kRequestedFrameRate = 30;
@@ -32,9 +33,30 @@ std::vector<engine::Color32> DeviceCamera::pixels() const {
 }
 
 bool DeviceCamera::deliversFrames() const {
-    if (!gameObject()->activeInHierarchy() || !mCameraTexture)
+    if (!gameObject()->activeInHierarchy())
         return false;
-    return int64_t(mCameraTexture->width()) * mCameraTexture->height() > 256;
+    if (_picture)
+        return true;
+    return mCameraTexture && int64_t(mCameraTexture->width()) * mCameraTexture->height() > 256;
+}
+
+int DeviceCamera::stillWidth() const {
+    if (mCameraTexture && int64_t(mCameraTexture->width()) * mCameraTexture->height() > 256)
+        return mCameraTexture->width();
+    return camera::CameraRequest{}.width;
+}
+
+int DeviceCamera::stillHeight() const {
+    if (mCameraTexture && int64_t(mCameraTexture->width()) * mCameraTexture->height() > 256)
+        return mCameraTexture->height();
+    return camera::CameraRequest{}.height;
+}
+
+void DeviceCamera::UprightStillSize(int& width, int& height) const {
+    const int angle = RotationAngle();
+    const bool onItsSide = angle == 90 || angle == 270;
+    width = onItsSide ? stillHeight() : stillWidth();
+    height = onItsSide ? stillWidth() : stillHeight();
 }
 
 void DeviceCamera::Start() {
@@ -53,12 +75,15 @@ engine::Task<> DeviceCamera::StartUp() {
     const bool granted = co_await camera::CameraAuthorization::Request();
     if (!granted) {
         engine::Debug::Log("DeviceCamera: no camera may be used, so none is shown");
+        mStartedUp = true;
         co_return;
     }
     // The first camera that does not face the user, else the default (first) one.
     const auto devices = camera::Cameras::devices();
-    if (devices.empty())
+    if (devices.empty()) {
+        mStartedUp = true;
         co_return;
+    }
     const camera::CameraDevice* chosen = &devices.front();
     for (const auto& d : devices) {
         if (!d.isFrontFacing) {
@@ -70,6 +95,7 @@ engine::Task<> DeviceCamera::StartUp() {
                                                                graphics::Screen::height(), kRequestedFrameRate);
     if (!texture->Play()) {
         engine::Object::Destroy(texture);
+        mStartedUp = true;
         co_return;
     }
     mCameraTexture = texture;
@@ -81,17 +107,18 @@ engine::Task<> DeviceCamera::StartUp() {
         return mCameraTexture->width() != camera::CameraTexture::kPlaceholderSize &&
                mCameraTexture->height() != camera::CameraTexture::kPlaceholderSize;
     });
+    mStartedUp = true;
     if (!mCameraTexture)
         co_return;
 
-    _tempRender = engine::Object::New<graphics::RenderTexture>(mCameraTexture->width(), mCameraTexture->height(), 24);
-    _baseMaterial = engine::Object::New<graphics::Material>(_greenShader);
-    if (_rawImage) {
-        _rawImage->SetTexture(mCameraTexture.get());
-        _rawImage->SetMaterial(_baseMaterial.get());
+    // A picture chosen meanwhile stays on show; the camera waits behind it.
+    if (!_picture) {
+        PrepareLive(mCameraTexture->width(), mCameraTexture->height());
+        if (_rawImage) {
+            _rawImage->SetTexture(mCameraTexture.get());
+            _rawImage->SetMaterial(_baseMaterial.get());
+        }
     }
-    _baseMaterial->EnableKeyword("_SecondaryTexture");
-    _baseMaterial->SetFloat("_thresh", KeyingThreshold());
     ApplyOrientation();
     // The comic remembers how its photos are turned; the mirroring only drives the material.
     if (ComicManager::IsInstantiated()) {
@@ -106,17 +133,32 @@ int DeviceCamera::RotationAngle() const {
     return mCameraTexture ? mCameraTexture->videoRotationAngle() : 0;
 }
 
+void DeviceCamera::PrepareLive(int width, int height) {
+    if (!_baseMaterial) {
+        _baseMaterial = engine::Object::New<graphics::Material>(_greenShader);
+        _baseMaterial->EnableKeyword("_SecondaryTexture");
+        _baseMaterial->SetFloat("_thresh", KeyingThreshold());
+    }
+    if (_tempRender && (_tempRender->width() != width || _tempRender->height() != height)) {
+        engine::Object::Destroy(_tempRender.get());
+        _tempRender = nullptr;
+    }
+    if (!_tempRender)
+        _tempRender = engine::Object::New<graphics::RenderTexture>(width, height, 24);
+}
+
 void DeviceCamera::ApplyOrientation() {
-    if (!mCameraTexture)
+    if (!mCameraTexture && !_picture)
         return;
     const int angle = RotationAngle();
     _rotation = float(angle) * kPi / 180.0f;
     if (_baseMaterial) {
         _baseMaterial->SetFloat("_Rotation", _rotation);
-        _baseMaterial->SetFloat("_Scale", mCameraTexture->videoVerticallyMirrored() ? -1.0f : 1.0f);
+        _baseMaterial->SetFloat("_Scale", mCameraTexture && mCameraTexture->videoVerticallyMirrored() ? -1.0f : 1.0f);
     }
     if (_aspectFitter) {
-        const float w = float(mCameraTexture->width()), h = float(mCameraTexture->height());
+        const float w = float(_picture ? _picture->width() : mCameraTexture->width());
+        const float h = float(_picture ? _picture->height() : mCameraTexture->height());
         _aspectFitter->SetAspectMode(ui::AspectRatioFitter::AspectMode::EnvelopeParent);
         _aspectFitter->SetAspectRatio(angle == 90 || angle == 270 ? h / w : w / h);
     }
@@ -127,10 +169,12 @@ void DeviceCamera::FixRotation() {
 }
 
 void DeviceCamera::Update() {
-    if (!mCameraTexture)
+    if (!mCameraTexture && !_picture)
         return;
-    mCameraTexture->Update();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space))
+    if (mCameraTexture)
+        mCameraTexture->Update();
+    // Space presses the control that has the keyboard focus instead, when one has it.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !ui::FocusManager::HasFocus())
         ToggleChromaKey();
 }
 
@@ -146,6 +190,14 @@ void DeviceCamera::Composite() {
             rendering->SetFloat("_thresh", KeyingThreshold());
         if (_baseMaterial)
             _baseMaterial->SetFloat("_thresh", KeyingThreshold());
+        if (_picture) {
+            const uint64_t texture = _rawImage->texture() ? _rawImage->texture()->version() : 0;
+            const uint64_t material = rendering ? rendering->version() : 0;
+            if (texture == mCompositedTexture && material == mCompositedMaterial)
+                return;
+            mCompositedTexture = texture;
+            mCompositedMaterial = material;
+        }
         graphics::RenderTexture* previous = graphics::RenderTexture::active();
         graphics::RenderTexture::SetActive(_tempRender.get());
         // No clear first: the blit replaces every pixel of the target, transparent ones included.
@@ -157,7 +209,8 @@ void DeviceCamera::Composite() {
 void DeviceCamera::Stop() {
     if (!_tempRender)
         return;
-    // The live picture is shaded only where the screen shows it; the still is keyed at the camera's size.
+    // The live picture is shaded only where the screen shows it; the still is keyed at the camera's size (a
+    // picture from the computer already composited is not composited again).
     Composite();
     const int w = _tempRender->width(), h = _tempRender->height();
     auto* still = engine::Object::New<graphics::Material>(_shader);
@@ -202,6 +255,8 @@ void DeviceCamera::ReleaseLive(bool destroyingObject) {
         engine::Object::Destroy(_tempRender.get());
     if (_rotationFixedTexture)
         engine::Object::Destroy(_rotationFixedTexture.get());
+    if (_picture && (destroyingObject || !_rawImage || _rawImage->texture() != _picture.get()))
+        ReleasePicture();
     mCameraTexture = nullptr;
     _baseMaterial = nullptr;
     _tempRender = nullptr;
@@ -209,7 +264,7 @@ void DeviceCamera::ReleaseLive(bool destroyingObject) {
 }
 
 void DeviceCamera::ChangeBackground(graphics::Texture2D* newTexture) {
-    if (!mCameraTexture || !engine::IsAlive(newTexture))
+    if ((!mCameraTexture && !_picture) || !engine::IsAlive(newTexture))
         return;
     graphics::Texture2D* turned = FixRotation(newTexture);
     graphics::Material* rendering = _rawImage ? _rawImage->material() : nullptr;
@@ -229,6 +284,11 @@ graphics::Texture2D* DeviceCamera::FixRotation(graphics::Texture2D* source) {
         engine::Debug::LogWarning("DeviceCamera: the background's pixels cannot be read; it is used unturned");
         return source;
     }
+    _rotationFixedTexture = Turned(source);
+    return _rotationFixedTexture.get();
+}
+
+graphics::Texture2D* DeviceCamera::Turned(graphics::Texture2D* source) const {
     const std::vector<engine::Color32> src = source->GetPixels32();
     const int W = source->width(), H = source->height();
     const int angle = RotationAngle();
@@ -249,8 +309,46 @@ graphics::Texture2D* DeviceCamera::FixRotation(graphics::Texture2D* source) {
         result->SetPixels32(src);
     }
     result->Apply();
-    _rotationFixedTexture = result;
     return result;
+}
+
+void DeviceCamera::ShowPicture(graphics::Texture2D* upright) {
+    if (!engine::IsAlive(upright))
+        return;
+    const int angle = RotationAngle();
+    graphics::Texture2D* picture = upright;
+    if (angle == 90 || angle == 270) {
+        picture = Turned(upright);
+        engine::Object::Destroy(upright);
+    }
+    ReleasePicture();
+    _picture = picture;
+    PrepareLive(picture->width(), picture->height());
+    if (_rawImage) {
+        _rawImage->SetTexture(picture);
+        _rawImage->SetMaterial(_baseMaterial.get());
+    }
+    ApplyOrientation();
+    mCompositedTexture = mCompositedMaterial = 0;
+    Composite();
+}
+
+void DeviceCamera::ShowCamera() {
+    if (!mCameraTexture)
+        return;
+    ReleasePicture();
+    PrepareLive(mCameraTexture->width(), mCameraTexture->height());
+    if (_rawImage) {
+        _rawImage->SetTexture(mCameraTexture.get());
+        _rawImage->SetMaterial(_baseMaterial.get());
+    }
+    ApplyOrientation();
+}
+
+void DeviceCamera::ReleasePicture() {
+    if (_picture)
+        engine::Object::Destroy(_picture.get());
+    _picture = nullptr;
 }
 
 void DeviceCamera::ToggleChromaKey() {
@@ -279,5 +377,6 @@ void DeviceCamera::RemapReferences(engine::ReferenceMap& map) {
     map(_tempRender);
     map(_releaseTexture);
     map(_rotationFixedTexture);
+    map(_picture);
     engine::Behaviour::RemapReferences(map);
 }

@@ -2,7 +2,8 @@
 // Shows the camera on its raw image, optionally chroma-keyed against a background (drawn at the size the screen
 // shows it), and on Stop composites the current frame into a work target of the camera's size and freezes it into
 // a still that the raw image keeps showing (the panel view takes the object over afterwards). Once it holds a still it
-// never opens the camera again, nor does any copy of it.
+// never opens the camera again, nor does any copy of it. A picture from the computer can take the camera's place: it
+// is keyed, composited and frozen exactly as a camera frame is.
 #include <string>
 #include <vector>
 
@@ -34,8 +35,25 @@ public:
     float rotation() const { return _rotation; }
     // The camera's current picture while the object is active and a camera is open; empty otherwise.
     std::vector<engine::Color32> pixels() const;
-    // Whether the camera delivers real frames (more pixels than the 16 x 16 placeholder), without copying them.
+    // Whether there is a picture to take: a picture is shown, or the camera delivers real frames (more pixels
+    // than the 16 x 16 placeholder), without copying them.
     bool deliversFrames() const;
+    // Start-up has finished: the camera is open and delivering, or it is known that none will be.
+    bool startedUp() const { return mStartedUp; }
+
+    // The size of a still, turned as the camera is turned: the camera's own while it delivers frames, else the
+    // size it is asked for.
+    int stillWidth() const;
+    int stillHeight() const;
+    // The same size as the child sees it (width and height swapped when the camera is mounted on its side); a
+    // picture given to ShowPicture has this size.
+    void UprightStillSize(int& width, int& height) const;
+    // Shows the picture (upright, UprightStillSize) in place of the camera; the camera keeps running unseen. The
+    // component owns the texture from here on.
+    void ShowPicture(graphics::Texture2D* upright);
+    bool showingPicture() const { return bool(_picture); }
+    // Shows the live camera again and lets the picture go (nothing while no camera is open).
+    void ShowCamera();
 
     void Start() override;
     void Update() override;
@@ -69,6 +87,11 @@ private:
     void ApplyOrientation();
     void ReleaseLive(bool destroyingObject);
     int RotationAngle() const;
+    // A copy of the texture turned to the camera's orientation.
+    graphics::Texture2D* Turned(graphics::Texture2D* source) const;
+    // The keying material and the work target, made for the still size when they are missing or of another size.
+    void PrepareLive(int width, int height);
+    void ReleasePicture();
 
     engine::Ref<camera::CameraTexture> mCameraTexture;
     engine::Ref<ui::RawImage> _rawImage;
@@ -77,6 +100,12 @@ private:
     engine::Ref<graphics::RenderTexture> _tempRender;
     engine::Ref<graphics::Texture2D> _releaseTexture;
     engine::Ref<graphics::Texture2D> _rotationFixedTexture;
+    // The picture shown instead of the camera, turned to the camera's orientation.
+    engine::Ref<graphics::Texture2D> _picture;
     float _chromaThreshold = kDefaultThreshold;
     float _rotation = 0;
+    bool mStartedUp = false;
+    // What the work target last received in picture mode (texture and material versions): a still picture is
+    // composited again only when something about it changed.
+    uint64_t mCompositedTexture = 0, mCompositedMaterial = 0;
 };

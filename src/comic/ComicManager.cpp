@@ -554,6 +554,13 @@ void ComicManager::LoadComic(int id) {
                                   std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
         comic->coverData->id = id;
     }
+    ShowComic(std::move(comic));
+}
+
+void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
+    ClearComic();
+    if (!comic || !comic->coverData)
+        return;
     Sanitize(*comic);
     SetUnknownPagesAside(*comic);
     const bool cut = ComicLimits::CutToLimits(*comic, RecordsShown(*comic, ComicLimits::MAX_PAGES));
@@ -816,9 +823,14 @@ engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
         view->SetEnabled(false);
     if (auto* animator = copy->GetComponent<animation::Animator>())
         animator->SetEnabled(false);
-    // The number badges go with their numbers.
+    // The number badges go with their numbers, and a panel without a photo shows empty, without the camera hint,
+    // as the reader shows it.
     for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
         badge->gameObject()->SetActive(false);
+    for (ComicPanel* panel : copy->GetComponentsInChildren<ComicPanel>(true)) {
+        if (ui::Image* icon = panel->placeholder ? panel->placeholder.get() : panel->FindIcon())
+            icon->gameObject()->SetActive(false);
+    }
     return copy;
 }
 

@@ -93,6 +93,9 @@ public:
     void RemoveComicIndex(int id);
     void LoadList();
     void LoadComic(int id);
+    // Makes a comic read from elsewhere the current one and builds its views, as LoadComic(id) does with a file of
+    // the data folder (`comic-tool export` shows the comic it was given without copying it there).
+    void ShowComic(std::shared_ptr<ComicData> comic);
     void BuildUserComic();
     void BuildStoryComic();
     // Writes the current comic's file, then the list; the result says what was written (see ESaveResult).

@@ -7,8 +7,9 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Fields.h"
 #include "platform/engine/Vector2.h"
+#include "platform/ui/FocusManager.h"
 
-class MiniGestureRecognizer : public engine::Behaviour {
+class MiniGestureRecognizer : public engine::Behaviour, public ui::IArrowKeyUser {
 public:
     MiniGestureRecognizer() = default;
     MiniGestureRecognizer(const MiniGestureRecognizer& other) : engine::Behaviour(other) {
@@ -29,6 +30,9 @@ public:
     // Minimum horizontal travel in screen pixels; followed from the screen's density while `densityMagnitude`.
     float magnitude = 10.0f;
     bool densityMagnitude = true;
+
+    // While it flips pages, the left and right arrows are its own and do not move the keyboard focus.
+    bool UsesLeftAndRightArrows() const override { return isActiveAndEnabled() && OnSwipe.listenerCount() > 0; }
 
     void Update() override;
 

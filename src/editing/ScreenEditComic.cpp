@@ -7,11 +7,12 @@
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
-#include "presentation/ComicPanel.h"
 #include "screens/ScreenManager.h"
 #include "sound/SoundManager.h"
 
@@ -43,10 +44,12 @@ void ScreenEditComic::Awake() {
 void ScreenEditComic::ApplyScrollHint() {
     if (!FlagSet(engine::PlayerPrefs::GetInt(HAS_EDITED_COMIC, -1)) || !_comicData)
         return;
-    if (_comicData->layouts.size() > 1 && !_scrolledBefore) {
+    const int pages = static_cast<int>(_comicData->layouts.size());
+    if (pages > 1 && !_scrolledBefore) {
+        // On the last page there is nothing to swipe to: the hint waits for a page that has one after it.
         if (m_FTUE_Scroll)
-            m_FTUE_Scroll->SetActive(true);
-    } else if (_comicData->layouts.size() <= 1) {
+            m_FTUE_Scroll->SetActive(_currentComicPageIndex < pages - 1);
+    } else if (pages <= 1) {
         _scrolledBefore = true;
         if (m_FTUE_Scroll)
             m_FTUE_Scroll->SetActive(false);
@@ -116,6 +119,7 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
         JumpTo(jump);
         StartCoroutine(WaitUntilUpdate(jump));
     }
+    ApplyScrollHint();
     CheckComicReady();
 
     // First use: the getting-started story highlights its cover panel; any other comic shows the first-time
@@ -188,6 +192,102 @@ void ScreenEditComic::OnPopupComplete() {
     if (m_MiniGestureRecognizer)
         m_MiniGestureRecognizer->SetEnabled(true);
     ApplyScrollHint();
+    if (!mDroppedPanel)
+        return;
+    // A popup closed without its photo means the child does not want the dropped pictures any more.
+    if (!mDroppedPanel->hasPhoto)
+        mDroppedPictures.clear();
+    mDroppedPanel = nullptr;
+    ShowNextDroppedPicture();
+}
+
+std::vector<ComicPanel*> ScreenEditComic::PhotoPanels() const {
+    std::vector<ComicPanel*> panels;
+    ComicBook* book = BookOf(Manager()->comicObject.get());
+    if (!book)
+        return panels;
+    for (const auto& page : book->comicBookPages) {
+        if (!page || !page->gameObject()->activeInHierarchy())
+            continue;
+        for (const auto& panel : page->panelList) {
+            if (panel && panel->gameObject()->activeInHierarchy() && !panel->locked())
+                panels.push_back(panel.get());
+        }
+    }
+    return panels;
+}
+
+void ScreenEditComic::OnFilesDropped(const std::vector<std::string>& files, engine::Vector2 screenPoint) {
+    ScreenManager* screens = ScreenManager::Instance();
+    if (files.empty() || !CanShow(EScreen::Popup_TakePicture))
+        return;
+    if (mDroppedPanel || !screens->GetAllScreenFromLayer(EScreenLayers::Popup).empty() ||
+        !screens->GetAllScreenFromLayer(EScreenLayers::Overlay).empty() || screens->InTransition()) {
+        engine::Debug::Log("ScreenEditComic: the dropped files are left out while a popup is open");
+        return;
+    }
+    const std::vector<ComicPanel*> panels = PhotoPanels();
+    size_t start = panels.size();
+    for (size_t i = 0; i < panels.size() && start == panels.size(); ++i) {
+        auto* rect = dynamic_cast<ui::RectTransform*>(panels[i]->transform());
+        if (rect && ui::RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, screens->Camera()))
+            start = i;
+    }
+    if (start == panels.size()) {
+        for (size_t i = 0; i < panels.size() && start == panels.size(); ++i) {
+            if (!panels[i]->hasPhoto)
+                start = i;
+        }
+    }
+    if (start == panels.size()) {
+        engine::Debug::Log("ScreenEditComic: the dropped files are left out: every panel has its photo");
+        return;
+    }
+    // The first picture goes where it was dropped (a photo there is replaced); the others fill the empty panels
+    // from there on, round to the cover again.
+    mDroppedPictures.clear();
+    mDroppedPictures.push_back({panels[start], files.front()});
+    size_t next = 1;
+    for (size_t k = 1; k < panels.size() && next < files.size(); ++k) {
+        ComicPanel* panel = panels[(start + k) % panels.size()];
+        if (!panel->hasPhoto)
+            mDroppedPictures.push_back({panel, files[next++]});
+    }
+    if (next < files.size())
+        engine::Debug::Log("ScreenEditComic: " + std::to_string(files.size() - next) +
+                           " dropped files are left out: there are no more empty panels");
+    ShowNextDroppedPicture();
+}
+
+void ScreenEditComic::ShowPageOf(ComicPanel* panel) {
+    ComicBook* book = BookOf(Manager()->comicObject.get());
+    const int pages = PageCount();
+    if (!book || pages < 2)
+        return;
+    for (int i = 0; i < pages; ++i) {
+        const ComicPage* page = book->comicBookPages[size_t(i)].get();
+        if (page && std::any_of(page->panelList.begin(), page->panelList.end(),
+                                [&](const auto& p) { return p.get() == panel; })) {
+            _currentComicPageIndex = i;
+            FlipTo(float(i) / float(pages - 1));
+            SetPageCounter(pages);
+            return;
+        }
+    }
+}
+
+void ScreenEditComic::ShowNextDroppedPicture() {
+    while (!mDroppedPictures.empty()) {
+        SDroppedPicture next = std::move(mDroppedPictures.front());
+        mDroppedPictures.pop_front();
+        if (!next.panel)
+            continue;
+        mDroppedPanel = next.panel;
+        ShowPageOf(next.panel.get());
+        OnEditPopup();
+        ScreenManager::Instance()->ShowPopupWithParameter(EScreen::Popup_TakePicture, std::any(next));
+        return;
+    }
 }
 
 void ScreenEditComic::OnEditPopup() {
@@ -215,6 +315,7 @@ void ScreenEditComic::OnSwipeComic(SwipeDirection direction) {
         engine::PlayerPrefs::SetInt(HAS_SCROLLED, 1);
         FlipTo(position());
     }
+    ApplyScrollHint();
     SetPageCounter(pages);
 }
 
@@ -231,6 +332,8 @@ void ScreenEditComic::FlipTo(float position) {
 }
 
 void ScreenEditComic::Update() {
+    if (!engine::Input::droppedFiles().empty() && !ScreenManager::Instance()->GetScreen(EScreen::Popup_TakePicture))
+        OnFilesDropped(engine::Input::droppedFiles(), engine::Input::dropPosition());
     const float dt = engine::Time::deltaTime();
     if (_swipeCounter > 0)
         _swipeCounter -= dt;

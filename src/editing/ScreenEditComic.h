@@ -3,12 +3,15 @@
 // flipped page by page with swipes (or the arrow keys). From here the child edits panels, opens the layout
 // editor, the music popup and the preview, goes on to rendering once every panel holds a photo (Done), and
 // leaves for the main menu with back. The comic object belongs to the comic manager; this screen borrows it
-// while it is shown and scales it so that a page fills the height of the window at any aspect ratio.
+// while it is shown and scales it so that a page fills the height of the window at any aspect ratio. Pictures
+// dropped on the window go into panels, through the take-picture popup one after the other.
 #include <any>
+#include <deque>
 #include <memory>
 
 #include "comic/ComicData.h"
 #include "editing/MiniGestureRecognizer.h"
+#include "editing/SDroppedPicture.h"
 #include "editing/SwipeDirection.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -59,6 +62,11 @@ public:
     void OnPopupComplete();
     // A panel is about to open its popup: swipes stop flipping pages until the popup is done.
     void OnEditPopup();
+    // Files dropped on the window at a screen point: the first goes to the panel under the point (else the first
+    // empty panel), the others to the empty panels after it; each is shown in the take-picture popup in turn.
+    void OnFilesDropped(const std::vector<std::string>& files, engine::Vector2 screenPoint);
+    // Dropped pictures still waiting for their popup.
+    size_t droppedPicturesWaiting() const { return mDroppedPictures.size(); }
     void OnSwipeComic(SwipeDirection direction);
 
     int currentPageIndex() const { return _currentComicPageIndex; }
@@ -94,6 +102,11 @@ private:
     void OnPreview();
     void OnMusic();
     engine::Task<> WaitUntilUpdate(float jumpIndex);
+    // The panels that can take a photo, in reading order.
+    std::vector<ComicPanel*> PhotoPanels() const;
+    void ShowNextDroppedPicture();
+    // Turns to the page that holds the panel, so that the child sees where a dropped picture goes.
+    void ShowPageOf(ComicPanel* panel);
 
     bool _scrolledBefore = false;
     float _swipeCounter = 1;
@@ -105,4 +118,6 @@ private:
     bool mFlipping = false;
     bool mBorrowing = false;  // the comic object is under this screen
     SinglePageFit mFit;
+    std::deque<SDroppedPicture> mDroppedPictures;
+    engine::Ref<ComicPanel> mDroppedPanel;  // the panel whose dropped picture the popup shows
 };

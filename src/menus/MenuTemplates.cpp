@@ -99,6 +99,7 @@ GameObject* BuildMainMenu() {
                                              {0, -390}, size, Theme::kHighlight);
     menu->m_OptionsBtn = MenuBuilder::Button("Options", content, "UI/SCREEN/MainMenu/Options", "icon-settings",
                                              {580, -390}, size, Theme::kSecondary);
+    menu->m_FirstSelected = menu->m_CreateComicBtn;
     menu->m_FTUEStoryButton = HintOn(menu->m_StoryComicBtn.get(), "FTUEStoryButton");
     menu->m_FTUEScanButton = HintOn(menu->m_UnlockRewardsBtn.get(), "FTUEScanButton");
     menu->m_DraftSaved = DraftSavedNotice(content);
@@ -303,8 +304,12 @@ void RegisterMenuTemplates() {
         {"SCREEN_MainMenu", BuildMainMenu},
         {"POPUP_Quit",
          [] {
-             return BuildQuestion<PopupQuitGame>("POPUP_Quit", {1100, 760}, "icon-exit", "UI/SCREEN/Quit/Question", "",
-                                                 "UI/SCREEN/Quit");
+             GameObject* root = BuildQuestion<PopupQuitGame>("POPUP_Quit", {1100, 760}, "icon-exit",
+                                                             "UI/SCREEN/Quit/Question", "", "UI/SCREEN/Quit");
+             // Enter stays in the app: leaving takes a step of its own.
+             auto* popup = root->GetComponent<PopupQuitGame>();
+             popup->m_FirstSelected = popup->m_NoButton;
+             return root;
          }},
         {"POPUP_CameraRequired", BuildCameraRequired},
         {"POPUP_FTUEHome", BuildHomeHint},

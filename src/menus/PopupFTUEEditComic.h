@@ -14,4 +14,8 @@ protected:
     const char* FlagKey() const override { return FTUEData::HAS_EDITED_COMIC; }
     EScreen NextScreen() const override { return EScreen::Screen_EditComic; }
     void OnDismissed(BaseScreen* aNext) override;
+    // It points at the panels: a tap on one opens its camera.
+    bool IsTarget(const engine::GameObject* aControl) const override {
+        return aControl->name.rfind("BTN_Panel", 0) == 0;
+    }
 };

@@ -339,6 +339,12 @@ void ComicPanel::OnPointerDown(ui::PointerEventData& eventData) {
     mPointerDownTime = engine::Time::time();
 }
 
+void ComicPanel::OnSubmit(ui::BaseEventData& eventData) {
+    (void)eventData;
+    if (m_Button && m_Button->IsInteractable())
+        OnSelect();
+}
+
 void ComicPanel::OnButtonClick() {
     if (engine::Time::time() - mPointerDownTime < CLICK_TIME)
         OnSelect();

@@ -25,7 +25,7 @@
 
 class ComicPage;
 
-class ComicPanel : public engine::Behaviour, public ui::IPointerDownHandler {
+class ComicPanel : public engine::Behaviour, public ui::IPointerDownHandler, public ui::ISubmitHandler {
 public:
     static constexpr const char* ICON_NAME = "IMG_Ico";
     static constexpr const char* ICON_PATH = "PNL_Scale/MASK_Picture/IMG_Ico";
@@ -90,6 +90,8 @@ public:
     ui::Image* FindIcon() const;
 
     void OnPointerDown(ui::PointerEventData& eventData) override;
+    // Enter or Space on the focused panel: a press without a finger, so no tap time to check.
+    void OnSubmit(ui::BaseEventData& eventData) override;
     void Awake() override;
     void Start() override;
     void Update() override;

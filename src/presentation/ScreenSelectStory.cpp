@@ -10,6 +10,7 @@
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicTemplatePaths.h"
@@ -93,11 +94,17 @@ ComicButton* ScreenSelectStory::AddButton(EUnlocks unlock) {
             // Only a picture: the preview's page logic goes.
             if (auto* page = preview->GetComponent<ComicPage>())
                 engine::Object::DestroyImmediate(page);
+            // The cover fills its place in the button, whatever size the button has.
+            float scale = 1;
             if (auto* rt = dynamic_cast<ui::RectTransform*>(preview->transform())) {
                 rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
                 rt->SetAnchoredPosition({0, 0});
+                const engine::Vector2 from = rt->sizeDelta();
+                const engine::Vector2 to = button->comicCover->rectTransform()->rect().size();
+                if (from.x > 0 && from.y > 0)
+                    scale = std::min(to.x / from.x, to.y / from.y);
             }
-            preview->transform()->SetLocalScale({PREVIEW_SCALE, PREVIEW_SCALE, PREVIEW_SCALE});
+            preview->transform()->SetLocalScale({scale, scale, scale});
             preview->SetActive(true);
         }
     }
@@ -130,6 +137,21 @@ void ScreenSelectStory::OnEditStory(Unlockable& story) {
 void ScreenSelectStory::OnEditStoryLocked(Unlockable& story) {
     Track(story, true);
     ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_ItemLocked, &story, EScreenHistory::None);
+}
+
+void ScreenSelectStory::LateUpdate() {
+    if (!m_ScrollHint || !m_ScrollRect || !m_ScrollRect->content)
+        return;
+    const auto* view = dynamic_cast<const ui::RectTransform*>(
+        m_ScrollRect->viewport ? static_cast<engine::Transform*>(m_ScrollRect->viewport.get())
+                               : m_ScrollRect->transform());
+    // What lies below the view, less the empty room under the last row: stories still to see.
+    const float hidden = view ? m_ScrollRect->content->rect().height - view->rect().height : 0.0f;
+    const auto* grid = m_Grid ? m_Grid->gameObject()->GetComponent<ui::GridLayoutGroup>() : nullptr;
+    const float room = grid ? static_cast<float>(grid->m_Padding.bottom) : 0.0f;
+    const bool more = hidden > 0 && m_ScrollRect->verticalNormalizedPosition() * hidden > room;
+    if (m_ScrollHint->activeSelf() != more)
+        m_ScrollHint->SetActive(more);
 }
 
 void ScreenSelectStory::FixScroll() {
@@ -165,6 +187,7 @@ void ScreenSelectStory::RemapReferences(engine::ReferenceMap& map) {
     map(m_Grid);
     map(m_ComicButtonTemplate);
     map(m_ScrollRect);
+    map(m_ScrollHint);
     for (auto& b : comicUnlockList)
         map(b);
     BaseScreen::RemapReferences(map);

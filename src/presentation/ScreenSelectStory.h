@@ -1,7 +1,8 @@
 #pragma once
 // The story choice: a button per story starter, built once when the screen is made. Open stories start a new
 // comic from the story and go to the editor; locked ones come after them with a padlock and explain which toy
-// opens them. The always-open first story carries a hint until it has been started once.
+// opens them. The always-open first story carries a hint until it has been started once. Each story shows its
+// cover as large as its button holds; an arrow tells that more stories wait below.
 #include <any>
 #include <memory>
 #include <vector>
@@ -20,13 +21,14 @@ struct Unlockable;
 class ScreenSelectStory : public BaseScreen {
 public:
     static constexpr const char* HAS_PREMADE_STORY = "HasPremadeStory";
-    static constexpr float PREVIEW_SCALE = 0.4f;
 
     // Its own back button: it always leads to the main menu, whatever the history holds.
     engine::Ref<SmartButton> m_BackButton;
     engine::Ref<engine::Transform> m_Grid;
     engine::Ref<ComicButton> m_ComicButtonTemplate;
     engine::Ref<ui::ScrollRect> m_ScrollRect;
+    // Shown while the grid goes on below the view (optional).
+    engine::Ref<engine::GameObject> m_ScrollHint;
     std::shared_ptr<UnlockMap> unlockMap;
     std::shared_ptr<PremadeStoryMap> storyMap;
 
@@ -39,6 +41,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void RemapReferences(engine::ReferenceMap& map) override;
 

@@ -173,6 +173,8 @@ GameObject* SaveComicPopup() {
                                                   size, Theme::kSecondary, {0.5f, 0.5f});
     popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
                                                kGreen, {0.5f, 0.5f});
+    // Enter keeps the comic: a key pressed by mistake never throws a child's work away.
+    popup->m_FirstSelected = popup->m_YesBtn;
     return root;
 }
 
@@ -335,14 +337,17 @@ GameObject* MusicPopup() {
     return root;
 }
 
-// A story button: the story's first page, its title under it, a padlock over it while locked, and a pointing
-// hint ("PNL_FTUE") for first-time use.
+// A story button: the story's first page, big enough to read its title, the title again under it, a padlock over it
+// while locked, and a pointing hint ("PNL_FTUE") for first-time use.
+constexpr Vector2 kStoryCell{560, 900};
+constexpr Vector2 kStoryCover{504, 720};  // the preview's 516 x 738, a little smaller
+
 GameObject* StoryButton() {
-    RectTransform* root = Rect("BTN_Story", nullptr, {0, 0}, {340, 560});
+    RectTransform* root = Rect("BTN_Story", nullptr, {0, 0}, kStoryCell);
     GameObject* go = root->gameObject();
-    ui::Image* back = Fill(Stretch("IMG_Background", root), Color::white(), 30);
+    ui::Image* back = Fill(Stretch("IMG_Background", root), Color::white(), 36);
     RectTransform* scale = Stretch("PNL_Scale", root);
-    ui::Image* cover = Fill(Rect("IMG_Cover", scale, {0, 50}, {300, 430}), Color::white(), 10);
+    ui::Image* cover = Fill(Rect("IMG_Cover", scale, {0, 64}, kStoryCover), Color::white(), 12);
     cover->SetRaycastTarget(false);
     auto* mask = cover->gameObject()->AddComponent<ui::Mask>();
     mask->showMaskGraphic = true;
@@ -350,17 +355,17 @@ GameObject* StoryButton() {
     auto* inert = cover->gameObject()->AddComponent<ui::CanvasGroup>();
     inert->interactable = false;
     inert->blocksRaycasts = false;
-    ui::TextBase* title =
-        TemplateBuilder::Label("TXT_Title", scale, "", {0, -228}, {320, 100}, Theme::kBodySize, Theme::kInk);
+    ui::TextBase* title = TemplateBuilder::Label("TXT_Title", scale, "", {0, -375}, {kStoryCell.x - 30, 130},
+                                                 Theme::kBodySize * 1.25f, Theme::kInk);
     title->SetRaycastTarget(false);
     RectTransform* lock = Stretch("IMG_Lock", root);
-    Fill(lock, Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.45f), 30)->SetRaycastTarget(false);
-    RectTransform* badge = Rect("PNL_Padlock", lock, {0, 50}, {170, 170});
-    Fill(badge, Theme::kAccent, 85)->SetRaycastTarget(false);
-    TemplateBuilder::MakeImage("IMG_Padlock", badge, Icon("icon-lock"), {0, 0}, {110, 110})->SetRaycastTarget(false);
+    Fill(lock, Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.45f), 36)->SetRaycastTarget(false);
+    RectTransform* badge = Rect("PNL_Padlock", lock, {0, 64}, {240, 240});
+    Fill(badge, Theme::kAccent, 120)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Padlock", badge, Icon("icon-lock"), {0, 0}, {150, 150})->SetRaycastTarget(false);
     lock->gameObject()->SetActive(false);
-    RectTransform* hint = Rect("PNL_FTUE", root, {130, -60}, {190, 190});
-    TemplateBuilder::MakeImage("IMG_Hint", hint, Icon("hint-tap"), {0, 0}, {190, 190})->SetRaycastTarget(false);
+    RectTransform* hint = Rect("PNL_FTUE", root, {190, -120}, {240, 240});
+    TemplateBuilder::MakeImage("IMG_Hint", hint, Icon("hint-tap"), {0, 0}, {240, 240})->SetRaycastTarget(false);
     hint->gameObject()->SetActive(false);
     auto* button = go->AddComponent<SmartButton>();
     button->SetTargetGraphic(back);
@@ -391,13 +396,20 @@ GameObject* SelectStoryScreen() {
     if (auto* column = content->GetComponent<ui::LayoutGroup>())
         engine::Object::DestroyImmediate(column);
     auto* grid = content->gameObject()->AddComponent<ui::GridLayoutGroup>();
-    grid->m_CellSize = {340, 560};
-    grid->m_Spacing = {50, 60};
-    grid->m_Padding = {40, 40, 40, 40};
-    grid->m_Constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->m_ConstraintCount = 5;
+    // As many columns as the width holds: three at 4:3, four at 16:9. Below the last row there is room for the
+    // scroll hint, so that it never hides a title.
+    grid->m_CellSize = kStoryCell;
+    grid->m_Spacing = {60, 60};
+    grid->m_Padding = {40, 40, 40, 200};
+    grid->m_Constraint = ui::GridLayoutGroup::Constraint::Flexible;
     grid->m_ChildAlignment = ui::TextAnchor::UpperCenter;
     screen->m_Grid = content;
+    // More stories below: a round arrow on the bottom edge of the view while it can scroll further down.
+    RectTransform* more = Rect("IMG_MoreStories", scroll->transform(), {0, 0}, {140, 140}, {0.5f, 0});
+    Fill(more, Theme::kAccent, 70)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Arrow", more, Icon("icon-arrow-down"), {0, 0}, {90, 90})->SetRaycastTarget(false);
+    more->gameObject()->SetActive(false);
+    screen->m_ScrollHint = more->gameObject();
     GameObject* button = StoryButton();
     button->transform()->SetParent(t, false);
     button->SetActive(false);

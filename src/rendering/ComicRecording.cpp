@@ -1,5 +1,8 @@
 #include "rendering/ComicRecording.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -14,10 +17,18 @@ video::RecorderSettings ComicRecording::Settings(int width, int height, std::fil
     s.frameRate = FRAME_RATE;
     s.sampleRate = audio::AudioSettings::outputSampleRate();
     s.channels = static_cast<int>(audio::AudioSettings::speakerMode());
-    s.videoBitRate = BIT_RATE;
+    s.quality = QUALITY;
+    s.maxVideoBitRate = MaxBitRate(s.evenWidth(), s.evenHeight());
+    s.videoBufferBits = s.maxVideoBitRate;
+    s.audioBitRate = AUDIO_BIT_RATE;
     s.keyFrameIntervalSeconds = KEY_FRAME_INTERVAL;
     s.outputPath = std::move(output);
     return s;
+}
+
+int64_t ComicRecording::MaxBitRate(int width, int height) {
+    const double pixels = double(std::max(width, 0)) * double(std::max(height, 0));
+    return std::llround(double(MAX_BIT_RATE) * std::max(1.0, pixels / (640.0 * 480.0)));
 }
 
 ComicRecording::ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,

@@ -21,11 +21,18 @@ public:
     static constexpr int FRAME_RATE = 30;
     static constexpr int DISPLAY_FRAME_RATE = 15;
     static constexpr int IDLE_FRAME_RATE = 30;
-    static constexpr int64_t BIT_RATE = 5909760;
+    // Constant quality under a cap: comic pictures need far less than the cap, which only holds back a picture
+    // full of fine detail. The cap is for 640 x 480 and grows with the pixel count of larger videos.
+    static constexpr int QUALITY = 18;
+    static constexpr int64_t MAX_BIT_RATE = 2500000;
+    // AAC at this rate carries music and panel sounds cleanly; the sound is a quarter of a comic video's size.
+    static constexpr int64_t AUDIO_BIT_RATE = 112000;
     static constexpr int KEY_FRAME_INTERVAL = 3;  // seconds
 
     // The recorder settings for a video of `width` x `height` (half the screen when 0) in the mixer's format.
     static video::RecorderSettings Settings(int width = 0, int height = 0, std::filesystem::path output = {});
+    // The picture's maximum bit rate at that size.
+    static int64_t MaxBitRate(int width, int height);
 
     // Starts recording `camera` and `music`.
     ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,

@@ -9,6 +9,7 @@
 #include "presentation/ComicPage.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/PopupRenderingCanvas.h"
+#include "sound/RenderSoundPlayer.h"
 #include "sound/SoundManager.h"
 
 namespace {
@@ -52,7 +53,10 @@ HeadlessPlayback::HeadlessPlayback(ComicManager& manager)
     graphics::Camera* view = camera();
     view->clearFlags = graphics::CameraClearFlags::SolidColor;
     view->backgroundColor = manager.currentComic()->backgroundColor;
-    SoundManager::Instance()->RenderMusic(manager.currentComic()->backgroundMusic);
+    std::vector<EPanelSound> cues;
+    if (auto* player = mTravelling->CameraAnimator()->GetComponent<RenderSoundPlayer>())
+        cues = player->panelSounds;
+    SoundManager::Instance()->RenderMusic(manager.currentComic()->backgroundMusic, cues, mExpectedSeconds);
 }
 
 HeadlessPlayback::~HeadlessPlayback() {

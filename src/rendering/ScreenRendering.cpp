@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "analytics/KorvelTracking.h"
 #include "comic/ComicManager.h"
@@ -25,6 +26,7 @@
 #include "rendering/PopupRenderingCanvas.h"
 #include "rendering/RenderingDone.h"
 #include "screens/ScreenManager.h"
+#include "sound/RenderSoundPlayer.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockManager.h"
 
@@ -159,8 +161,15 @@ void ScreenRendering::StartRecording() {
         m_ComicRenderImage->SetTexture(_cameraTexture);
     _isRecording = true;
     SoundManager* sound = SoundManager::Instance();
-    if (ComicData* comic = manager->currentComic())
-        sound->RenderMusic(comic->backgroundMusic);
+    if (ComicData* comic = manager->currentComic()) {
+        // The panel sounds to come and the video's length set the sounds' level in the recording.
+        std::vector<EPanelSound> cues;
+        if (engine::GameObject* animator = popup->m_TravelingCamera->CameraAnimator()) {
+            if (auto* player = animator->GetComponent<RenderSoundPlayer>())
+                cues = player->panelSounds;
+        }
+        sound->RenderMusic(comic->backgroundMusic, cues, _totalTime);
+    }
     engine::Ref<ScreenRendering> self = this;
     const std::filesystem::path out = videoFolder.empty()
                                           ? std::filesystem::path()

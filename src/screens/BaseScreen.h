@@ -26,17 +26,18 @@ public:
     static constexpr auto Fields() {
         return engine::Fields<BaseScreen, engine::Behaviour>(
             &BaseScreen::ActivatedStateChanged, &BaseScreen::VisibleStateChanged, &BaseScreen::m_BackBtn,
-            &BaseScreen::m_SoundTransitionIn, &BaseScreen::m_SoundTransitionOut, &BaseScreen::isPopup,
-            &BaseScreen::track, &BaseScreen::mScreenTransition, &BaseScreen::mScreenId, &BaseScreen::mHistory,
-            &BaseScreen::mParameters, &BaseScreen::mLayer, &BaseScreen::mCanvasGroup, &BaseScreen::mIsTransitionning,
-            &BaseScreen::mIsBackward, &BaseScreen::mInitialized);
+            &BaseScreen::m_SoundTransitionIn, &BaseScreen::m_SoundTransitionOut, &BaseScreen::m_FirstSelected,
+            &BaseScreen::isPopup, &BaseScreen::track, &BaseScreen::mScreenTransition, &BaseScreen::mScreenId,
+            &BaseScreen::mHistory, &BaseScreen::mParameters, &BaseScreen::mLayer, &BaseScreen::mCanvasGroup,
+            &BaseScreen::mIsTransitionning, &BaseScreen::mIsBackward, &BaseScreen::mInitialized);
     }
 
     engine::Event<bool> ActivatedStateChanged;  // true after activation, false after deactivation
     engine::Event<bool> VisibleStateChanged;    // true once visible, false once invisible
 
-    engine::Ref<ui::Button> m_BackBtn;  // optional; a click walks one step back through the history
-    std::string m_SoundTransitionIn;    // exposed for whoever plays transition sounds; the base plays nothing
+    engine::Ref<ui::Button> m_BackBtn;            // optional; a click walks one step back through the history
+    engine::Ref<ui::Selectable> m_FirstSelected;  // optional; the screen's main action, where the keyboard focus starts
+    std::string m_SoundTransitionIn;              // exposed for whoever plays transition sounds; the base plays nothing
     std::string m_SoundTransitionOut;
     bool isPopup = false;  // popups set it on creation: they never become the "screen the user came from"
     bool track = true;     // Init reports the "navigation" analytics event
@@ -70,6 +71,10 @@ public:
     bool HideRequested() override { return OnValidateBeforeHide(); }
     bool BackRequested() override { return OnBack(); }
     bool ApplicationBackRequested() override { return OnApplicationBack(); }
+
+    // Where the keyboard focus starts when the screen comes up (m_FirstSelected); none: the first control in
+    // reading order that does not lead back.
+    virtual ui::Selectable* FirstSelected() const { return m_FirstSelected.get(); }
 
     // The name of the template the screen was made from: its object's name without "(Clone)".
     std::string TemplateName() const;

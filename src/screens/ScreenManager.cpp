@@ -50,6 +50,37 @@ void ScreenManager::Init() {
 
     std::reverse(created.begin(), created.end());
     mTopToBottomScreenCollection = TopToBottomLayerScreenCollection(std::move(created));
+
+    // The keyboard focus moves through the screens on top; the provider lives as long as this manager.
+    engine::Ref<ScreenManager> self(this);
+    ui::FocusManager::SetScopeProvider([self] { return self ? self->FocusRoots() : std::vector<ui::FocusRoot>{}; });
+}
+
+std::vector<ui::FocusRoot> ScreenManager::FocusRoots() const {
+    std::vector<ui::FocusRoot> roots;
+    for (const auto& layer : mTopToBottomScreenCollection.Layers()) {
+        if (!layer)
+            continue;
+        for (BaseScreen* screen : layer->EnumerateScreensTopToBottom().ToList()) {
+            if (!screen || !screen->IsInitialized() || !screen->gameObject()->activeInHierarchy() ||
+                !screen->IsInteractable())
+                continue;
+            ui::FocusRoot root;
+            root.root = screen->transform();
+            root.first = screen->FirstSelected();
+            root.key = screen->TemplateName();
+            engine::Ref<ui::Button> back = screen->m_BackBtn;
+            root.avoid = [back](const ui::Selectable* s) {
+                const std::string& name = s->gameObject()->name;
+                return s == back.get() || name.rfind("BTN_Back", 0) == 0 || name == "BTN_Close";
+            };
+            roots.push_back(std::move(root));
+            const ScreenLayerData& data = layer->LayerData();
+            if (data.m_BlockInput || !data.m_MultipleScreens)
+                return roots;
+        }
+    }
+    return roots;
 }
 
 void ScreenManager::Update() {

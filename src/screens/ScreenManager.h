@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/FocusManager.h"
 #include "screens/BaseScreen.h"
 #include "screens/EScreen.h"
 #include "screens/EScreenHistory.h"
@@ -93,6 +94,10 @@ public:
     // Places a screen object on a layer (screen creation uses it; screens made elsewhere may too). Throws
     // std::runtime_error when the object has no canvas on its root.
     void RegisterScreen(engine::Component* aComponent, EScreenLayers aLayerId);
+
+    // Where the keyboard focus may move: the shown, interactable screens from the top down to the first one whose
+    // layer blocks the layers below or holds a single screen (overlays join the popup or screen under them).
+    std::vector<ui::FocusRoot> FocusRoots() const;
 
     void Init() override;
     void Update() override;

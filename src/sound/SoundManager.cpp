@@ -1,14 +1,17 @@
 #include "sound/SoundManager.h"
 
 #include <sstream>
+#include <vector>
 
 #include "comic/ContentCatalogues.h"
+#include "platform/audio/AudioSettings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
+#include "sound/RecordingLevels.h"
 
 void SoundManager::RegisterTemplate() {
     audio::AudioClip::RegisterLoader();
@@ -87,10 +90,19 @@ void SoundManager::PlaySound(std::string_view soundName) {
         PlaySound(*sound);
 }
 
-void SoundManager::RenderMusic(EComicMusic music) {
+void SoundManager::RenderMusic(EComicMusic music, std::span<const EPanelSound> cues, float seconds) {
     if (!musicAudioSource)
         return;
-    musicAudioSource->SetClip(MusicClip(music));
+    const int channels = static_cast<int>(audio::AudioSettings::speakerMode());
+    audio::AudioClip* clip = MusicClip(music);
+    std::vector<const audio::AudioClip*> sounds;
+    for (EPanelSound cue : cues) {
+        if (cue != EPanelSound::None)
+            sounds.push_back(SoundClip(cue));
+    }
+    mRecordingSoundLoudness = RecordingLevels::SoundLoudness(clip, sounds, seconds, channels);
+    musicAudioSource->SetClip(clip);
+    musicAudioSource->SetVolume(RecordingLevels::MusicGain(clip, channels));
     musicAudioSource->Play();
 }
 
@@ -100,9 +112,12 @@ void SoundManager::RenderSound(EPanelSound sound) {
     engine::Debug::Log(line.str());
     if (!musicAudioSource)
         return;
-    // A music volume of 0 would make the scale infinite; the channel is silent then anyway.
-    const float scale = mMusicVolume > 0.0f ? mSoundVolume / mMusicVolume : 0.0f;
-    musicAudioSource->PlayOneShot(SoundClip(sound), scale);
+    audio::AudioClip* clip = SoundClip(sound);
+    const float gain = RecordingLevels::SoundGain(clip, mRecordingSoundLoudness,
+                                                  static_cast<int>(audio::AudioSettings::speakerMode()));
+    // One-shots play at the channel's volume times their scale; a silent channel carries none.
+    const float channel = musicAudioSource->volume();
+    musicAudioSource->PlayOneShot(clip, channel > 0.0f ? gain / channel : 0.0f);
 }
 
 const std::string& SoundManager::GetSoundName(EPanelSound sound) const {

@@ -3,6 +3,7 @@
 // an effects channel, the two volumes (the effects volume is remembered in the settings), and the variants
 // used while a video is recorded, where everything must reach the music channel that the recorder taps.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Ref.h"
+#include "sound/RecordingLevels.h"
 
 class SoundManager : public MonoSingleton<SoundManager> {
 public:
@@ -53,9 +55,11 @@ public:
     void PlaySound(EPanelSound sound);
     // Plays the panel sound of that member name ("UIClick"); any other name plays nothing.
     void PlaySound(std::string_view soundName);
-    // Recording: the track on the music channel at the channel's current volume.
-    void RenderMusic(EComicMusic music);
-    // Recording: the effect once on top of the music channel, scaled to the loudness it has on the effects channel.
+    // Recording: the track on the music channel, brought to the recording's music level whatever the speaker
+    // volume. The panel sounds that will follow (`cues`, in order, over a video of `seconds`) set their own level,
+    // so that the video has its loudness; without them they take a middle level.
+    void RenderMusic(EComicMusic music, std::span<const EPanelSound> cues = {}, float seconds = 0);
+    // Recording: the effect once on top of the music channel, at the level RenderMusic chose for panel sounds.
     void RenderSound(EPanelSound sound);
     const std::string& GetSoundName(EPanelSound sound) const;
 
@@ -66,5 +70,6 @@ private:
     audio::AudioClip* SoundClip(EPanelSound sound) const;
 
     float mMusicVolume = DEFAULT_MUSIC_VOLUME;
+    double mRecordingSoundLoudness = RecordingLevels::DEFAULT_SOUND;  // LUFS of a recorded panel sound's loudest moment
     float mSoundVolume = DEFAULT_SOUND_VOLUME;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A toggle that tells changes made by the user (a primary click while active and interactable) from changes
-// made by code: every change reaches OnValueChanged; a user's click then also reaches OnUserValueChanged.
+// A toggle that tells changes made by the user (a primary click, or Enter or Space on the focused toggle, while
+// active and interactable) from changes made by code: every change reaches OnValueChanged; a user's change then
+// also reaches OnUserValueChanged.
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Toggle.h"
 
@@ -19,15 +20,18 @@ public:
         ui::Toggle::OnDestroy();
     }
     void OnPointerClick(ui::PointerEventData& eventData) override {
-        if (eventData.button != ui::PointerEventData::InputButton::Left)
-            return;
+        if (eventData.button == ui::PointerEventData::InputButton::Left)
+            UserToggle();
+    }
+    void OnSubmit(ui::BaseEventData&) override { UserToggle(); }
+
+private:
+    void UserToggle() {
         if (!IsActive() || !IsInteractable())
             return;
         SetIsOn(!isOn());
         OnUserValueChanged(isOn());
     }
-
-private:
     void HandleValueChanged(bool aIsOn) { OnValueChanged(aIsOn); }
     engine::Delegate<bool> ValueListener() {
         return engine::Delegate<bool>(this, &BaseSmartToggle::HandleValueChanged, "OnValueChanged");

@@ -59,6 +59,8 @@ ui::ScrollRect* PageScroller(engine::Transform* parent) {
     scrollRect->vertical = false;
     scrollRect->inertia = false;
     scrollRect->movementType = ui::ScrollRect::MovementType::Unrestricted;
+    // The screen turns the pages: the keyboard focus stays on the page in sight.
+    scrollRect->followFocus = false;
     scrollRect->viewport = Stretch("PNL_ViewportContainer", scroll);
     return scrollRect;
 }

@@ -91,6 +91,41 @@ TEST_F(ScriptRunnerTest, WheelTurnsForOneFrameOverThePointWithShiftWhenAsked) {
     EXPECT_TRUE(Run("wheel 1,1 1 ctrl\n").failed());
 }
 
+class DropLog : public Behaviour {
+public:
+    std::vector<std::pair<Vector2, std::vector<std::string>>>* log = nullptr;
+    void Update() override {
+        if (!Input::droppedFiles().empty())
+            log->push_back({Input::dropPosition(), Input::droppedFiles()});
+    }
+};
+
+TEST_F(ScriptRunnerTest, DropHandsTheFilesOverTogetherAtThePoint) {
+    std::vector<std::pair<Vector2, std::vector<std::string>>> log;
+    GameObject::Create("Root")->AddComponent<DropLog>()->log = &log;
+    ScriptRunner r = Run("drop Root toy.jpg /pictures/cat.png\nwait 2\n");
+    ASSERT_FALSE(r.failed()) << r.failure();
+    ASSERT_EQ(log.size(), 1u) << "one frame";
+    EXPECT_EQ(log[0].first, Vector2(10, 20));
+    EXPECT_EQ(log[0].second,
+              (std::vector<std::string>{(std::filesystem::current_path() / "toy.jpg").string(), "/pictures/cat.png"}));
+    EXPECT_TRUE(Run("drop 5,5\n").failed()) << "nothing to drop";
+}
+
+TEST_F(ScriptRunnerTest, CentredComparesTwoObjectsCentresOnTheScreen) {
+    GameObject::Create("Root")->transform();
+    GameObject::Create("Other");
+    GameObject::Create("Elsewhere");
+    hooks.screenPointOf = [](GameObject* go) {
+        return std::optional<Vector2>(go->name == "Elsewhere" ? Vector2{30, 20} : Vector2{10, 21});
+    };
+    EXPECT_FALSE(Run("expect centred Root Other\n").failed());
+    ScriptRunner r = Run("expect centred Root Elsewhere\n");
+    ASSERT_TRUE(r.failed());
+    EXPECT_NE(r.failure().find("20 pixels apart"), std::string::npos) << r.failure();
+    EXPECT_TRUE(Run("expect centred Root\n").failed()) << "two objects to compare";
+}
+
 TEST_F(ScriptRunnerTest, OnScreenKeyboardStepSwitchesTheKeyboardOnAndOff) {
     ScriptRunner on = Run("on-screen-keyboard on\n");
     ASSERT_FALSE(on.failed()) << on.failure();

@@ -3,6 +3,7 @@
 // that tap controls the way a finger does.
 #include "CameraFixture.h"
 #include "camera/CameraTemplates.h"
+#include "camera/PictureBrowserTemplates.h"
 #include "camera/ScreenTakePicture.h"
 #include "core/Managers.h"
 #include "platform/engine/Input.h"
@@ -24,7 +25,8 @@ protected:
         screens.Configure(
             {{EScreen::Popup_TakePicture, entry(CameraTemplates::kTakePicture, EScreenLayers::Popup)},
              {EScreen::Overlay_ChromaKey, entry(CameraTemplates::kChromaKey, EScreenLayers::Overlay)},
-             {EScreen::Overlay_BackgroundSelect, entry(CameraTemplates::kBackgroundSelect, EScreenLayers::Overlay)}});
+             {EScreen::Overlay_BackgroundSelect, entry(CameraTemplates::kBackgroundSelect, EScreenLayers::Overlay)},
+             {EScreen::Popup_PictureBrowser, entry(PictureBrowserTemplates::kPictureBrowser, EScreenLayers::Popup)}});
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->SetActive(false);
         managers->AddComponent<Managers>();

@@ -1,5 +1,7 @@
 #include "editing/EditorFixture.h"
 
+#include <algorithm>
+
 #include "app/AppStart.h"
 #include "comic/ContentCatalogues.h"
 #include "core/Managers.h"
@@ -70,6 +72,15 @@ std::vector<ComicPage*> EditorFixture::PageViews() const {
             pages.push_back(page);
     }
     return pages;
+}
+
+void EditorFixture::AddScreen(EScreen id, engine::GameObject* screenTemplate, EScreenLayers layer) {
+    ScreenMap& map = screens->m_ScreenMap;
+    const auto at = std::find(map.m_SerializedT.begin(), map.m_SerializedT.end(), id);
+    ScreenData& data = map.m_SerializedU.at(static_cast<size_t>(at - map.m_SerializedT.begin()));
+    data.m_Screen = screenTemplate;
+    data.m_DefaultLayer = layer;
+    map.OnAfterDeserialize();
 }
 
 void EditorFixture::OpenEditComic(std::any parameter) {

@@ -28,6 +28,8 @@ protected:
     void GivePhoto(size_t record);
     void GiveAllPhotos();
     void OpenEditComic(std::any parameter = {});
+    // Gives a screen of the map a template (screens the tests of one popup lead to).
+    void AddScreen(EScreen id, engine::GameObject* screenTemplate, EScreenLayers layer = EScreenLayers::Popup);
     void OpenEditLayout();
 
     // A frame with a tap on the object (its rectangle's centre), then one without input.

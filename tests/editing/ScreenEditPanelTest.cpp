@@ -46,14 +46,7 @@ protected:
         OpenEditComic();
     }
 
-    void AddPopup(EScreen id, const char* path) {
-        ScreenMap& map = screens->m_ScreenMap;
-        const auto at = std::find(map.m_SerializedT.begin(), map.m_SerializedT.end(), id);
-        ScreenData& data = map.m_SerializedU.at(static_cast<size_t>(at - map.m_SerializedT.begin()));
-        data.m_Screen = engine::Resources::Load<engine::GameObject>(path);
-        data.m_DefaultLayer = EScreenLayers::Popup;
-        map.OnAfterDeserialize();
-    }
+    void AddPopup(EScreen id, const char* path) { AddScreen(id, engine::Resources::Load<engine::GameObject>(path)); }
 
     // The first panel after the cover, with a photo and the given stickers and bubbles.
     ComicPanel* PanelWith(const std::vector<StickerData>& stickers, const std::vector<NarrationData>& bubbles) {

@@ -18,6 +18,8 @@
 #include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
 #include "presentation/SpeechElement.h"
+#include "support/DecodedSound.h"
+#include "support/Ebur128.h"
 #include "support/VideoFrames.h"
 #include "unlocks/Unlockable.h"
 
@@ -44,21 +46,8 @@ struct Sound {
 };
 
 Sound DecodeSound(const fs::path& file) {
-    Sound d;
-    videoframes::Decode(file, AVMEDIA_TYPE_AUDIO, [&d](const AVCodecContext& ctx, const AVFrame& frame) {
-        d.rate = ctx.sample_rate;
-        const int channels = frame.ch_layout.nb_channels;
-        for (int i = 0; i < frame.nb_samples; ++i) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c) {
-                sum += frame.format == AV_SAMPLE_FMT_FLTP
-                           ? reinterpret_cast<const float*>(frame.extended_data[c])[i]
-                           : reinterpret_cast<const float*>(frame.extended_data[0])[i * channels + c];
-            }
-            d.samples.push_back(sum / float(channels));
-        }
-    });
-    return d;
+    const DecodedSound decoded = DecodedSound::Of(file);
+    return {decoded.rate, decoded.Mono()};
 }
 
 class ComicExportTest : public ComicViewFixture {
@@ -126,17 +115,55 @@ TEST_F(ComicExportTest, APanelSoundIsHeardAtItsPanelsMomentOverTheMusic) {
     ASSERT_EQ(heard.samples.size(), music.samples.size());
     const double quiet = music.Rms(0, length);
     EXPECT_GT(quiet, 0.003) << "the music is heard";
-    // Until the moment both tracks carry the same music; from it on the sound rises far above the music alone,
-    // and a little later it has ended.
+    // Until the moment both tracks carry the same music; from it on the sound rises well above the music (a bed at
+    // least 6 LU under it), and a little later it has ended.
     EXPECT_NEAR(heard.Rms(moment - 1.5, moment - 2 * kFrame), music.Rms(moment - 1.5, moment - 2 * kFrame),
                 0.05 * quiet);
-    EXPECT_GT(heard.Rms(moment, moment + 0.3), 4 * music.Rms(moment, moment + 0.3));
+    EXPECT_GT(heard.Rms(moment, moment + 0.3), 2 * music.Rms(moment, moment + 0.3));
     EXPECT_NEAR(heard.Rms(moment + 1.5, length), music.Rms(moment + 1.5, length), 0.05 * quiet);
     // The sound starts within two frames of the moment.
     size_t onset = 0;
     while (onset < heard.samples.size() && std::fabs(heard.samples[onset] - music.samples[onset]) < 0.01f)
         ++onset;
     EXPECT_NEAR(double(onset) / heard.rate, moment, 2 * kFrame);
+}
+
+TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelSounds) {
+    // A cover and two pages of two panels, music and a sound in every panel; judged by FFmpeg's EBU R 128 meter.
+    manager->CreateBlankComic();
+    manager->AddPage(EComicLayouts::Layout2);
+    manager->AddPage(EComicLayouts::Layout2);
+    Frame();
+    DecorateAllPanels(0, 1);
+    ComicData* comic = manager->currentComic();
+    ASSERT_EQ(comic->panelList.size(), 5u);
+    comic->backgroundMusic = EComicMusic::Adventure;
+    struct Case {
+        std::string what;
+        std::vector<EPanelSound> sounds;
+        double lowest, highest;  // LUFS
+    };
+    using enum EPanelSound;
+    const std::vector<Case> cases = {
+        {"music and sounds", {DoorOpen, Clanky_1, Bumblebrass_1, Juniper_2, Cobblestone_1}, -18, -14},
+        // Sharp sounds (soft for their peaks) that the mix raises until their peaks pass full scale; it raises them
+        // only so far, so that the limiter never flattens them, and a comic of nothing else is a little quieter.
+        {"loud sounds", {Redcap_1, Rumbleroot_3, Fizzlewing_2, Periwinkle_1, Cinderpaw_2}, -20, -14},
+        // The music alone is a bed well under the sounds, and still clearly heard.
+        {"music alone", {None, None, None, None, None}, -24, -18},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.sounds.size(); ++i)
+            comic->panelList[i]->soundEffect = c.sounds[i];
+        const fs::path file = dataDir / (c.what + ".data"), video = dataDir / (c.what + ".mp4");
+        ASSERT_TRUE(ComicFile::Write(file, *comic));
+        ASSERT_EQ(Export(file, video, "160x120"), 0) << c.what;
+        const ebur128::Reading r = ebur128::MeasureFile(video);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        EXPECT_GE(r.integrated, c.lowest) << c.what;
+        EXPECT_LE(r.integrated, c.highest) << c.what;
+        EXPECT_LE(r.truePeak, -1.0) << c.what << ": held by the limiter, after the AAC coding";
+    }
 }
 
 }  // namespace

@@ -73,4 +73,19 @@ TEST_F(ComicRecordingTest, RecordsHalfTheScreenAtAFixedStepAndGivesTimeBack) {
     EXPECT_TRUE(decoder.hasSound());
 }
 
+TEST(ComicRecordingSettings, ConstantQualityUnderACapThatGrowsWithLargerPictures) {
+    struct Case {
+        int width, height;
+        int64_t cap;
+    };
+    for (const Case c :
+         {Case{640, 480, 2500000}, Case{320, 240, 2500000}, Case{1280, 960, 10000000}, Case{1920, 1080, 16875000}}) {
+        const video::RecorderSettings s = ComicRecording::Settings(c.width, c.height);
+        EXPECT_EQ(s.maxVideoBitRate, c.cap) << c.width << " x " << c.height;
+        EXPECT_EQ(s.videoBufferBits, c.cap);
+        EXPECT_GE(s.quality, 18);
+        EXPECT_LE(s.quality, 20);
+    }
+}
+
 }  // namespace

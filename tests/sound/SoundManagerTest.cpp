@@ -10,12 +10,15 @@
 #include "platform/animation/ControllerBuilder.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Enum.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "sound/AnimationSoundPlayer.h"
 #include "sound/IgnoreSoundPlayer.h"
+#include "sound/RecordingLevels.h"
 #include "sound/SoundManager.h"
+#include "support/Ebur128.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -128,36 +131,61 @@ TEST_F(SoundManagerTest, ANewSoundReplacesThePlayingOneAndAMissingClipIsSilent) 
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "sounds/NotThere"));
 }
 
-TEST_F(SoundManagerTest, RenderSoundReachesTheMusicChannelAtEffectsLoudness) {
+TEST_F(SoundManagerTest, TheRecordingDoesNotFollowTheSpeakerVolume) {
+    // A recording made after the child turned the sound down, or up, is the same recording.
+    SoundManager* m = Create();
+    auto record = [&](float speakerVolume) {
+        m->SetSoundVolume(speakerVolume);
+        m->PlayMusic(EComicMusic::Wonderland);  // the editor's music leaves its volume on the channel
+        std::vector<float> recorded;
+        m->musicAudioSource->SetTap(
+            [&](std::span<const float> s, int, int) { recorded.insert(recorded.end(), s.begin(), s.end()); });
+        m->RenderMusic(EComicMusic::Wonderland);
+        Frame(3);
+        engine::Debug::Capture log;
+        m->RenderSound(EPanelSound::DoorClose);
+        EXPECT_TRUE(log.Contains(engine::LogType::Log, "Playing sound 0.0676415"));
+        Frame(30);
+        m->musicAudioSource->ClearTap();
+        m->StopMusic();
+        return recorded;
+    };
+    const std::vector<float> loud = record(1.0f), soft = record(0.1f);
+    ASSERT_EQ(loud.size(), soft.size());
+    EXPECT_GT(Peak(loud), 0.1f);
+    EXPECT_EQ(loud, soft);
+}
+
+TEST_F(SoundManagerTest, RenderMusicBringsTheTrackToTheMusicBed) {
+    SoundManager* m = Create();
+    m->musicAudioSource->SetVolume(0.5f);
+    m->RenderMusic(EComicMusic::Wonderland);
+    ASSERT_EQ(ClipName(m->musicAudioSource), "Wonderland");
+    EXPECT_TRUE(m->musicAudioSource->isPlaying());
+    EXPECT_EQ(m->currentTrack, EComicMusic::None);
+    // The track's own loudness and the channel's gain make the recording's music level.
+    const float volume = m->musicAudioSource->volume();
+    const double loudness = m->musicAudioSource->clip()->Loudness(2).integrated + 20 * std::log10(volume);
+    EXPECT_NEAR(loudness, RecordingLevels::MUSIC_LOUDNESS, 0.01);
+}
+
+TEST_F(SoundManagerTest, EveryTrackIsABedUnderThePanelSoundsInARecording) {
+    // Over the length of a story comic, whatever part of the track it plays, judged by FFmpeg's meter.
     SoundManager* m = Create();
     std::vector<float> recorded;
     m->musicAudioSource->SetTap(
         [&](std::span<const float> s, int, int) { recorded.insert(recorded.end(), s.begin(), s.end()); });
-    m->RenderMusic(EComicMusic::None);
-    engine::Debug::Capture log;
-    m->RenderSound(EPanelSound::DoorClose);
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Playing sound 0.0676415"));
-    Frame(30);
-    const float rendered = Peak(recorded);
-
-    // The same effect on the effects channel, heard through the listener.
-    m->PlaySound(EPanelSound::DoorClose);
-    output->samples.clear();
-    Frame(30);
-    const float played = Peak(output->samples);
-    EXPECT_GT(played, 0.3f);
-    EXPECT_NEAR(rendered, played, 1e-4);
-    EXPECT_NEAR(played, 0.663f * m->soundAudioSource->clip()->data()->Peak(), 0.02);
-}
-
-TEST_F(SoundManagerTest, RenderMusicKeepsTheChannelVolume) {
-    SoundManager* m = Create();
-    m->musicAudioSource->SetVolume(0.5f);
-    m->RenderMusic(EComicMusic::Wonderland);
-    EXPECT_EQ(m->musicAudioSource->volume(), 0.5f);
-    EXPECT_EQ(ClipName(m->musicAudioSource), "Wonderland");
-    EXPECT_TRUE(m->musicAudioSource->isPlaying());
-    EXPECT_EQ(m->currentTrack, EComicMusic::None);
+    audio::Mixer& mixer = audio::AudioSettings::mixer();
+    for (EComicMusic music : engine::Enum<EComicMusic>::Values()) {
+        if (music == EComicMusic::None)
+            continue;
+        recorded.clear();
+        m->RenderMusic(music);
+        mixer.MixFrames(size_t(27 * mixer.sampleRate()));
+        const ebur128::Reading r = ebur128::Measure(recorded, mixer.sampleRate(), mixer.channels());
+        EXPECT_GE(r.integrated, -24) << engine::Enum<EComicMusic>::Name(music);
+        EXPECT_LE(r.integrated, -18) << engine::Enum<EComicMusic>::Name(music);
+    }
 }
 
 TEST_F(SoundManagerTest, AnimationSoundPlayerPlaysTheQueueInOrder) {

@@ -179,6 +179,9 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
+    // A route's home folder holds what the route's "home" folder of the source tree holds.
+    if (const std::string folder = Header(script, "home"); !folder.empty())
+        fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path(), fs::copy_options::recursive);
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 

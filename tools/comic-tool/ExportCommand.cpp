@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "OutputFile.h"
 #include "ScratchFolder.h"
@@ -17,7 +18,9 @@
 #include "app/CommandLine.h"
 #include "comic/ComicFile.h"
 #include "comic/ComicManager.h"
+#include "comic/ContentCatalogues.h"
 #include "core/DataFolderLock.h"
+#include "platform/audio/AudioSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
@@ -25,6 +28,7 @@
 #include "platform/engine/World.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
+#include "sound/ClipPreload.h"
 
 namespace {
 
@@ -99,19 +103,16 @@ int RunExport() {
     }
 
     std::shared_ptr<ComicData> comic = ComicFile::Read(input);  // a clear FormatError for a file that is no comic
-    auto bytes = engine::Files::ReadAll(input);
-    if (!bytes)
-        throw std::runtime_error("cannot read " + input.string());
-    const int id = comic->coverData->id;
 
     // The run's own data folder, in a private working folder beside the video: exporting never changes the app's
-    // comics, and the video is moved into place only when it is complete.
+    // comics, and the video is moved into place only when it is complete. The comic itself is shown as it was read.
     const fs::path destination = output.parent_path().empty() ? fs::path(".") : output.parent_path();
     ScratchFolder work(destination, ".comic-tool-export-");
     fs::create_directory(work.path() / "data");
     const fs::path data = work.path() / "data";
     if (dataDir) {
-        // The app's settings (the volumes), read under the folder's lock, so never while the app runs.
+        // The app's settings, read under the folder's lock, so never while the app runs. (The volumes among them
+        // apply to what the app plays, not to videos.)
         auto lock = DataFolderLock::ForTool(*dataDir, DataFolderLock::Access::Read);
         std::string error;
         if (auto settings = engine::Files::ReadAll(*dataDir / "settings.txt", 1u << 20, &error))
@@ -119,14 +120,24 @@ int RunExport() {
         else if (fs::exists(*dataDir / "settings.txt", ec))
             throw std::runtime_error(error);
     }
-    work.Add("data/comic_" + std::to_string(id) + ".data", *bytes);
 
     engine::Debug::SetVerbose(false);
     engine::Application::SetPersistentDataPath(data);
     engine::PlayerPrefs::UseFile(data / "settings.txt");
     ComicManager* manager = &HeadlessPlayback::StartManagers();
-    manager->GetList().entries.push_back(comic->coverData);
-    manager->LoadComic(id);
+    {
+        // The comic's music and sounds are made on a second core while the first builds its pages.
+        std::vector<EPanelSound> sounds;
+        for (const auto& panel : comic->panelList) {
+            if (panel)
+                sounds.push_back(panel->soundEffect);
+        }
+        ClipPreload clips(ContentCatalogues::Shared(), comic->backgroundMusic, sounds,
+                          static_cast<int>(audio::AudioSettings::speakerMode()));
+        manager->GetList().entries.push_back(comic->coverData);
+        manager->ShowComic(comic);
+        clips.Finish();
+    }
     for (int s : {SIGINT, SIGTERM, SIGHUP})
         std::signal(s, [](int) { gInterrupted = 1; });
     std::string failed;
@@ -158,8 +169,8 @@ const bool registered = ToolCommand::Register(
              ->check(CommandLine::NotEmpty());
          CommandLine::AddSize(c, "--size", args.width, args.height, 2, kMaxSide, "the video's size (default 640x480)");
          c.add_option("--data-dir", args.dataDir,
-                      "the app's data folder whose settings (the volumes) the video uses; "
-                      "only read, and refused while the app is using it")
+                      "the app's data folder whose settings the playback reads (the video sounds the same "
+                      "whatever volume is set there); only read, and refused while the app is using it")
              ->type_name("DIR")
              ->check(CommandLine::NotEmpty());
      },

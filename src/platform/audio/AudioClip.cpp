@@ -53,6 +53,7 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
     copy->ConvertToFloat();
     std::copy(data.begin(), data.end(), copy->samples().begin() + static_cast<std::ptrdiff_t>(start));
     mData = std::move(copy);
+    mLoudnessOf = nullptr;
     return true;
 }
 
@@ -72,6 +73,21 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = mData->Sample(start + i);
     return true;
+}
+
+const ClipLoudness& AudioClip::Loudness(int outputChannels) const {
+    if (!mLoudnessOf || mLoudnessOf != mData.get() || mLoudnessChannels != outputChannels) {
+        mLoudness = mData ? ClipLoudness::Measure(*mData, outputChannels) : ClipLoudness{};
+        mLoudnessOf = mData.get();
+        mLoudnessChannels = outputChannels;
+    }
+    return mLoudness;
+}
+
+void AudioClip::SetLoudness(const ClipLoudness& loudness, int outputChannels) {
+    mLoudness = loudness;
+    mLoudnessOf = mData.get();
+    mLoudnessChannels = outputChannels;
 }
 
 }  // namespace audio

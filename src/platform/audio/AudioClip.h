@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/audio/LoudnessMeter.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/Object.h"
 
@@ -39,9 +40,16 @@ public:
     bool GetData(std::span<float> data, int offsetSamples) const;
 
     const ClipData& data() const { return mData; }
+    // How loud the clip sounds played into that many output channels; measured once for its samples.
+    const ClipLoudness& Loudness(int outputChannels) const;
+    // Takes the loudness of the clip's samples measured elsewhere (on a worker thread).
+    void SetLoudness(const ClipLoudness& loudness, int outputChannels);
 
 private:
     ClipData mData;
+    mutable ClipLoudness mLoudness;
+    mutable const SampleBuffer* mLoudnessOf = nullptr;  // the samples mLoudness was measured on
+    mutable int mLoudnessChannels = 0;
 };
 
 }  // namespace audio

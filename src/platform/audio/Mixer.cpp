@@ -293,9 +293,8 @@ void Mixer::Mix(std::span<float> out) {
                 mTapBuffers.emplace_back();
             auto& [tap, samples] = mTapBuffers[tapped++];
             samples.assign(frames * static_cast<size_t>(mChannels), 0.0f);
+            // Unclipped: the tap's consumer (a recording's limiter) holds the peaks itself.
             RenderChannel(ch, samples.data(), frames, true);
-            for (float& s : samples)
-                s = std::clamp(s, -1.0f, 1.0f);
             tap = ch.tap;
         } else if (ch.playing || !ch.oneShots.empty()) {
             RenderChannel(ch, out.data(), frames, !ch.mute);

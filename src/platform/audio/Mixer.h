@@ -71,7 +71,7 @@ public:
     bool HasTap(ChannelId id) const;
 
     // Renders the next out.size() / channels() frames: the mix of all untapped, unmuted channels into `out`
-    // (overwritten, limited to -1..1), and each tapped channel's own signal to its tap.
+    // (overwritten, limited to -1..1), and each tapped channel's own signal, unlimited, to its tap.
     void Mix(std::span<float> out);
     // The same for a whole number of frames into a new buffer.
     std::vector<float> MixFrames(size_t frames);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace devices {
@@ -10,39 +9,22 @@ namespace devices {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The value of `key` in a user-dirs file.
-std::optional<fs::path> FolderFrom(const fs::path& file, std::string_view key) {
-    const std::string prefix = std::string(key) + "=";
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t i = line.find_first_not_of(" \t");
-        if (i == std::string::npos || line[i] == '#' || line.compare(i, prefix.size(), prefix) != 0)
-            continue;
-        std::string value = line.substr(i + prefix.size());
-        if (value.size() < 2 || value.front() != '"')
-            continue;
-        const size_t close = value.find('"', 1);
-        if (close == std::string::npos)
-            continue;
-        value = value.substr(1, close - 1);
-        if (value.rfind("$HOME", 0) == 0) {
-            std::string rest = value.substr(5);
-            if (!rest.empty() && rest.front() != '/')
-                continue;
-            while (!rest.empty() && rest.front() == '/')
-                rest.erase(0, 1);
-            if (rest.empty())
-                continue;
-            return UserDirs::Home() / rest;
-        }
-        if (!value.empty() && value.front() == '/')
-            return fs::path(value);
+// The file holds shell assignments: KEY="value", where a value may escape '"', '\', '$' and '`' with '\'.
+std::optional<std::string> Unquote(std::string_view value) {
+    if (value.size() < 2 || value.front() != '"')
+        return std::nullopt;
+    std::string out;
+    for (size_t i = 1; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"')
+            return out;
+        if (c == '\\' && i + 1 < value.size())
+            out += value[++i];
+        else
+            out += c;
     }
     return std::nullopt;
 }
-
 }  // namespace
 
 fs::path UserDirs::Home() {
@@ -50,12 +32,48 @@ fs::path UserDirs::Home() {
     return home && *home ? fs::path(home) : fs::path("/");
 }
 
-fs::path UserDirs::Folder(std::string_view key, std::string_view fallback) {
+fs::path UserDirs::ConfigFile() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const fs::path configDir = config && *config && config[0] == '/' ? fs::path(config) : Home() / ".config";
-    if (auto dir = FolderFrom(configDir / "user-dirs.dirs", key))
+    const fs::path dir = config && *config && config[0] == '/' ? fs::path(config) : Home() / ".config";
+    return dir / "user-dirs.dirs";
+}
+
+std::optional<fs::path> UserDirs::LookupIn(const fs::path& file, std::string_view key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line[i] == '#' || line.compare(i, key.size(), key) != 0 ||
+            line.compare(i + key.size(), 1, "=") != 0)
+            continue;
+        const auto value = Unquote(std::string_view(line).substr(i + key.size() + 1));
+        if (!value)
+            continue;
+        if (value->rfind("$HOME", 0) == 0) {
+            std::string rest = value->substr(5);
+            if (!rest.empty() && rest.front() != '/')
+                continue;
+            while (!rest.empty() && rest.front() == '/')
+                rest.erase(0, 1);
+            // "$HOME" alone means the folder is switched off.
+            if (rest.empty())
+                continue;
+            return Home() / rest;
+        }
+        if (!value->empty() && value->front() == '/')
+            return fs::path(*value);
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> UserDirs::Lookup(std::string_view key) {
+    return LookupIn(ConfigFile(), key);
+}
+
+fs::path UserDirs::Folder(std::string_view key, std::string_view fallbackName) {
+    if (auto dir = Lookup(key))
         return *dir;
-    return Home() / fallback;
+    return Home() / fallbackName;
 }
 
 }  // namespace devices

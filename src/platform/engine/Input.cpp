@@ -17,6 +17,7 @@ struct State {
     bool touchInUse = false;
     bool keyboardPresent = true;
     bool onScreenKeyboardRequested = false;
+    std::optional<Rect> textInputRect;
 };
 State& S() {
     static State s;
@@ -76,6 +77,12 @@ const std::string& Input::inputString() {
 const std::string& Input::compositionString() {
     return S().frame.composition;
 }
+const std::vector<std::string>& Input::droppedFiles() {
+    return S().frame.droppedFiles;
+}
+Vector2 Input::dropPosition() {
+    return S().frame.dropPosition;
+}
 Vector2 Input::screenSize() {
     return S().screen;
 }
@@ -112,6 +119,12 @@ bool Input::onScreenKeyboardRequested() {
 bool Input::onScreenKeyboardWanted() {
     const State& s = S();
     return s.onScreenKeyboardRequested || s.touchInUse || !s.keyboardPresent;
+}
+std::optional<Rect> Input::textInputRect() {
+    return S().textInputRect;
+}
+void Input::SetTextInputRect(std::optional<Rect> rect) {
+    S().textInputRect = rect;
 }
 void Input::SetTouchInUse(bool value) {
     S().touchInUse = value;

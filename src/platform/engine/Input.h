@@ -1,8 +1,10 @@
 #pragma once
 // The input state of the current frame, fed by the host (window, headless or script) before each frame.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 
@@ -31,9 +33,12 @@ enum class KeyCode {
     Space,
     Home,
     End,
+    F11,
     F12,
     LeftShift,
-    RightShift
+    RightShift,
+    LeftAlt,
+    RightAlt
 };
 
 class Input {
@@ -55,6 +60,9 @@ public:
     // Text typed this frame (UTF-8), and the text being composed by an input method.
     static const std::string& inputString();
     static const std::string& compositionString();
+    // Files dropped on the window this frame (absolute paths, in the order given), and where they were dropped.
+    static const std::vector<std::string>& droppedFiles();
+    static Vector2 dropPosition();
     static Vector2 screenSize();
     // Pixels per inch of the screen the app is shown on (96 until a host knows better).
     static float screenDpi();
@@ -65,6 +73,10 @@ public:
     static bool keyboardPresent();
     static bool onScreenKeyboardRequested();
     static bool onScreenKeyboardWanted();
+    // Where text is being typed, in screen pixels (origin bottom-left): the field being edited reports it, and the
+    // host places the input method's candidate window there. Empty while nothing is typed into.
+    static std::optional<Rect> textInputRect();
+    static void SetTextInputRect(std::optional<Rect> rect);
 
     // Host side: the state for the next frame.
     struct Frame {
@@ -78,6 +90,8 @@ public:
         std::vector<KeyCode> keysUp;
         std::string text;
         std::string composition;
+        std::vector<std::string> droppedFiles;
+        Vector2 dropPosition;
     };
     static void SetFrame(Frame frame);
     static void SetScreenSize(Vector2 size);

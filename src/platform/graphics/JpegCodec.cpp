@@ -35,13 +35,47 @@ void OnMessage(j_common_ptr cinfo, int level) {
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
         err->truncated = true;
 }
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > JpegCodec::kMaxScans) {
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        std::snprintf(err->message, sizeof err->message, "more than %d scans", JpegCodec::kMaxScans);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// The scale n/8 that libjpeg decodes at: the smallest that keeps the picture at least the size asked for.
+void ChooseScale(jpeg_decompress_struct& cinfo, int minWidth, int minHeight) {
+    cinfo.scale_denom = 8;
+    cinfo.scale_num = 8;
+    if (minWidth <= 0 && minHeight <= 0)
+        return;
+    for (unsigned n = 1; n < 8; ++n) {
+        cinfo.scale_num = n;
+        jpeg_calc_output_dimensions(&cinfo);
+        if (int(cinfo.output_width) >= minWidth && int(cinfo.output_height) >= minHeight)
+            return;
+    }
+    cinfo.scale_num = 8;
+}
 }  // namespace
 
 bool JpegCodec::IsJpeg(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
-bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
+bool JpegCodec::GetSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error) {
+    return Read(bytes, nullptr, error, 0, 0, &width, &height);
+}
+
+bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error, int minWidth,
+                       int minHeight) {
+    return Read(bytes, &out, error, minWidth, minHeight, nullptr, nullptr);
+}
+
+bool JpegCodec::Read(std::span<const uint8_t> bytes, DecodedImage* out, std::string& error, int minWidth, int minHeight,
+                     int* width, int* height) {
     if (!IsJpeg(bytes)) {
         error = "not a JPEG file (the start marker is missing)";
         return false;
@@ -51,6 +85,8 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = OnError;
     err.pub.emit_message = OnMessage;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = OnProgress;
     // Everything that must be released after a longjmp lives outside this frame's automatic variables.
     const auto pixels = std::make_unique<std::vector<engine::Color32>>();
     if (setjmp(err.jump)) {
@@ -59,16 +95,26 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&cinfo, TRUE);
-    const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+    if (!out) {
+        *width = static_cast<int>(cinfo.image_width);
+        *height = static_cast<int>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    ChooseScale(cinfo, minWidth, minHeight);
+    jpeg_calc_output_dimensions(&cinfo);
+    const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
     if (!Texture::IsValidSize(w, h)) {
         jpeg_destroy_decompress(&cinfo);
         error = "the JPEG is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than the " +
                 std::to_string(Texture::kMaxDimension) + " a side this app accepts";
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     pixels->resize(static_cast<size_t>(w) * h);
     while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
@@ -87,10 +133,10 @@ bool JpegCodec::Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::s
         error = "the JPEG is truncated (its data ends early)";
         return false;
     }
-    out.width = w;
-    out.height = h;
-    out.hasAlpha = false;
-    out.pixels = std::move(*pixels);
+    out->width = w;
+    out->height = h;
+    out->hasAlpha = false;
+    out->pixels = std::move(*pixels);
     return true;
 }
 

@@ -369,6 +369,19 @@ int Painter::ReductionLevels(const Surface& picture, Rect dst, Rect uv, int quar
     return levels;
 }
 
+void Painter::StrokeRoundedRect(Rect r, float radius, float lineWidth, Color color) {
+    PaintSignature& s = Begin(17);
+    s.Add(r), s.Add(radius), s.Add(lineWidth), s.Add(color);
+    if (recording() || mDegenerate)
+        return;
+    RoundedRectPath(r, radius);
+    mList->SetLineWidth(lineWidth);
+    SetSourceColor(color);
+    mList->Stroke();
+    const float w = std::fabs(lineWidth);
+    End(DeviceBounds({r.x - w, r.y - w, r.width + 2 * w, r.height + 2 * w}));
+}
+
 void Painter::DrawPicture(const Surface& picture, uint64_t stamp, Rect dst, Rect uv, int quarterTurns, bool mirror,
                           float alpha, bool smooth, bool repeat) {
     if (mDegenerate || !picture || dst.width == 0 || dst.height == 0 || alpha <= 0)

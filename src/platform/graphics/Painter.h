@@ -106,6 +106,8 @@ public:
     void FillEllipse(engine::Rect rect, engine::Color color);
     void FillPolygon(std::span<const engine::Vector2> points, engine::Color color);
     void StrokeRect(engine::Rect rect, float lineWidth, engine::Color color);
+    // A rounded rectangle's outline, the line centred on the rectangle's edge.
+    void StrokeRoundedRect(engine::Rect rect, float radius, float lineWidth, engine::Color color);
 
     // The sprite's picture in `rect`, tinted by `color` (multiplied).
     void DrawSprite(const Sprite* sprite, engine::Rect rect, engine::Color color, const SpriteDraw& how = {});

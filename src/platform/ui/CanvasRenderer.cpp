@@ -11,6 +11,7 @@
 #include "platform/graphics/RenderPipeline.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EnabledComponent.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RasterCache.h"
@@ -41,16 +42,6 @@ Installed& State() {
     return s;
 }
 
-template <class T>
-T* Enabled(const engine::GameObject* go) {
-    for (engine::Component* c : go->components()) {
-        auto* t = dynamic_cast<T*>(c);
-        if (t && t->IsAlive() && t->isActiveAndEnabled())
-            return t;
-    }
-    return nullptr;
-}
-
 std::vector<int> HierarchyPath(const engine::Transform* t) {
     std::vector<int> path;
     for (; t; t = t->parent())
@@ -68,8 +59,8 @@ void DrawContents(graphics::Painter& painter, engine::Transform* t, const engine
     engine::GameObject* go = t->gameObject();
     int clips = 0;
     painter.SetTransform(world);
-    Graphic* graphic = Enabled<Graphic>(go);
-    Mask* mask = Enabled<Mask>(go);
+    Graphic* graphic = EnabledComponent<Graphic>(go);
+    Mask* mask = EnabledComponent<Mask>(go);
     if (graphic && (!mask || mask->showMaskGraphic)) {
         graphic->OnDraw(painter);
         painter.SetTransform(world);
@@ -78,7 +69,7 @@ void DrawContents(graphics::Painter& painter, engine::Transform* t, const engine
         mask->PushClip(painter);
         ++clips;
     }
-    if (Enabled<RectMask2D>(go)) {
+    if (EnabledComponent<RectMask2D>(go)) {
         if (auto* rt = dynamic_cast<RectTransform*>(t)) {
             painter.PushClipRect(rt->rect());
             ++clips;
@@ -97,12 +88,12 @@ void DrawNode(graphics::Painter& painter, engine::Transform* t, const engine::Ma
     engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy())
         return;
-    if (auto* c = Enabled<Canvas>(go); c && c != start && c->overrideSorting)
+    if (auto* c = EnabledComponent<Canvas>(go); c && c != start && c->overrideSorting)
         return;
     engine::Matrix2D world = parentWorld * t->LocalMatrix();
 
     int alphaPushes = 0;
-    if (auto* group = Enabled<CanvasGroup>(go)) {
+    if (auto* group = EnabledComponent<CanvasGroup>(go)) {
         float target = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
         if (target <= 0)
             return;
@@ -112,7 +103,7 @@ void DrawNode(graphics::Painter& painter, engine::Transform* t, const engine::Ma
         alpha = target;
     }
     // A cached subtree is drawn into its picture as if nothing above it faded it; the picture takes the fade.
-    auto* cache = Enabled<RasterCache>(go);
+    auto* cache = EnabledComponent<RasterCache>(go);
     const bool cached = cache && cache->Draw(painter, world, [&](graphics::Painter& p, const engine::Matrix2D& local) {
         DrawContents(p, t, local, 1.0f, start);
     });

@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/GraphicRaycaster.h"
 
 namespace ui {
@@ -193,15 +194,24 @@ void EventSystem::ProcessInput() {
         }
     }
 
+    bool keysUsed = false;
     if (engine::GameObject* sel = mSelected.get()) {
         BaseEventData data;
         ExecuteEvents::Execute<IUpdateSelectedHandler, BaseEventData>(
             sel, data, &IUpdateSelectedHandler::OnUpdateSelected, "update-selected");
-        if (sendNavigationEvents && engine::Input::GetKeyDown(engine::KeyCode::Return) && !data.used()) {
-            BaseEventData submit;
-            ExecuteEvents::Execute<ISubmitHandler, BaseEventData>(mSelected.get(), submit, &ISubmitHandler::OnSubmit,
-                                                                  "submit");
-        }
+        if (stop())
+            return;
+        keysUsed = data.used();
+    }
+    if (!sendNavigationEvents)
+        return;
+    // With a focus manager beside it, the keys move and press the focus; without one, Enter submits the selection.
+    if (auto* focus = GetComponent<FocusManager>(); focus && focus->isActiveAndEnabled()) {
+        focus->Navigate(keysUsed);
+    } else if (mSelected && engine::Input::GetKeyDown(engine::KeyCode::Return) && !keysUsed) {
+        BaseEventData submit;
+        ExecuteEvents::Execute<ISubmitHandler, BaseEventData>(mSelected.get(), submit, &ISubmitHandler::OnSubmit,
+                                                              "submit");
     }
 }
 

@@ -3,7 +3,8 @@
 // finger is down the mouse is pointer 0 (left button; right and middle are pointers -2 and -3). Each frame
 // the pointer's object is found by a raycast, then enter and exit, down, up, click, begin drag, drag, end
 // drag and drop go to the handler components, bubbling to the nearest ancestor that handles them.
-// The event system also keeps the selected object and sends it submit and per-frame update events.
+// The event system also keeps the selected object and sends it per-frame update events; keys then go to the
+// focus manager on the same object (FocusManager), or without one Enter submits the selected object.
 #include <map>
 #include <vector>
 

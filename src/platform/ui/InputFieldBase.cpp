@@ -6,6 +6,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/OnScreenKeyboard.h"
 
 namespace ui {
@@ -110,6 +111,8 @@ void InputFieldBase::ActivateInputField() {
         es->SetSelectedGameObject(gameObject());
     }
     UpdateLabel();
+    if (mFocused)
+        engine::Input::SetTextInputRect(FocusManager::ScreenRect(this));
     if (mFocused && engine::Input::onScreenKeyboardWanted())
         OnScreenKeyboard::Open(this);
 }
@@ -118,6 +121,7 @@ void InputFieldBase::DeactivateInputField() {
     if (!mFocused)
         return;
     mFocused = false;
+    engine::Input::SetTextInputRect(std::nullopt);
     OnScreenKeyboard::Close(this);
     UpdateLabel();
     onEndEdit.Invoke(mText);
@@ -209,37 +213,51 @@ void InputFieldBase::OnUpdateSelected(BaseEventData& eventData) {
     using engine::Input;
     using engine::KeyCode;
     engine::Ref<InputFieldBase> self(this);
-    if (Input::GetKeyDown(KeyCode::Backspace) && mCaret > 0) {
+    // While the keyboard focus is on an on-screen keyboard's keys, the arrows, Enter and Space work those keys; the
+    // field takes only what is typed.
+    const bool keysToFocus = FocusManager::FocusOnSelectionKeeper();
+    if (!keysToFocus && Input::GetKeyDown(KeyCode::Backspace) && mCaret > 0) {
         DeleteBackward();
         if (!self)
             return;
     }
-    if (Input::GetKeyDown(KeyCode::Delete) && mCaret < static_cast<int>(mText.size())) {
+    if (!keysToFocus && Input::GetKeyDown(KeyCode::Delete) && mCaret < static_cast<int>(mText.size())) {
         int to = NextBoundary(mText, mCaret);
         Set(mText.substr(0, mCaret) + mText.substr(to), true);
         if (!self)
             return;
     }
-    if (Input::GetKeyDown(KeyCode::Left))
-        SetCaretPosition(PrevBoundary(mText, mCaret));
-    if (Input::GetKeyDown(KeyCode::Right))
-        SetCaretPosition(NextBoundary(mText, mCaret));
-    if (Input::GetKeyDown(KeyCode::Home))
-        MoveTextStart();
-    if (Input::GetKeyDown(KeyCode::End))
-        MoveTextEnd();
-    if (!Input::inputString().empty()) {
-        InsertText(Input::inputString());
+    if (!keysToFocus) {
+        if (Input::GetKeyDown(KeyCode::Left))
+            SetCaretPosition(PrevBoundary(mText, mCaret));
+        if (Input::GetKeyDown(KeyCode::Right))
+            SetCaretPosition(NextBoundary(mText, mCaret));
+        if (Input::GetKeyDown(KeyCode::Home))
+            MoveTextStart();
+        if (Input::GetKeyDown(KeyCode::End))
+            MoveTextEnd();
+    }
+    std::string typed = Input::inputString();
+    if (keysToFocus && Input::GetKeyDown(KeyCode::Space)) {
+        if (size_t space = typed.find(' '); space != std::string::npos)
+            typed.erase(space, 1);  // the Space key pressed the focused key
+    }
+    if (!typed.empty()) {
+        InsertText(typed);
         if (!self)
             return;
     }
-    if (Input::GetKeyDown(KeyCode::Return)) {
+    if (!keysToFocus && Input::GetKeyDown(KeyCode::Return)) {
         if (lineType == LineType::MultiLineNewline) {
             InsertText("\n");
         } else {
             DeactivateInputField();
+            if (!self)
+                return;
         }
     }
+    if (mFocused)
+        Input::SetTextInputRect(FocusManager::ScreenRect(this));
     eventData.Use();
 }
 
@@ -253,6 +271,8 @@ void InputFieldBase::OnEnable() {
 }
 
 void InputFieldBase::OnDisable() {
+    if (mFocused)
+        engine::Input::SetTextInputRect(std::nullopt);
     mFocused = false;
     OnScreenKeyboard::Close(this);
     UpdateLabel();

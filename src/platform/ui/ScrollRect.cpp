@@ -132,6 +132,52 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
         c->SetAnchoredPosition(position);
 }
 
+void ScrollRect::ScrollIntoView(const RectTransform* target, float margin) {
+    RectTransform* vr = viewRect();
+    RectTransform* c = content.get();
+    if (!vr || !c || !target)
+        return;
+    Bounds view, cb;
+    UpdateBounds(view, cb);
+    const engine::Matrix2D toView = vr->WorldToLocalMatrix() * target->LocalToWorldMatrix();
+    const engine::Rect tr = target->rect();
+    Vector2 mn{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 mx{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (Vector2 p : {Vector2{tr.xMin(), tr.yMin()}, Vector2{tr.xMax(), tr.yMax()}, Vector2{tr.xMin(), tr.yMax()},
+                      Vector2{tr.xMax(), tr.yMin()}}) {
+        const Vector2 q = toView.MultiplyPoint(p);
+        mn = {std::min(mn.x, q.x), std::min(mn.y, q.y)};
+        mx = {std::max(mx.x, q.x), std::max(mx.y, q.y)};
+    }
+    Vector2 delta;
+    for (int a = 0; a < 2; ++a) {
+        if (!(a == 0 ? horizontal : vertical))
+            continue;
+        const float room = std::max(0.0f, std::min(margin, (Axis(view.size(), a) - (Axis(mx, a) - Axis(mn, a))) / 2));
+        const float low = Axis(view.min, a) + room, high = Axis(view.max, a) - room;
+        // Rows are read from the top, columns from the left: a target too large for the view shows that end.
+        const bool tooLarge = Axis(mx, a) - Axis(mn, a) > high - low;
+        if (a == 1 && (tooLarge || Axis(mx, a) > high)) {
+            Axis(delta, a) = high - Axis(mx, a);
+        } else if (a == 0 && (tooLarge || Axis(mn, a) < low)) {
+            Axis(delta, a) = low - Axis(mn, a);
+        } else if (Axis(mn, a) < low) {
+            Axis(delta, a) = low - Axis(mn, a);
+        } else if (Axis(mx, a) > high) {
+            Axis(delta, a) = high - Axis(mx, a);
+        }
+    }
+    if (delta == Vector2{})
+        return;
+    if (movementType != MovementType::Unrestricted)
+        delta += CalculateOffset(view, cb, delta);
+    // The delta is in the viewport's space; the content moves in its parent's.
+    const engine::Matrix2D toParent =
+        (c->parent() ? c->parent()->WorldToLocalMatrix() : engine::Matrix2D::Identity()) * vr->LocalToWorldMatrix();
+    mVelocity = {};
+    SetContentAnchoredPosition(c->anchoredPosition() + toParent.MultiplyVector(delta));
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left)
         return;

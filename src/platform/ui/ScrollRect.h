@@ -23,7 +23,7 @@ public:
         return engine::Fields<ScrollRect, engine::Behaviour>(
             &ScrollRect::content, &ScrollRect::viewport, &ScrollRect::horizontal, &ScrollRect::vertical,
             &ScrollRect::movementType, &ScrollRect::elasticity, &ScrollRect::inertia, &ScrollRect::decelerationRate,
-            &ScrollRect::onValueChanged);
+            &ScrollRect::onValueChanged, &ScrollRect::followFocus);
     }
 
     engine::Ref<RectTransform> content;
@@ -35,6 +35,9 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     engine::Event<engine::Vector2> onValueChanged;
+    // Whether the keyboard focus scrolls the view to the control it lands on. A view that turns its pages itself
+    // (a comic flipped page by page) turns it off: its controls out of sight are then out of the focus's reach.
+    bool followFocus = true;
 
     engine::Vector2 velocity() const { return mVelocity; }
     void SetVelocity(engine::Vector2 v) { mVelocity = v; }
@@ -51,6 +54,9 @@ public:
     float verticalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
     void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
+    // Scrolls the content the least distance that brings `target` (a rect inside it) into the viewport with
+    // `margin` to spare on each side, within the content's bounds; a target larger than the view shows its start.
+    void ScrollIntoView(const RectTransform* target, float margin = 0);
 
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;

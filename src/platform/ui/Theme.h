@@ -21,6 +21,13 @@ public:
     static constexpr engine::Color kDisabled{0.722f, 0.722f, 0.784f, 1};
     static constexpr engine::Color kTrack{0.122f, 0.114f, 0.212f, 0.25f};  // slider and toggle tracks
 
+    // The keyboard focus ring: a light band between dark edges, so that it stands out on every colour of the app.
+    static constexpr engine::Color kFocusRing{1, 1, 1, 1};
+    static constexpr engine::Color kFocusRingEdge = kInk;
+    static constexpr float kFocusRingWidth = 16;
+    static constexpr float kFocusRingEdgeWidth = 6;
+    static constexpr float kFocusRingGap = 10;  // between the control and the ring
+
     static constexpr float kPanelRadius = 48;
     static constexpr float kButtonRadius = 36;
     static constexpr float kMinButtonSize = 120;

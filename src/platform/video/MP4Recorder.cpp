@@ -42,6 +42,7 @@ using PicturePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 // One captured picture or block of sound, as the main thread queues it.
 struct Capture {
     std::unique_ptr<uint32_t[]> pixels;
+    PicturePtr picture;  // a picture already converted, instead of pixels
     int width = 0, height = 0;
     int64_t frame = -1;  // video frame number; -1 for sound
     std::vector<float> samples;
@@ -185,10 +186,19 @@ bool MP4Recorder::CommitFrame(const uint32_t* pixels, int width, int height, int
     c.width = width;
     c.height = height;
     c.frame = frame;
-    c.pixels = mPipeline->TakePixels(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(c.pixels.get() + size_t(y) * size_t(width),
-                    reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(strideBytes), size_t(width) * 4);
+    if (width == mSettings.evenWidth() && height == mSettings.evenHeight()) {
+        // A picture of the video's size is converted here at once, which costs no more than copying it would.
+        c.picture = mPipeline->TakePicture(mSettings);
+        if (!c.picture || !mPictures.Convert(pixels, width, height, strideBytes, c.picture.get())) {
+            Fail("no picture of " + std::to_string(width) + " x " + std::to_string(height) + " could be made");
+            return false;
+        }
+    } else {
+        c.pixels = mPipeline->TakePixels(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(c.pixels.get() + size_t(y) * size_t(width),
+                        reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(strideBytes), size_t(width) * 4);
+        }
     }
     mNextFrame = frame + 1;
     return mPipeline->captures.Push(std::move(c));
@@ -306,6 +316,12 @@ void MP4Recorder::ConvertLoop() {
         }
         Encodable e;
         e.frame = c->frame;
+        if (c->picture) {
+            e.picture = std::move(c->picture);
+            if (!mPipeline->encodables.Push(std::move(e)))
+                return;
+            continue;
+        }
         e.picture = mPipeline->TakePicture(mSettings);
         const bool converted =
             e.picture && converter.Convert(c->pixels.get(), c->width, c->height, c->width * 4, e.picture.get());

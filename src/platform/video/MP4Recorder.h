@@ -1,7 +1,8 @@
 #pragma once
 // Records an MP4 video: the main thread commits pictures and sound stamped with recording time, and two
-// workers convert the pictures (colour and size) and encode and write the file, behind bounded queues, so the
-// main thread draws the next frame while the last one is encoded. A full queue makes the committing thread
+// workers convert the pictures (colour and size; a picture of the video's own size is converted as it is committed,
+// which costs no more than copying it) and encode and write the file, behind bounded queues, so the main thread
+// draws the next frame while the last one is encoded. A full queue makes the committing thread
 // wait: that is how a recording that runs faster than real time is held to the encoder's pace.
 //
 // The file is written to a temporary file beside it (created exclusively under a random name), flushed to disk and
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/video/FrameConverter.h"
 #include "platform/video/RecorderSettings.h"
 
 namespace graphics {
@@ -96,6 +98,7 @@ private:
     State mState = State::Recording;
     int64_t mNextFrame = 0;      // the first video frame number not yet committed
     int64_t mSamplesQueued = 0;  // audio frames committed so far
+    FrameConverter mPictures;    // converts the pictures of the video's own size
     std::string mReason;
 
     // Shared with the workers.

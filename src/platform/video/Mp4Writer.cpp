@@ -1,8 +1,10 @@
 #include "platform/video/Mp4Writer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "platform/video/FfmpegError.h"
 
@@ -107,7 +109,8 @@ struct Mp4Writer::Impl {
         c->time_base = AVRational{1, s.frameRate};
         c->framerate = AVRational{s.frameRate, 1};
         c->pix_fmt = AV_PIX_FMT_YUV420P;
-        c->bit_rate = s.videoBitRate;
+        c->rc_max_rate = s.maxVideoBitRate;
+        c->rc_buffer_size = static_cast<int>(std::min<int64_t>(s.videoBufferBits, INT_MAX));
         c->gop_size = s.frameRate * s.keyFrameIntervalSeconds;
         c->thread_count = s.encoderThreads;
         c->color_range = AVCOL_RANGE_MPEG;
@@ -116,6 +119,14 @@ struct Mp4Writer::Impl {
         c->color_trc = AVCOL_TRC_BT709;
         AVDictionary* options = nullptr;
         av_dict_set(&options, "preset", s.preset.c_str(), 0);
+        if (std::string_view(codec->name) == "libx264") {
+            av_dict_set_int(&options, "crf", s.quality, 0);
+            if (!s.x264Options.empty())
+                av_dict_set(&options, "x264-params", s.x264Options.c_str(), 0);
+        } else {
+            // Encoders without a constant-quality mode aim at the cap instead.
+            c->bit_rate = s.maxVideoBitRate;
+        }
         return AddStream(video, codec, &options, error);
     }
 

@@ -14,7 +14,15 @@ struct RecorderSettings {
     // The audio track's format; channels = 0 records no audio at all.
     int sampleRate = 48000;
     int channels = 2;
-    int64_t videoBitRate = 5909760;
+    // Constant quality (x264's rate factor: lower is better; 18 to 20 look like the raw pictures), held under
+    // a maximum rate with a buffer of its size, so a busy picture cannot make the file balloon.
+    int quality = 18;
+    // x264's own options, tuned for comic pictures: chroma coded finer than luma (the flat coloured areas that
+    // comics are full of otherwise show their blocks first), and B-frames placed by the thorough search, which
+    // holds and smooth camera travels reward.
+    std::string x264Options = "chroma-qp-offset=-6:b-adapt=2";
+    int64_t maxVideoBitRate = 2500000;
+    int64_t videoBufferBits = 2500000;
     int keyFrameIntervalSeconds = 3;
     int64_t audioBitRate = 160000;
     // The x264 speed preset; fast presets keep a recording close to real time on small machines.

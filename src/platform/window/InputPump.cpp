@@ -1,6 +1,7 @@
 #include "platform/window/InputPump.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace window {
 
@@ -33,6 +34,13 @@ engine::Vector2 InputPump::ToScreen(float x, float y) const {
     return {x * sx, mScreen.y - y * sy};
 }
 
+SDL_Rect InputPump::ToWindow(const engine::Rect& r) const {
+    const float sx = mScreen.x > 0 ? mWindow.x / mScreen.x : 1.0f;
+    const float sy = mScreen.y > 0 ? mWindow.y / mScreen.y : 1.0f;
+    return {static_cast<int>(std::lround(r.x * sx)), static_cast<int>(std::lround((mScreen.y - r.yMax()) * sy)),
+            static_cast<int>(std::lround(r.width * sx)), static_cast<int>(std::lround(r.height * sy))};
+}
+
 engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
     using engine::KeyCode;
     switch (key) {
@@ -62,12 +70,18 @@ engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
             return KeyCode::Home;
         case SDLK_END:
             return KeyCode::End;
+        case SDLK_F11:
+            return KeyCode::F11;
         case SDLK_F12:
             return KeyCode::F12;
         case SDLK_LSHIFT:
             return KeyCode::LeftShift;
         case SDLK_RSHIFT:
             return KeyCode::RightShift;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
@@ -99,6 +113,16 @@ void InputPump::UpdateMirror(bool ctrl) {
         mTouches.Release(kMirrorFinger, mirrored);
         mMirroring = false;
     }
+}
+
+engine::Vector2 InputPump::PointerNow(uint32_t windowId) const {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    if (!window)
+        return mMouse;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    return ToScreen(float(gx - wx), float(gy - wy));
 }
 
 bool InputPump::Handle(const SDL_Event& e) {
@@ -188,6 +212,24 @@ bool InputPump::Handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_DROPBEGIN:
+            mDropping = true;
+            mDropGroup.clear();
+            return true;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            if (e.type == SDL_DROPFILE && e.drop.file)
+                mDropGroup.emplace_back(e.drop.file);
+            SDL_free(e.drop.file);
+            mDropPoint = PointerNow(e.drop.windowID);
+            if (mDropping)
+                return true;
+            [[fallthrough]];
+        case SDL_DROPCOMPLETE:
+            mDropping = false;
+            mDropped.insert(mDropped.end(), mDropGroup.begin(), mDropGroup.end());
+            mDropGroup.clear();
+            return true;
         case SDL_TEXTINPUT:
             mText += e.text.text;
             mComposition.clear();
@@ -228,6 +270,9 @@ engine::Input::Frame InputPump::TakeFrame() {
     f.keysHeld.assign(mHeld.begin(), mHeld.end());
     f.text = std::move(mText);
     f.composition = mComposition;
+    f.droppedFiles = std::move(mDropped);
+    f.dropPosition = mDropPoint;
+    mDropped.clear();
     mDown.clear();
     mUp.clear();
     mText.clear();

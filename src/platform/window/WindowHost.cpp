@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -22,6 +24,7 @@
 #include "platform/graphics/SvgCodec.h"
 #include "platform/window/InputDevices.h"
 #include "platform/window/InputPump.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace window {
 
@@ -43,6 +46,8 @@ struct WindowHost::Impl {
     std::chrono::steady_clock::time_point lastStep;
     std::chrono::steady_clock::time_point lastShown;
     bool stepped = false;
+    WindowPlacement placement;              // the windowed size and whether the window is full screen
+    std::optional<SDL_Rect> textInputRect;  // where the candidate window was last placed
 
     std::chrono::steady_clock::time_point Now() const {
         return options.clock ? options.clock() : std::chrono::steady_clock::now();
@@ -101,6 +106,28 @@ struct WindowHost::Impl {
         if (texture)
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+    }
+
+    // Keeps the windowed size (full screen keeps the size to come back to).
+    void NoteSize() {
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+            return;
+        SDL_GetWindowSize(window, &placement.width, &placement.height);
+    }
+
+    // Places the input method's candidate window at the field being typed into, when that moved.
+    void PlaceTextInput() {
+        const std::optional<engine::Rect> field = engine::Input::textInputRect();
+        if (!field) {
+            textInputRect.reset();
+            return;
+        }
+        SDL_Rect r = input.ToWindow(*field);
+        if (textInputRect && textInputRect->x == r.x && textInputRect->y == r.y && textInputRect->w == r.w &&
+            textInputRect->h == r.h)
+            return;
+        textInputRect = r;
+        SDL_SetTextInputRect(&r);
     }
 
     // Tells the engine whether the user works by touch and whether a physical keyboard is there.
@@ -222,12 +249,16 @@ bool WindowHost::Open(std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.placement.width = std::max(m.options.width, WindowPlacement::kMinWidth);
+    m.placement.height = std::max(m.options.height, WindowPlacement::kMinHeight);
+    m.placement.fullScreen = m.options.fullscreen;
     m.window = SDL_CreateWindow(m.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m.options.width, m.options.height, flags);
+                                m.placement.width, m.placement.height, flags);
     if (!m.window) {
         error = std::string("the window could not be opened (") + SDL_GetError() + ")";
         return false;
     }
+    SDL_SetWindowMinimumSize(m.window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     Uint32 rflags = m.options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!m.options.softwareRenderer) {
         m.renderer = SDL_CreateRenderer(m.window, -1, rflags | SDL_RENDERER_ACCELERATED);
@@ -279,6 +310,28 @@ int WindowHost::windowHeight() const {
         SDL_GetWindowSize(mImpl->window, nullptr, &h);
     return h;
 }
+bool WindowHost::fullScreen() const {
+    return mImpl->placement.fullScreen;
+}
+
+bool WindowHost::SetFullScreen(bool on) {
+    Impl& m = *mImpl;
+    if (!m.window)
+        return false;
+    if (on == m.placement.fullScreen)
+        return true;
+    if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Debug::LogWarning(std::string("The window cannot switch full screen: ") + SDL_GetError());
+        return false;
+    }
+    m.placement.fullScreen = on;
+    if (!on)
+        SDL_SetWindowSize(m.window, m.placement.width, m.placement.height);
+    m.UpdateSizes();
+    if (m.options.rememberPlacement)
+        m.placement.Remember();
+    return true;
+}
 
 void WindowHost::SetBeforeFrame(std::function<void()> fn) {
     mImpl->before = std::move(fn);
@@ -299,6 +352,7 @@ bool WindowHost::RunFrame() {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     m.UpdateSizes();
+                    m.NoteSize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     engine::Application::SendFocus(true);
@@ -322,6 +376,8 @@ bool WindowHost::RunFrame() {
         return false;
     m.ReportInputDevices();
     engine::Input::SetFrame(m.input.TakeFrame());
+    if (WindowPlacement::ToggleRequested())
+        SetFullScreen(!m.placement.fullScreen);
     if (m.before)
         m.before();
     const auto now = m.Now();
@@ -336,6 +392,7 @@ bool WindowHost::RunFrame() {
     engine::World::Get().Step(delta > 0 ? delta : 1.0f / 60.0f, show ? render : std::function<void()>());
     if (show)
         m.Present();
+    m.PlaceTextInput();
     if (m.after)
         m.after();
     if (!capturing)
@@ -352,6 +409,8 @@ int WindowHost::Run(int maxFrames) {
     }
     if (mImpl->quit)
         engine::Application::NotifyQuit();
+    if (mImpl->window && mImpl->options.rememberPlacement)
+        mImpl->placement.Remember();
     return 0;
 }
 

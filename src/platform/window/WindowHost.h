@@ -1,7 +1,8 @@
 #pragma once
-// Runs the engine in an SDL2 window: a resizable window titled "Quillmoor Comic Maker", the renderer's frame
-// shown each frame with vsync, frames paced by Application::targetFrameRate, and input pumped into
-// engine::Input before every frame.
+// Runs the engine in an SDL2 window: a resizable window titled "Quillmoor Comic Maker" never smaller than 640 x 480,
+// the renderer's frame shown each frame with vsync, frames paced by Application::targetFrameRate, and input pumped
+// into engine::Input before every frame. F11 (or Alt+Enter) switches full screen; the input method's candidate
+// window follows the field being typed into.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,9 @@ struct WindowOptions {
     bool vsync = true;
     // SDL's software renderer instead of the GPU one (no vsync; for machines without working GL drivers).
     bool softwareRenderer = false;
+    // Store the window's size and full-screen state in the settings store when they change and when the window
+    // closes (WindowPlacement), for the next start.
+    bool rememberPlacement = false;
     std::string title = "Quillmoor Comic Maker";
     // The time the frame pacing and the display rate go by; empty: the steady clock (tests step their own).
     std::function<std::chrono::steady_clock::time_point()> clock = {};
@@ -55,6 +59,9 @@ public:
 
     int windowWidth() const;
     int windowHeight() const;
+    bool fullScreen() const;
+    // Switches full screen (the whole desktop) on or off; false when the display refused.
+    bool SetFullScreen(bool on);
 
 private:
     struct Impl;

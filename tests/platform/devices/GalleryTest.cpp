@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryHome.h"
 
 using devices::Documents;
 using devices::Gallery;
@@ -30,34 +31,23 @@ class GalleryTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-            const char* v = std::getenv(name);
-            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        home = dataDir / "home";
-        fs::create_directories(home / ".config");
-        setenv("HOME", home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
+        temporaryHome.emplace();
+        home = temporaryHome->path();
     }
     void TearDown() override {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
+        temporaryHome.reset();
         engine::DeviceClock::Set({});
         EngineTest::TearDown();
     }
-    void UserDirs(const std::string& text) { std::ofstream(home / ".config" / "user-dirs.dirs") << text; }
+    void UserDirs(const std::string& text) { temporaryHome->WriteUserDirs(text); }
     fs::path Video(const std::string& bytes) {
         const fs::path file = dataDir / "render.mp4";
         std::ofstream(file) << bytes;
         return file;
     }
 
+    std::optional<TemporaryHome> temporaryHome;
     fs::path home;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 struct DirsCase {

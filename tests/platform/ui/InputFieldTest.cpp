@@ -73,4 +73,16 @@ TEST_F(InputFieldTest, LimitsCaretMovesAndDeselection) {
     EXPECT_TRUE(field->isFocused());
 }
 
+TEST_F(InputFieldTest, TheFieldBeingTypedIntoTellsWhereTheCandidatesGo) {
+    auto* field = MakeField<ui::InputField, ui::Text>();
+    EXPECT_FALSE(engine::Input::textInputRect());
+    field->ActivateInputField();
+    // The 600 x 120 box in the middle of the 2048 x 1536 screen.
+    EXPECT_EQ(engine::Input::textInputRect(), (engine::Rect{724, 708, 600, 120}));
+    Type("Hi");
+    EXPECT_TRUE(engine::Input::textInputRect());
+    Type("", {KeyCode::Return});
+    EXPECT_FALSE(engine::Input::textInputRect()) << "nothing is typed into any more";
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include "UiTest.h"
 #include "platform/localization/LanguageSource.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusManager.h"
 #include "platform/ui/HangulComposer.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenKeyboard.h"
@@ -127,6 +129,41 @@ TEST_F(OnScreenKeyboardTest, KeysTypeIntoTheFieldWhichStaysSelected) {
     EXPECT_EQ(ends, std::vector<std::string>{"Hi you!4"});
     EXPECT_EQ(OnScreenKeyboard::shown(), nullptr);
     EXPECT_EQ(changes.back(), "Hi you!4");
+}
+
+TEST_F(OnScreenKeyboardTest, TheArrowKeysWorkItsKeysAndWhatItCoversIsOutOfReach) {
+    auto* focus = eventSystem->gameObject()->AddComponent<ui::FocusManager>();
+    Input::SetOnScreenKeyboardRequested(true);
+    ui::InputField* field = MakeField();
+    auto* covered = MakeImage("BTN_Covered", canvasObject->transform(), {0, -600}, {300, 200})
+                        ->gameObject()
+                        ->AddComponent<ui::Button>();
+    EXPECT_TRUE(ui::FocusManager::IsFocusable(covered));
+    field->ActivateInputField();
+    Frame();
+    EXPECT_FALSE(ui::FocusManager::IsFocusable(covered)) << "the keyboard covers it";
+    auto key = [&](engine::KeyCode k) {
+        engine::Input::Frame f;
+        f.keysDown = {k};
+        Input::SetFrame(f);
+        Frame();
+        Input::SetFrame({});
+        Frame();
+    };
+    key(engine::KeyCode::Tab);
+    ASSERT_EQ(focus->focused(), field) << "the field being typed into has the focus";
+    key(engine::KeyCode::Down);
+    ASSERT_NE(focus->focused(), nullptr);
+    const std::string first = focus->focused()->gameObject()->name;
+    EXPECT_EQ(first.rfind("BTN_Key_", 0), 0u) << first;
+    key(engine::KeyCode::Right);
+    EXPECT_NE(focus->focused()->gameObject()->name, first) << "the arrows move along the keys";
+    key(engine::KeyCode::Return);
+    key(engine::KeyCode::Left);
+    key(engine::KeyCode::Return);
+    EXPECT_EQ(field->text().size(), 2u) << "Enter types the focused key, and the arrows do not move the caret";
+    EXPECT_TRUE(field->isFocused()) << "nor does Enter end the edit";
+    EXPECT_EQ(eventSystem->currentSelectedGameObject(), field->gameObject());
 }
 
 TEST_F(OnScreenKeyboardTest, BackspaceRemovesAWholeCharacterAndFrenchHasItsAccents) {

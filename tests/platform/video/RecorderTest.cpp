@@ -114,6 +114,50 @@ TEST_F(RecorderTest, SoundStaysInStepWithThePictureWhateverTheFrameTakes) {
     EXPECT_NEAR(double(mono.size()) / 48000, 3.0, 2.0 / 30);  // the sound ends with the pictures
 }
 
+// Bytes of a file's video stream.
+int64_t VideoBytes(const std::filesystem::path& file) {
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, file.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    avformat_find_stream_info(fmt, nullptr);
+    const int video = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int64_t bytes = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(fmt, packet) >= 0) {
+        if (packet->stream_index == video)
+            bytes += packet->size;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&fmt);
+    return bytes;
+}
+
+TEST_F(RecorderTest, APictureFullOfDetailIsHeldUnderTheCap) {
+    // Four seconds of 320 x 240 noise that changes every frame (more detail than any comic has), under a cap of
+    // 400 kb/s with a buffer of the same size.
+    constexpr int kW = 320, kH = 240, kFrames = 120, kCap = 400000;
+    RecorderSettings s = Settings(kW, kH);
+    s.channels = 0;
+    s.maxVideoBitRate = s.videoBufferBits = kCap;
+    auto recorder = MP4Recorder::Start(s, [&](const std::string& p) { created = p; });
+    std::vector<uint32_t> picture(size_t(kW) * kH);
+    uint32_t seed = 1;
+    for (int f = 0; f < kFrames; ++f) {
+        for (uint32_t& px : picture) {
+            seed = seed * 1664525u + 1013904223u;
+            px = 0xff000000u | (seed >> 8);
+        }
+        recorder->CommitFrame(picture.data(), kW, kH, kW * 4, f / 30.0);
+    }
+    Finish(*recorder);
+    ASSERT_TRUE(created);
+    const int64_t bytes = VideoBytes(*created);
+    ASSERT_GT(bytes, 0);
+    // Never more than the cap allows: its rate for the length, and the buffer.
+    EXPECT_LE(bytes * 8, int64_t(kCap) * kFrames / 30 + kCap);
+}
+
 TEST_F(RecorderTest, ADiskErrorFailsTheRecordingAndLeavesNoFile) {
     // The file-size limit makes every write past 64 KiB fail, as a full disk would.
     struct rlimit old {};

@@ -17,6 +17,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/graphics/Painter.h"
@@ -26,6 +27,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
+#include "platform/window/WindowPlacement.h"
 #include "support/EngineTest.h"
 
 extern char** environ;
@@ -210,6 +212,27 @@ TEST_F(HostTest, WindowHostOpensARealWindow) {
     EXPECT_TRUE(host.RunFrame());
     EXPECT_TRUE(engine::Input::touchInUse());
     EXPECT_TRUE(engine::Input::onScreenKeyboardWanted());
+    // Files dropped on the window arrive in one frame, where the pointer let them go.
+    SDL_WarpMouseInWindow(w, 100, 50);
+    EXPECT_TRUE(host.RunFrame());
+    const std::pair<Uint32, const char*> drops[] = {{SDL_DROPBEGIN, nullptr},
+                                                    {SDL_DROPFILE, "/home/kid/Pictures/a.jpg"},
+                                                    {SDL_DROPFILE, "/home/kid/Pictures/b.png"},
+                                                    {SDL_DROPCOMPLETE, nullptr}};
+    for (const auto& [type, file] : drops) {
+        SDL_Event drop{};
+        drop.type = type;
+        drop.drop.windowID = SDL_GetWindowID(w);
+        drop.drop.file = file ? SDL_strdup(file) : nullptr;
+        SDL_PushEvent(&drop);
+    }
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_EQ(engine::Input::droppedFiles(),
+              (std::vector<std::string>{"/home/kid/Pictures/a.jpg", "/home/kid/Pictures/b.png"}));
+    EXPECT_NEAR(engine::Input::dropPosition().x, 100, 1);
+    EXPECT_NEAR(engine::Input::dropPosition().y, 480 - 50, 1);
+    EXPECT_TRUE(host.RunFrame());
+    EXPECT_TRUE(engine::Input::droppedFiles().empty());
     EXPECT_EQ(host.Run(2), 0);
 }
 
@@ -254,39 +277,92 @@ TEST_F(HostTest, WhileRecordingFramesRunUnpacedAndTheWindowShowsTheLatestAtItsRa
 
 TEST_F(HostTest, AFrameThatChangedInPlacesUploadsThoseRowsAndTheWindowShowsTheWholeFrame) {
     ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
-    window::WindowHost host({320, 240, false, false, true});
+    // The smallest window there is, so that the frame is the window's size.
+    constexpr int W = window::WindowPlacement::kMinWidth, H = window::WindowPlacement::kMinHeight;
+    window::WindowHost host({W, H, false, false, true});
     std::string error;
     ASSERT_TRUE(host.Open(error)) << error;
     // Stripes over the whole frame, and a square that changes colour.
     engine::Color square = engine::Color::red();
     graphics::RenderPipeline::AddOverlayPass([&](graphics::Painter& p) {
-        for (int x = 0; x < 320; x += 20)
-            p.FillRect({float(x), 0, 10, 240}, engine::Color(float(x) / 320, 0.5f, 1 - float(x) / 320, 1));
+        for (int x = 0; x < W; x += 20)
+            p.FillRect({float(x), 0, 10, float(H)}, engine::Color(float(x) / W, 0.5f, 1 - float(x) / W, 1));
         p.FillRect({100.5f, 100.25f, 40, 30}, square);
     });
     const auto shownIsTheFrame = [&] {
         const std::vector<uint32_t> shown = host.ShownPixels();
-        if (shown.size() != 320u * 240u)
+        if (shown.size() != size_t(W) * H)
             return false;
         const graphics::Surface& frame = graphics::Screen::frame();
         frame.Flush();
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x)
-                if ((shown[size_t(y) * 320 + x] | 0xff000000u) != (frame.row(y)[x] | 0xff000000u))
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((shown[size_t(y) * W + x] | 0xff000000u) != (frame.row(y)[x] | 0xff000000u))
                     return false;
         return true;
     };
     ASSERT_TRUE(host.RunFrame());
-    EXPECT_EQ(host.uploadedPixels(), 320 * 240);
+    EXPECT_EQ(host.uploadedPixels(), W * H);
     EXPECT_TRUE(shownIsTheFrame());
 
     square = engine::Color::green();
     ASSERT_TRUE(host.RunFrame());
     EXPECT_GT(host.uploadedPixels(), 0);
-    EXPECT_LE(host.uploadedPixels(), 320 * 40) << "the square's rows, not the frame";
+    EXPECT_LE(host.uploadedPixels(), W * 40) << "the square's rows, not the frame";
     EXPECT_TRUE(shownIsTheFrame()) << "the rows around the square stay as the first frame put them";
 
     ASSERT_TRUE(host.RunFrame());
     EXPECT_EQ(host.uploadedPixels(), 0) << "a frame that did not change uploads nothing";
     EXPECT_TRUE(shownIsTheFrame());
+}
+
+TEST_F(HostTest, F11SwitchesFullScreenAndTheWindowRemembersItsPlace) {
+    ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
+    window::WindowOptions options{800, 600, false, false, true};
+    options.rememberPlacement = true;
+    window::WindowHost host(options);
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    // The host's window: the newest one (earlier tests of this program opened and closed others).
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id)
+        w = SDL_GetWindowFromID(id) ? SDL_GetWindowFromID(id) : w;
+    ASSERT_NE(w, nullptr);
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(w, &minW, &minH);
+    EXPECT_EQ(minW, window::WindowPlacement::kMinWidth);
+    EXPECT_EQ(minH, window::WindowPlacement::kMinHeight);
+
+    auto press = [&](SDL_Keycode key, Uint16 mod) {
+        SDL_Event down{};
+        down.type = SDL_KEYDOWN;
+        down.key.keysym.sym = key;
+        down.key.keysym.mod = mod;
+        down.key.windowID = SDL_GetWindowID(w);
+        SDL_PushEvent(&down);
+        SDL_Event up = down;
+        up.type = SDL_KEYUP;
+        EXPECT_TRUE(host.RunFrame());
+        SDL_PushEvent(&up);
+        EXPECT_TRUE(host.RunFrame());
+    };
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(host.fullScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(window::WindowPlacement::FULL_SCREEN), 1) << "kept at once";
+
+    // Alt+Enter switches back; Alt is held while Enter goes down.
+    SDL_Event alt{};
+    alt.type = SDL_KEYDOWN;
+    alt.key.keysym.sym = SDLK_LALT;
+    alt.key.windowID = SDL_GetWindowID(w);
+    SDL_PushEvent(&alt);
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_FALSE(host.fullScreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(window::WindowPlacement::FULL_SCREEN), 0);
+    EXPECT_EQ(host.windowWidth(), 800) << "back to the windowed size";
+
+    EXPECT_EQ(host.Run(1), 0);
+    EXPECT_EQ(window::WindowPlacement::Remembered({}), (window::WindowPlacement{800, 600, false}));
 }

@@ -197,6 +197,31 @@ TEST_F(InputPumpTest, RemembersThatAFingerOrAKeyWasSeen) {
     EXPECT_TRUE(pump.keySeen());
 }
 
+SDL_Event Drop(Uint32 type, const char* file = nullptr) {
+    SDL_Event e{};
+    e.type = type;
+    // The pump frees what SDL allocated, as SDL asks.
+    e.drop.file = file ? SDL_strdup(file) : nullptr;
+    return e;
+}
+
+TEST_F(InputPumpTest, FilesDroppedTogetherArriveTogetherInOneFrame) {
+    pump.Handle(MouseMove(50, 30));
+    pump.Handle(Drop(SDL_DROPBEGIN));
+    pump.Handle(Drop(SDL_DROPFILE, "/home/kid/Pictures/one.jpg"));
+    EXPECT_TRUE(pump.TakeFrame().droppedFiles.empty()) << "the drop is not over yet";
+    pump.Handle(Drop(SDL_DROPFILE, "/home/kid/Pictures/two.png"));
+    pump.Handle(Drop(SDL_DROPTEXT, "some words"));
+    pump.Handle(Drop(SDL_DROPCOMPLETE));
+    engine::Input::Frame f = pump.TakeFrame();
+    EXPECT_EQ(f.droppedFiles, (std::vector<std::string>{"/home/kid/Pictures/one.jpg", "/home/kid/Pictures/two.png"}));
+    EXPECT_EQ(f.dropPosition, Vector2(50, 70)) << "no window: where the mouse was last seen";
+    EXPECT_TRUE(pump.TakeFrame().droppedFiles.empty()) << "a drop arrives once";
+    // A file dropped without the drop's start and end comes at once.
+    pump.Handle(Drop(SDL_DROPFILE, "/tmp/three.webp"));
+    EXPECT_EQ(pump.TakeFrame().droppedFiles, std::vector<std::string>{"/tmp/three.webp"});
+}
+
 TEST(InputDevicesTest, AKeyboardIsADeviceWithLetterKeys) {
     // A power button and a touch screen list keys, but no letters; a keyboard has them (and many more).
     const std::string power =
@@ -211,6 +236,29 @@ TEST(InputDevicesTest, AKeyboardIsADeviceWithLetterKeys) {
     EXPECT_EQ(window::InputDevices::ListingHasKeyboard(power + touch), false);
     EXPECT_EQ(window::InputDevices::ListingHasKeyboard(power + keyboard + touch), true);
     EXPECT_EQ(window::InputDevices::ListingHasKeyboard(""), std::nullopt) << "an empty listing tells nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InputPumpKeys, FullScreenKeysAndTheCandidateWindowsPlace) {
+    InputPump pump;
+    // A high-density window: 2 screen pixels per window point.
+    pump.SetSizes({1600, 1200}, {800, 600});
+    const struct {
+        SDL_Keycode key;
+        KeyCode code;
+    } keys[] = {{SDLK_F11, KeyCode::F11}, {SDLK_LALT, KeyCode::LeftAlt}, {SDLK_RALT, KeyCode::RightAlt}};
+    for (const auto& k : keys)
+        EXPECT_EQ(InputPump::MapKey(k.key), k.code) << SDL_GetKeyName(k.key);
+
+    // A field 400 x 100 pixels whose top is 200 pixels below the top of the screen.
+    const SDL_Rect r = pump.ToWindow({100, 900, 400, 100});
+    EXPECT_EQ(r.x, 50);
+    EXPECT_EQ(r.y, 100);
+    EXPECT_EQ(r.w, 200);
+    EXPECT_EQ(r.h, 50);
 }
 
 }  // namespace
