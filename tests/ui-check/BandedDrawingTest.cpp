@@ -60,6 +60,9 @@ protected:
         const fs::path run = dir / ("threads-" + std::to_string(threads));
         fs::create_directories(run / "data");
         fs::create_directories(run / "home");
+        // A route's home folder holds what the route's "home" folder of the source tree holds.
+        if (const std::string folder = routes::Header(script, "home"); !folder.empty())
+            fs::copy(routes::kRoutes / ".." / ".." / ".." / folder, run / "home", fs::copy_options::recursive);
         std::string args = routes::Header(script, "args");
         if (args.empty())
             args = "--camera synthetic";
@@ -78,7 +81,9 @@ protected:
                                 "/comic-maker' --headless --data-dir data --script script.txt --size " + kSize + " " +
                                 args + " > log.txt 2>&1";
         const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status)) << GetParam() << " on " << threads << " thread(s) did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << GetParam() << " on " << threads << " thread(s) did not end well:\n"
+            << routes::ReadFile(run / "log.txt");
         return run;
     }
 
