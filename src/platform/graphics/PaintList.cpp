@@ -1,6 +1,7 @@
 #include "platform/graphics/PaintList.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/graphics/RasterWorkers.h"
 
@@ -65,7 +66,7 @@ void PaintList::Reset(int width, int height) {
 
 void PaintList::Add(const Call& call, const Surface* picture) {
     if (mLive) {
-        PlayCall(mLive, call);
+        PlayCall(mLive, call, call.surface);
         return;
     }
     mCalls.push_back(call);
@@ -175,7 +176,7 @@ void PaintList::Append(const PaintList& other, size_t firstCall, size_t endCall)
     }
 }
 
-void PaintList::PlayCall(cairo_t* cr, const Call& c) {
+void PaintList::PlayCall(cairo_t* cr, const Call& c, cairo_surface_t* picture) {
     const double* v = c.v;
     switch (c.op) {
         case Op::Save:
@@ -239,7 +240,7 @@ void PaintList::PlayCall(cairo_t* cr, const Call& c) {
             cairo_set_source_rgba(cr, v[0], v[1], v[2], v[3]);
             break;
         case Op::SetSource: {
-            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(c.surface);
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
             cairo_matrix_t m;
             cairo_matrix_init(&m, v[0], v[1], v[2], v[3], v[4], v[5]);
             cairo_pattern_set_matrix(pattern, &m);
@@ -250,10 +251,10 @@ void PaintList::PlayCall(cairo_t* cr, const Call& c) {
             break;
         }
         case Op::SetSourceSurface:
-            cairo_set_source_surface(cr, c.surface, v[0], v[1]);
+            cairo_set_source_surface(cr, picture, v[0], v[1]);
             break;
         case Op::MaskSurface:
-            cairo_mask_surface(cr, c.surface, v[0], v[1]);
+            cairo_mask_surface(cr, picture, v[0], v[1]);
             break;
         case Op::SetOperator:
             cairo_set_operator(cr, cairo_operator_t(c.a));
@@ -267,10 +268,47 @@ void PaintList::PlayCall(cairo_t* cr, const Call& c) {
     }
 }
 
-void PaintList::Play(cairo_t* cr, std::span<const PixelRect> window, double offsetX, double offsetY) const {
+namespace {
+
+// Surfaces of one player's own over shared pictures' pixels. Drawing from an image surface, cairo may take a
+// reference on the surface's pixman image, whose count is not atomic: threads drawing the same picture must each
+// draw it through a surface of their own. The pixels themselves are only read.
+class OwnViews {
+public:
+    ~OwnViews() {
+        for (const auto& [shared, own] : mViews)
+            cairo_surface_destroy(own);
+    }
+    cairo_surface_t* Of(cairo_surface_t* shared) {
+        if (!shared || cairo_surface_get_type(shared) != CAIRO_SURFACE_TYPE_IMAGE)
+            return shared;
+        if (const auto it = mViews.find(shared); it != mViews.end())
+            return it->second;
+        cairo_surface_t* own = cairo_image_surface_create_for_data(
+            cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared),
+            cairo_image_surface_get_width(shared), cairo_image_surface_get_height(shared),
+            cairo_image_surface_get_stride(shared));
+        double x = 0, y = 0;
+        cairo_surface_get_device_offset(shared, &x, &y);
+        cairo_surface_set_device_offset(own, x, y);
+        cairo_surface_get_device_scale(shared, &x, &y);
+        cairo_surface_set_device_scale(own, x, y);
+        mViews.emplace(shared, own);
+        return own;
+    }
+
+private:
+    std::unordered_map<cairo_surface_t*, cairo_surface_t*> mViews;
+};
+
+}  // namespace
+
+void PaintList::Play(cairo_t* cr, std::span<const PixelRect> window, double offsetX, double offsetY,
+                     bool ownViews) const {
+    OwnViews views;
     ClipTo(cr, window, offsetX, offsetY);
     for (const Call& call : mCalls) {
-        PlayCall(cr, call);
+        PlayCall(cr, call, ownViews ? views.Of(call.surface) : call.surface);
         if (call.op == Op::ResetClip)
             ClipTo(cr, window, offsetX, offsetY);
     }
@@ -324,7 +362,7 @@ void PaintList::Draw(const Surface& target, std::span<const PixelRect> window) c
                                                 target.width(), target.height(), target.stride());
         cairo_surface_set_device_offset(surface, offsetX, offsetY);
         cairo_t* cr = cairo_create(surface);
-        Play(cr, part, offsetX, offsetY);
+        Play(cr, part, offsetX, offsetY, true);
         cairo_destroy(cr);
         cairo_surface_finish(surface);
         cairo_surface_destroy(surface);

@@ -79,8 +79,10 @@ public:
     size_t callCount() const { return mCalls.size(); }
 
     // Makes the calls on `cr`; with a window, only inside its rectangles (in pixels of cr's target, whose device
-    // offset is `offsetX`, `offsetY`).
-    void Play(cairo_t* cr, std::span<const PixelRect> window = {}, double offsetX = 0, double offsetY = 0) const;
+    // offset is `offsetX`, `offsetY`). With `ownViews`, the pictures are drawn through surfaces of this call's own
+    // over their pixels, so that several threads can play the list at once.
+    void Play(cairo_t* cr, std::span<const PixelRect> window = {}, double offsetX = 0, double offsetY = 0,
+              bool ownViews = false) const;
     // Draws the list on `target` (its own size), only inside `window` when one is given, cut into bands of rows
     // for the RasterWorkers when the area is large. The target keeps its device offset. A window of whole rows
     // gives exactly the pixels of the whole target drawn.
@@ -130,7 +132,7 @@ private:
     };
     // Makes the call at once on a live list, else keeps it (and the picture it draws).
     void Add(const Call& call, const Surface* picture = nullptr);
-    static void PlayCall(cairo_t* cr, const Call& call);
+    static void PlayCall(cairo_t* cr, const Call& call, cairo_surface_t* picture);
 
     cairo_t* mLive = nullptr;
     int mWidth = 0, mHeight = 0;
