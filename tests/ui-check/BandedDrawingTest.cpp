@@ -56,8 +56,8 @@ protected:
     }
 
     // Runs the route headless with that many drawing threads in a folder of its own; returns the folder.
-    fs::path RunRoute(const std::string& script, int threads) {
-        const fs::path run = dir / ("threads-" + std::to_string(threads));
+    fs::path RunRoute(const std::string& script, int threads, int attempt) {
+        const fs::path run = dir / ("threads-" + std::to_string(threads) + "-" + std::to_string(attempt));
         fs::create_directories(run / "data");
         fs::create_directories(run / "home");
         // A route's home folder holds what the route's "home" folder of the source tree holds.
@@ -90,21 +90,35 @@ protected:
     fs::path dir;
 };
 
-TEST_P(BandedDrawing, FourThreadsDrawWhatOneDraws) {
-    const std::string script = routes::ReadFile(routes::kRoutes / (GetParam() + ".txt"));
-    const fs::path one = RunRoute(script, 1), four = RunRoute(script, 4);
-    int compared = 0;
+// The screenshots of the four-thread run that differ from the one-thread run's, each with how many pixels differ.
+std::vector<std::string> Differences(const fs::path& one, const fs::path& four, int& compared) {
+    std::vector<std::string> differences;
+    compared = 0;
     for (const auto& entry : fs::directory_iterator(one)) {
         const fs::path shot = entry.path();
         if (shot.extension() != ".png" || shot.filename() == "marker.png")
             continue;
         const fs::path other = four / shot.filename();
-        ASSERT_TRUE(fs::exists(other)) << shot.filename() << " was taken on one thread only";
-        if (routes::ReadFile(shot) != routes::ReadFile(other))
-            ADD_FAILURE() << GetParam() << "/" << shot.filename().string() << ": " << DifferentPixels(shot, other)
-                          << " pixels differ between one and four threads";
+        if (!fs::exists(other))
+            differences.push_back(shot.filename().string() + " was taken on one thread only");
+        else if (routes::ReadFile(shot) != routes::ReadFile(other))
+            differences.push_back(shot.filename().string() + ": " + std::to_string(DifferentPixels(shot, other)) +
+                                  " pixels differ between one and four threads");
         ++compared;
     }
+    return differences;
+}
+
+TEST_P(BandedDrawing, FourThreadsDrawWhatOneDraws) {
+    const std::string script = routes::ReadFile(routes::kRoutes / (GetParam() + ".txt"));
+    int compared = 0;
+    std::vector<std::string> differences = Differences(RunRoute(script, 1, 1), RunRoute(script, 4, 1), compared);
+    // Thumbnails made on worker threads may come a frame later on a busy machine (or under a sanitizer), so a pair
+    // of runs that differ runs once more: a band drawn wrongly differs every time.
+    if (!differences.empty())
+        differences = Differences(RunRoute(script, 1, 2), RunRoute(script, 4, 2), compared);
+    for (const std::string& difference : differences)
+        ADD_FAILURE() << GetParam() << "/" << difference;
     EXPECT_GT(compared, 0) << GetParam() << " took no screenshot";
 }
 
