@@ -36,14 +36,13 @@
 #include "screens/ScreenManager.h"
 #include "support/EngineTest.h"
 #include "support/TemporaryHome.h"
+#include "ui-check/Routes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr float kMinButton = 120.0f;  // reference units on the 2048 x 1536 canvas
-
-const fs::path kRoutes = fs::path(QCM_TEST_DATA_DIR) / ".." / ".." / "scripts" / "screenshots" / "routes";
 
 // A text's style as it is drawn (read through the component's own accessor).
 struct StyleOf : ui::TextBase {
@@ -56,33 +55,19 @@ struct Route {
     bool korean = false;
 };
 
-std::string Header(const std::string& script, const std::string& key) {
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("# " + key, 0) == 0)
-            return line.size() > key.size() + 2 ? line.substr(key.size() + 4) : "yes";
-    return "";
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using routes::Header;
+using routes::kRoutes;
+using routes::ReadFile;
 
 std::vector<Route> Routes() {
-    std::vector<Route> routes;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kRoutes))
-        if (entry.path().extension() == ".txt")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files)
+    std::vector<Route> all;
+    for (const fs::path& file : routes::Files())
         for (const char* size : {"1280x960", "1920x1080"}) {
-            routes.push_back({file.stem().string(), size, false});
+            all.push_back({file.stem().string(), size, false});
             if (!Header(ReadFile(file), "korean").empty())
-                routes.push_back({file.stem().string(), size, true});
+                all.push_back({file.stem().string(), size, true});
         }
-    return routes;
+    return all;
 }
 
 std::string PathOf(engine::Transform* t) {
@@ -162,11 +147,6 @@ std::vector<std::string> CheckShownScreens() {
     return faults;
 }
 
-// Runs comic-tool with `arguments` (its output dropped); its exit status.
-int ComicTool(const std::string& arguments) {
-    return std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' " + arguments + " > /dev/null").c_str());
-}
-
 class ScreenFit : public EngineTest, public ::testing::WithParamInterface<Route> {
 protected:
     // Each run starts as the app does, in the language of its own settings, with a home of its own for what the
@@ -192,22 +172,14 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = camera.substr(9);
     if (const std::string marker = Header(script, "marker"); !marker.empty()) {
         const fs::path picture = dataDir / "marker.png";
-        ASSERT_EQ(ComicTool("marker " + marker + " '" + picture.string() + "' --scene 1280x720 --angle 25"), 0);
+        ASSERT_EQ(routes::ComicTool("marker " + marker + " '" + picture.string() + "' --scene 1280x720 --angle 25"), 0);
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
     // A route's home folder holds what the route's "home" folder of the source tree holds.
     if (const std::string folder = Header(script, "home"); !folder.empty())
         fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path(), fs::copy_options::recursive);
-    // A route's "pack" file is in the data folder from the start, as a run before would have left it.
-    if (const std::string pack = Header(script, "pack"); !pack.empty()) {
-        std::istringstream words(pack);
-        std::string json, name;
-        words >> json >> name;
-        ASSERT_EQ(ComicTool("pack '" + (kRoutes / ".." / ".." / ".." / json).string() + "' '" +
-                            (dataDir / name).string() + "'"),
-                  0);
-    }
+    ASSERT_TRUE(routes::Pack(script, dataDir));
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 
