@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -77,7 +78,9 @@ std::optional<KeyCode> ParseKey(const std::string& name) {
                                                            {"delete", KeyCode::Delete},
                                                            {"home", KeyCode::Home},
                                                            {"end", KeyCode::End},
-                                                           {"f11", KeyCode::F11}};
+                                                           {"f11", KeyCode::F11},
+                                                           {"y", KeyCode::Y},
+                                                           {"z", KeyCode::Z}};
     for (const auto& [n, k] : keys) {
         if (name == n)
             return k;
@@ -100,6 +103,8 @@ std::optional<Chord> ParseChord(const std::string& text) {
             chord.held.push_back(KeyCode::LeftShift);
         } else if (modifier == "alt") {
             chord.held.push_back(KeyCode::LeftAlt);
+        } else if (modifier == "ctrl") {
+            chord.held.push_back(KeyCode::LeftControl);
         } else {
             return std::nullopt;
         }
@@ -155,7 +160,7 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
     static const char* known[] = {"wait",     "tap",  "press",  "drag",       "pinch", "wheel",
                                   "key",      "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
-                                  "minimise", "drop"};
+                                  "minimise", "drop", "note"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -535,6 +540,12 @@ bool ScriptRunner::StartStep(const Step& step) {
         if (kind == "quit") {
             engine::Application::Quit();
             mDone = true;
+            return true;
+        }
+        if (kind == "note") {
+            // For whoever watches a run as it goes: the text and the game time it was reached at.
+            std::fprintf(stderr, "note: %s at %.3f s\n", step.rest.c_str(), engine::Time::timeAsDouble());
+            std::fflush(stderr);
             return true;
         }
         if (kind == "screenshot") {

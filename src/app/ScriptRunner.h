@@ -10,7 +10,8 @@
 //     drop PATH|X,Y FILE...        files dropped together on the window at a point (relative names from the
 //                                  folder the app runs in)
 //     key KEY                      escape (back), enter (return), space, tab, left, right, up, down, backspace,
-//                                  delete, home, end, f11; with modifiers held: shift+tab, alt+enter
+//                                  delete, home, end, f11, y, z; with modifiers held: shift+tab, alt+enter, ctrl+z,
+//                                  ctrl+shift+z
 //     type TEXT...                 the rest of the line is typed
 //     on-screen-keyboard on|off    text entry shows the on-screen keyboard (as on a touch screen) or not
 //     minimise on|off              the window is minimised (the app is paused) or restored
@@ -23,6 +24,7 @@
 //     wait screen Screen_X [S]     until the screen is shown and the screens are settled; fails after S seconds
 //                                  of game time (default 10)
 //     screenshot FILE.png
+//     note TEXT...                 prints "note: TEXT at T s" (T the game time) at once, for whoever watches the run
 //     quit                         ends the run through the app's own quit path
 //
 // Blank lines and lines starting with # are skipped. Paths start at a root object ("Canvas/PNL_Main/BTN_Play");

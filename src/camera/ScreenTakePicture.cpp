@@ -7,6 +7,7 @@
 #include "camera/PictureImport.h"
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "editing/PhotoEdit.h"
 #include "editing/ScreenEditComic.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
@@ -272,21 +273,9 @@ void ScreenTakePicture::OnCameraActivate() {
     const int cameraWidth = still->width();
     const int cameraHeight = still->height();
     if (_comicPanel && _comicPanel->data) {
-        ComicPanelData& record = *_comicPanel->data;
-        // The old photo's bytes are wiped before the new ones take their place.
-        if (_comicPanel->hasPhoto && record.pixels)
-            std::fill(record.pixels->begin(), record.pixels->end(), uint8_t(0));
+        // The old photo is kept by the undo history (which wipes it when it lets it go).
+        PhotoEdit::Replace(*_comicPanel, still->EncodeToPNG(), {cameraWidth, cameraHeight, m_deviceCamera->rotation()});
         _comicPanel->hasPhoto = true;
-        record.pixels = still->EncodeToPNG();
-        if (ComicManager::IsInstantiated()) {
-            if (ComicData* comic = ComicManager::Instance()->currentComic()) {
-                comic->cameraX = cameraWidth;
-                comic->cameraY = cameraHeight;
-                const float rotation = m_deviceCamera->rotation();
-                if (rotation != 0 && rotation != comic->rotationData)
-                    comic->rotationData = rotation;
-            }
-        }
         _comicPanel->SetImage(m_deviceCamera->gameObject());
     }
     if (auto* fitter = m_deviceCamera->GetComponent<ui::AspectRatioFitter>())

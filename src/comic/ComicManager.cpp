@@ -16,6 +16,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -172,10 +173,18 @@ void ComicManager::Awake() {
         return;
     LoadList();
     engine::Debug::Log("Comic list: " + ListPath().string());
+    mRecovery = std::make_shared<ComicRecovery>(DataFolder() / ComicRecovery::FILE_NAME);
+    if (const size_t gone = ComicTrash(DataFolder(), false).RemoveExpired(engine::DeviceClock::LocalNowSeconds()))
+        engine::Debug::Log(std::to_string(gone) + " comic(s) left the restore bin after " +
+                           std::to_string(ComicTrash::KEEP_DAYS) + " days");
 }
 
 void ComicManager::OnDestroy() {
     StopSnapshot();
+    // The changes of the last moments are kept too when the app ends without the comic being saved.
+    if (mRecovery && mRecovery->Changed())
+        WriteRecovery();
+    mRecovery.reset();
     MonoSingleton<ComicManager>::OnDestroy();
 }
 
@@ -294,25 +303,69 @@ std::shared_ptr<ComicFileData> ComicManager::GetIndex(int id) const {
     return nullptr;
 }
 
-void ComicManager::RemoveComicIndex(int id) {
+bool ComicManager::RemoveComicIndex(int id) {
     for (size_t i = mList.entries.size(); i-- > 0;) {
         if (!mList.entries[i] || mList.entries[i]->id != id)
             continue;
         std::error_code ec;
         const std::filesystem::path file = ComicPath(id);
-        if (std::filesystem::exists(file, ec))
-            std::filesystem::remove(file, ec);
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            ComicTrash trash(DataFolder(), true);
+            if (!trash.Put(id, file, *mList.entries[i], engine::DeviceClock::LocalNowSeconds()))
+                return false;
+            engine::Debug::Log("Comic " + std::to_string(id) + " is in the restore bin for " +
+                               std::to_string(ComicTrash::KEEP_DAYS) + " days");
+        }
         mList.entries.erase(mList.entries.begin() + static_cast<std::ptrdiff_t>(i));
         mList.shape.OnChange();
-        return;
+        return true;
     }
+    return true;
+}
+
+std::vector<ComicTrash::Entry> ComicManager::DeletedComics() const {
+    return ComicTrash(DataFolder(), false).List();
+}
+
+int ComicManager::RestoreComic(int binId) {
+    ComicTrash trash(DataFolder(), false);
+    std::optional<ComicTrash::Entry> entry;
+    for (ComicTrash::Entry& e : trash.List()) {
+        if (e.id == binId)
+            entry = std::move(e);
+    }
+    if (!entry)
+        return -1;
+    std::shared_ptr<ComicData> comic;
+    try {
+        comic = trash.ReadComic(binId);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning("The deleted comic " + std::to_string(binId) + " cannot be read: " + e.what());
+        return -1;
+    }
+    // The list entry as the list had it (title, cover picture, draft state), under a fresh id.
+    const int id = FreeId();
+    engine::PlayerPrefs::SetInt(HIGHEST_ID, id == INT_MAX ? id : id + 1);
+    std::shared_ptr<ComicFileData> cover = entry->cover;
+    cover->id = id;
+    cover->fileName = DataFolder().string() + "/comic_" + std::to_string(id) + ".data";
+    comic->coverData = cover;
+    if (!ComicFile::Write(ComicPath(id), *comic))
+        return -1;
+    // Out of the bin before the list names it: a run that ends here finds the comic file and lists it again.
+    trash.Remove(binId);
+    mList.shape.OnAdd(mList.entries.size());
+    mList.entries.push_back(cover);
+    SaveList();
+    engine::Debug::Log("The deleted comic " + std::to_string(binId) + " is back as comic " + std::to_string(id));
+    return id;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // New comics and pages
 
 std::vector<std::filesystem::path> ComicManager::ComicFolders() {
-    return {DataFolder()};
+    return {DataFolder(), DataFolder() / ComicTrash::FOLDER};
 }
 
 bool ComicManager::IdInUse(int id) const {
@@ -380,13 +433,18 @@ std::shared_ptr<ComicData> ComicManager::CreateBlankComic() {
     InstantiateBlankView();
     AddPage(EComicLayouts::Cover);
     ApplyColors(*comic);
-    if (auto* cover = comicObject->GetComponentInChildren<ComicCover>(true)) {
-        if (cover->coverFrame)
-            cover->coverFrame->SetColor(comic->backgroundColor);
-        if (cover->coverSubtitleFrame)
-            cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
-    }
+    // The cover shows the title the comic starts with ("My Comic" in the child's language), as every output does.
+    if (auto* cover = comicObject->GetComponentInChildren<ComicCover>(true))
+        DressCover(*cover, *comic);
     return comic;
+}
+
+void ComicManager::DressCover(ComicCover& cover, const ComicData& comic) {
+    if (cover.coverFrame)
+        cover.coverFrame->SetColor(comic.backgroundColor);
+    if (cover.coverSubtitleFrame)
+        cover.coverSubtitleFrame->SetColor(comic.subtitleColor);
+    cover.ShowTitle(comic.coverData->storyName.value_or(""));
 }
 
 std::shared_ptr<ComicData> ComicManager::CreateStoryStarter(const Unlockable& unlockable) {
@@ -494,6 +552,110 @@ void ComicManager::RemoveLayout(int index) {
         --kept.page;
 }
 
+std::optional<ComicPageRecords> ComicManager::PageAt(size_t index) const {
+    if (!mCurrentComic || index >= mCurrentComic->layouts.size())
+        return std::nullopt;
+    const ComicData& comic = *mCurrentComic;
+    ComicPageRecords page;
+    page.layout = comic.layouts[index];
+    if (index < comic.layoutThumbnails.size())
+        page.thumbnail = comic.layoutThumbnails[index];
+    const size_t s = std::min(FirstRecord(index), comic.panelList.size());
+    const size_t count = static_cast<size_t>(std::max(0, (*m_LayoutMap)[page.layout].panelCount));
+    const auto first = comic.panelList.begin() + static_cast<std::ptrdiff_t>(s);
+    page.records.assign(first, first + static_cast<std::ptrdiff_t>(std::min(count, comic.panelList.size() - s)));
+    page.beforeKeptPages = !comic.keptAside.layouts.empty() && index < comic.keptAside.page;
+    return page;
+}
+
+std::optional<ComicPageRecords> ComicManager::TakePage(size_t index) {
+    std::optional<ComicPageRecords> page = PageAt(index);
+    if (!page)
+        return page;
+    ComicData& comic = *mCurrentComic;
+    const auto first = comic.panelList.begin() + static_cast<std::ptrdiff_t>(FirstRecord(index));
+    comic.panelList.erase(first, first + static_cast<std::ptrdiff_t>(page->records.size()));
+    comic.panelListShape.OnChange();
+    comic.layouts.erase(comic.layouts.begin() + static_cast<std::ptrdiff_t>(index));
+    comic.layoutsShape.OnChange();
+    if (index < comic.layoutThumbnails.size()) {
+        comic.layoutThumbnails.erase(comic.layoutThumbnails.begin() + static_cast<std::ptrdiff_t>(index));
+        comic.layoutThumbnailsShape.OnChange();
+    }
+    if (page->beforeKeptPages)
+        --comic.keptAside.page;
+    auto* book = comicObject ? comicObject->GetComponent<ComicBook>() : nullptr;
+    if (book)
+        book->GetPages();
+    if (book && index < book->comicBookPages.size() && book->comicBookPages[index]) {
+        ComicPage* view = book->comicBookPages[index].get();
+        view->transform()->SetParent(nullptr, false);
+        page->view = view->gameObject();
+        book->GetPages();
+    }
+    return page;
+}
+
+void ComicManager::InsertPage(size_t index, ComicPageRecords page) {
+    if (!mCurrentComic)
+        return;
+    ComicData& comic = *mCurrentComic;
+    index = std::min(index, comic.layouts.size());
+    const size_t s = std::min(FirstRecord(index), comic.panelList.size());
+    const size_t count = static_cast<size_t>(std::max(0, (*m_LayoutMap)[page.layout].panelCount));
+    while (page.records.size() < count)
+        page.records.push_back(std::make_shared<ComicPanelData>());
+    comic.panelListShape.OnAdd(comic.panelList.size());
+    comic.panelList.insert(comic.panelList.begin() + static_cast<std::ptrdiff_t>(s), page.records.begin(),
+                           page.records.end());
+    comic.layoutsShape.OnAdd(comic.layouts.size());
+    comic.layouts.insert(comic.layouts.begin() + static_cast<std::ptrdiff_t>(index), page.layout);
+    if (comic.layoutThumbnails.size() < index)
+        comic.layoutThumbnails.resize(index);
+    comic.layoutThumbnailsShape.OnAdd(comic.layoutThumbnails.size());
+    comic.layoutThumbnails.insert(comic.layoutThumbnails.begin() + static_cast<std::ptrdiff_t>(index),
+                                  std::move(page.thumbnail));
+    if (page.beforeKeptPages)
+        ++comic.keptAside.page;
+
+    auto* book = comicObject ? comicObject->GetComponent<ComicBook>() : nullptr;
+    if (book)
+        book->GetPages();
+    // The view goes where the page at `index` stands, or after the last page.
+    engine::Transform* before = nullptr;
+    if (book && index < book->comicBookPages.size() && book->comicBookPages[index])
+        before = book->comicBookPages[index]->transform();
+    // The page's own view goes back as it was; a page without one gets a view built and filled.
+    engine::GameObject* view = page.view.get();
+    page.view = nullptr;
+    if (view && comicObject) {
+        view->transform()->SetParent(comicObject->transform(), false);
+        if (auto* pageView = view->GetComponent<ComicPage>())
+            ColourNarrations(pageView);
+    } else {
+        if (view)
+            engine::Object::Destroy(view);
+        PhotoPrefetch::Decode(page.records);
+        view = AddPageView(page.layout);
+        size_t record = s;
+        if (auto* pageView = view ? view->GetComponent<ComicPage>() : nullptr)
+            FillPage(pageView, page.layout, record);
+        PhotoPrefetch::Clear();
+    }
+    if (view && before && before->parent()) {
+        view->transform()->SetParent(before->parent(), false);
+        view->transform()->SetSiblingIndex(before->GetSiblingIndex());
+    }
+    if (view && comic.colorSet != EColors::NoColor) {
+        for (ui::Image* image : view->GetComponentsInChildren<ui::Image>(true)) {
+            if (Lower(image->gameObject()->name) == "backgroundcolor")
+                image->SetColor(comic.backgroundColor);
+        }
+    }
+    if (book)
+        book->GetPages();
+}
+
 void ComicManager::ClearComic() {
     // A comic let go unsaved leaves the list as its file holds it, without the cover of edits it never got.
     if (mCurrentComic && mSavedCover) {
@@ -504,6 +666,7 @@ void ComicManager::ClearComic() {
     }
     mSavedCover.reset();
     mCurrentComic.reset();
+    editorState.reset();
     mCutFingerprint.reset();
     mPhotoPixels = 0;
     mSnapshotQueue.clear();
@@ -554,13 +717,17 @@ void ComicManager::LoadComic(int id) {
                                   std::to_string(comic->coverData->id) + "; it is comic " + std::to_string(id));
         comic->coverData->id = id;
     }
-    ShowComic(std::move(comic));
+    Open(comic, std::make_shared<ComicFileData>(*comic->coverData));
 }
 
 void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
     ClearComic();
     if (!comic || !comic->coverData)
         return;
+    Open(comic, std::make_shared<ComicFileData>(*comic->coverData));
+}
+
+void ComicManager::Open(const std::shared_ptr<ComicData>& comic, std::shared_ptr<ComicFileData> savedCover) {
     Sanitize(*comic);
     SetUnknownPagesAside(*comic);
     const bool cut = ComicLimits::CutToLimits(*comic, RecordsShown(*comic, ComicLimits::MAX_PAGES));
@@ -578,15 +745,7 @@ void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
         auto* cover = comicObject->GetComponentInChildren<ComicCover>(true);
         if (cover && !comic->coverData->storyStarter) {
             ApplyColors(*comic);
-            if (cover->coverFrame)
-                cover->coverFrame->SetColor(comic->backgroundColor);
-            if (cover->coverSubtitleFrame)
-                cover->coverSubtitleFrame->SetColor(comic->subtitleColor);
-            const std::string title = comic->coverData->storyName.value_or("");
-            if (cover->coverText)
-                cover->coverText->SetText(title);
-            if (cover->coverAsianText)
-                cover->coverAsianText->SetText(title);
+            DressCover(*cover, *comic);
         }
         for (ui::Image* image : comicObject->GetComponentsInChildren<ui::Image>(true)) {
             if (Lower(image->gameObject()->name) == "backgroundcolor")
@@ -597,7 +756,7 @@ void ComicManager::ShowComic(std::shared_ptr<ComicData> comic) {
         if (entry && entry->id == comic->coverData->id)
             entry = comic->coverData;
     }
-    mSavedCover = std::make_shared<ComicFileData>(*comic->coverData);
+    mSavedCover = std::move(savedCover);
     comic->layoutThumbnails.assign(comic->layouts.size(), std::nullopt);
     comic->layoutThumbnailsShape.OnChange();
     if (cut)
@@ -662,6 +821,10 @@ void ComicManager::FillPage(ComicPage* page, EComicLayouts layout, size_t& recor
         page->LoadPanel(j, mCurrentComic->panelList[record]);
         ++record;
     }
+    ColourNarrations(page);
+}
+
+void ComicManager::ColourNarrations(ComicPage* page) {
     for (SpeechElement* bubble : page->GetComponentsInChildren<SpeechElement>(true)) {
         if (bubble->type == SpeechElement::Type::Narration && bubble->bubble)
             bubble->bubble->SetColor(mCurrentComic->subtitleColor);
@@ -747,6 +910,7 @@ ESaveResult ComicManager::SaveComic() {
     if (mCutFingerprint && *mCutFingerprint == ContentFingerprint()) {
         engine::Debug::Log("Comic " + std::to_string(id) +
                            " was cut to the app's limits when it was read and is unchanged: its file is kept as it is");
+        ForgetRecovery();
         return ESaveResult::Unchanged;
     }
     // The comic file first: the list (with its cover picture) never shows what the comic file does not hold.
@@ -756,7 +920,86 @@ ESaveResult ComicManager::SaveComic() {
     }
     mCutFingerprint.reset();
     mSavedCover = std::make_shared<ComicFileData>(*mCurrentComic->coverData);
+    // The comic's file holds it now: it needs no keeping for recovery.
+    ForgetRecovery();
     return SaveList() ? ESaveResult::Saved : ESaveResult::ListNotWritten;
+}
+
+void ComicManager::MarkEdited(const ComicPanelData* photo) {
+    if (mCurrentComic && mRecovery)
+        mRecovery->MarkChanged(engine::Time::time(), photo);
+}
+
+void ComicManager::Update() {
+    if (!mRecovery)
+        return;
+    if (mCurrentComic && mRecovery->Due(engine::Time::time()))
+        WriteRecovery();
+    if (auto failure = mRecovery->TakeFailure())
+        engine::Debug::LogWarning("The comic could not be kept for recovery: " + *failure);
+}
+
+void ComicManager::WriteRecovery() {
+    if (mCurrentComic && mRecovery)
+        mRecovery->Write(mRecovery->Take(*mCurrentComic, RecordsShown(*mCurrentComic, mCurrentComic->keptAside.page)));
+}
+
+void ComicManager::KeepForRecovery() {
+    if (!mCurrentComic || !mRecovery)
+        return;
+    WriteRecovery();
+    mRecovery->WaitUntilWritten();
+    if (auto failure = mRecovery->TakeFailure())
+        engine::Debug::LogWarning("The comic could not be kept for recovery: " + *failure);
+}
+
+void ComicManager::PrepareRecovery() {
+    if (mCurrentComic && mRecovery)
+        mRecovery->Prepare(*mCurrentComic);
+}
+
+void ComicManager::WaitForRecovery() {
+    if (mRecovery)
+        mRecovery->WaitUntilWritten();
+}
+
+void ComicManager::ForgetRecovery() {
+    if (mRecovery)
+        mRecovery->Discard();
+}
+
+std::shared_ptr<ComicData> ComicManager::RecoveredComic() const {
+    if (!mRecovery)
+        return nullptr;
+    try {
+        return mRecovery->Read();
+    } catch (const std::exception& e) {
+        const auto kept = engine::Files::SetAside(mRecovery->file());
+        engine::Debug::LogWarning("The recovery file cannot be read" +
+                                  (kept ? " and is kept as " + kept->filename().string() : std::string()) + ": " +
+                                  e.what());
+        return nullptr;
+    }
+}
+
+bool ComicManager::OpenRecovered() {
+    std::shared_ptr<ComicData> comic = RecoveredComic();
+    if (!comic)
+        return false;
+    ClearComic();
+    // The comic keeps its id; the list names it again if it had lost it.
+    const int id = comic->coverData->id;
+    std::shared_ptr<ComicFileData> listed = GetIndex(id);
+    if (!listed) {
+        mList.shape.OnAdd(mList.entries.size());
+        mList.entries.push_back(comic->coverData);
+        SaveList();
+    }
+    comic->coverData->fileName = DataFolder().string() + "/comic_" + std::to_string(id) + ".data";
+    Open(comic, listed ? std::make_shared<ComicFileData>(*listed) : nullptr);
+    autoSave = false;
+    engine::Debug::Log("Comic " + std::to_string(id) + " is open again as it was kept for recovery");
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -891,8 +1134,12 @@ engine::Task<> ComicManager::TakeSnapshots() {
             co_return;
         }
         std::vector<uint8_t> png = FinishSnapshot();
-        if (i == 0)
+        if (i == 0) {
             mCurrentComic->coverData->image = png;
+            // A comic kept for recovery is offered back with the cover it has now.
+            if (mRecovery && mRecovery->Kept())
+                mRecovery->MarkChanged(engine::Time::time());
+        }
         if (static_cast<size_t>(i) < mCurrentComic->layoutThumbnails.size())
             mCurrentComic->layoutThumbnails[static_cast<size_t>(i)] = std::move(png);
 

@@ -23,6 +23,9 @@
 #include "comic/ComicData.h"
 #include "comic/ComicFileList.h"
 #include "comic/ComicLayoutMap.h"
+#include "comic/ComicPageRecords.h"
+#include "comic/ComicRecovery.h"
+#include "comic/ComicTrash.h"
 #include "comic/EComicLayouts.h"
 #include "comic/EPanelSound.h"
 #include "comic/ESaveResult.h"
@@ -72,6 +75,8 @@ public:
     engine::Ref<engine::Transform> m_SnapshotContainer;
     std::string m_FilterShader = "Quillmoor/PanelFilter";
     bool autoSave = false;  // save the current comic the next time the main menu opens
+    // What the editors keep for the current comic (its undo history); let go with the comic.
+    std::shared_ptr<void> editorState;
 
     ComicData* currentComic() const { return mCurrentComic.get(); }
     const std::shared_ptr<ComicData>& currentComicPtr() const { return mCurrentComic; }
@@ -84,13 +89,28 @@ public:
     void AddPage(EComicLayouts layout);
     void ReplaceLayout(int index, EComicLayouts layout);
     void RemoveLayout(int index);
+    // The page at `index` as the document holds it (sharing its records); nothing past the last page.
+    std::optional<ComicPageRecords> PageAt(size_t index) const;
+    // Takes page `index` out of the comic and out of the comic view. Its records stay whole (the view lets them
+    // go without wiping them), so that InsertPage can put the page back as it was.
+    std::optional<ComicPageRecords> TakePage(size_t index);
+    // Puts a page in at `index` (at most the page count): into the document, and a view of its records into the
+    // comic view, where the page at `index` stood.
+    void InsertPage(size_t index, ComicPageRecords page);
     void ClearComic();
     void DisconnectComic();
 
     bool SaveList();
     ComicFileList& GetList() { return mList; }
     std::shared_ptr<ComicFileData> GetIndex(int id) const;
-    void RemoveComicIndex(int id);
+    // Moves a comic's file and its list entry into the restore bin; the caller then calls SaveList. A comic whose
+    // file was never written only loses its entry. False when the file cannot be moved: the comic then stays.
+    bool RemoveComicIndex(int id);
+    // The comics in the restore bin, the latest deleted first.
+    std::vector<ComicTrash::Entry> DeletedComics() const;
+    // Puts a comic from the restore bin back into My Comics under a fresh id (its title, pages and music as they
+    // were) and saves the list; returns the new id, or -1 when it cannot be.
+    int RestoreComic(int binId);
     void LoadList();
     void LoadComic(int id);
     // Makes a comic read from elsewhere the current one and builds its views, as LoadComic(id) does with a file of
@@ -105,6 +125,24 @@ public:
     // Pixels the photos of the loaded comic may decode to (within ComicLimits::MAX_PIXELS).
     int64_t photoPixels() const { return mPhotoPixels; }
 
+    // Told by the editors after every change the child makes to the current comic (with the panel record whose
+    // photo changed, if one did): the recovery file follows.
+    void MarkEdited(const ComicPanelData* photo = nullptr);
+    // Writes the recovery file now and waits for it (a save failed: the file must hold the comic).
+    void KeepForRecovery();
+    // Gets the recovery file's copies of the current comic's photos ready (the editor is opening).
+    void PrepareRecovery();
+    // Removes the recovery file: the comic was let go at the save question.
+    void ForgetRecovery();
+    // The comic the recovery file holds (left by a run that ended while a comic was being edited); none when there
+    // is none or it cannot be read (it is then set aside).
+    std::shared_ptr<ComicData> RecoveredComic() const;
+    // Makes the recovered comic the current one, as it was kept, with its view built; its save is still asked for.
+    bool OpenRecovered();
+    // Waits until the recovery file holds what was last handed to its worker (tools and tests).
+    void WaitForRecovery();
+    bool recoveryOffered = false;  // the recovered comic has been offered back in this run
+
     void SnapShotPage(int index);
     bool snapshotRunning() const { return mSnapshotRunning; }
     const std::vector<int>& snapshotQueue() const { return mSnapshotQueue; }
@@ -114,6 +152,9 @@ public:
     void BeginSnapshot(class ComicPage& page);
     std::vector<uint8_t> FinishSnapshot();
     void ClearSnapshotContainer();
+
+    // Colours a comic's cover frames with its colours and writes its title on the cover.
+    static void DressCover(class ComicCover& cover, const ComicData& comic);
 
     engine::GameObject* GetPanelImageObject(engine::Transform* newParent);
     std::vector<EPanelSound> GetAllPanelSounds() const;
@@ -131,16 +172,23 @@ public:
     bool IdInUse(int id) const;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
+    // Builds the comic's view from a document just read and makes it the current comic; `savedCover` is the list
+    // entry as the list file holds it.
+    void Open(const std::shared_ptr<ComicData>& comic, std::shared_ptr<ComicFileData> savedCover);
+    void WriteRecovery();
     void ApplyColors(ComicData& comic) const;
     // The pages of a layout entry `index`: first record s(index).
     size_t FirstRecord(size_t pageIndex) const;
     void InstantiateBlankView();
     engine::GameObject* AddPageView(EComicLayouts layout);
     void FillPage(class ComicPage* page, EComicLayouts layout, size_t& record);
+    // Gives the page's narration boxes the comic's subtitle colour.
+    void ColourNarrations(class ComicPage* page);
     // The id of a new comic: the next one after the counter and the list, else the lowest free one.
     int FreeId() const;
     // Sets the damaged list (`damage` says why; empty when there is none) aside and lists the comic files.
@@ -172,4 +220,5 @@ private:
     uint64_t mSnapshotRequest = 0;  // counts SnapShotPage calls, so a replaced queue is not popped
     engine::Coroutine mSnapshotTask;
     bool mSnapshotRunning = false;
+    std::shared_ptr<ComicRecovery> mRecovery;  // made on waking: a copy of the template has none
 };

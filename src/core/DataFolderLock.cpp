@@ -14,11 +14,13 @@
 
 namespace {
 
-// The files that earlier versions wrote under "<name>.tmp<digits>": only their leftovers are the app's to remove.
+// The app's own files, whose leftovers under "<name>.tmp<digits>" (the temporary names of earlier versions) are the
+// app's to remove.
 bool IsOwnFileOfEarlierVersions(const std::filesystem::path& relative) {
     static const char* const kNames[] = {"comics.dat",
                                          "qmccs.dat",
                                          "settings.txt",
+                                         "recovery.data",
                                          "analytics/queue.jsonl",
                                          "analytics/installation_id",
                                          "markers/QuillmoorComicStudio.dat",
@@ -28,13 +30,21 @@ bool IsOwnFileOfEarlierVersions(const std::filesystem::path& relative) {
         if (name == own)
             return true;
     }
-    // comic_<id>.data
-    constexpr std::string_view prefix = "comic_", suffix = ".data";
-    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
-        return false;
-    const std::string_view id =
-        std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return id.find_first_not_of("-0123456789") == std::string_view::npos;
+    // comic_<id>.data, and in the restore bin trash/comic_<id>.data, .entry and .deleted
+    std::string_view file = name;
+    const bool inBin = file.starts_with("trash/");
+    if (inBin)
+        file.remove_prefix(6);
+    constexpr std::string_view prefix = "comic_";
+    for (std::string_view suffix : {".data", ".entry", ".deleted"}) {
+        if ((!inBin && suffix != ".data") || file.size() <= prefix.size() + suffix.size() ||
+            !file.starts_with(prefix) || !file.ends_with(suffix))
+            continue;
+        const std::string_view id = file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
+        if (id.find_first_not_of("-0123456789") == std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace

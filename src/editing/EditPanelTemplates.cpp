@@ -182,6 +182,11 @@ GameObject* BuildEditPanel() {
     screen->m_TitleText->SetRaycastTarget(false);
     screen->m_BackBtn =
         EditingTemplates::Button("BTN_Back", content, "", "icon-back", {130, -130}, {180, 180}, kRed, {0, 1});
+    SmartButton* undo = nullptr;
+    SmartButton* redo = nullptr;
+    EditingTemplates::UndoRedo(content, {130, 0}, {0, 0.5f}, 190, undo, redo);
+    screen->m_UndoButton = undo;
+    screen->m_RedoButton = redo;
 
     // The picture area: the panel's picture at the panel's own size, scaled up to fill the area.
     RectTransform* area = Rect("PNL_PictureArea", content, {-kToolColumn * 0.5f + 20, 10}, {1500, 1080});
@@ -213,6 +218,15 @@ GameObject* BuildEditPanel() {
     screen->_titleText = Caption("TXT_CoverTitle", subtitle, "", {0, 0}, {1000, 130}, 84);
     screen->_asianTitleText = Caption("TXT_CoverAsianTitle", subtitle, "", {0, 0}, {1000, 130}, 84, true);
     cover->gameObject()->SetActive(false);
+
+    // A panel as full as a comic can keep: a note over the picture, for a moment.
+    RectTransform* full = Rect("PNL_PanelFull", area, {0, 0}, {1000, 220});
+    Fill(full, Theme::kPanel, Theme::kPanelRadius)->SetRaycastTarget(false);
+    TemplateBuilder::MakeImage("IMG_Icon", full, Icon("icon-sticker"), {90, 0}, {150, 150}, {0, 0.5f})
+        ->SetRaycastTarget(false);
+    Caption("TXT_PanelFull", full, "UI/SCREEN/EditPanel/PanelFull", {70, 0}, {780, 200}, Theme::kButtonLabelSize);
+    full->gameObject()->SetActive(false);
+    screen->m_PanelFull = full->gameObject();
 
     SmartButton* remove =
         EditingTemplates::Button("BTN_Delete", area, "", "icon-trash", {-20, -20}, {160, 160}, kRed, {1, 1});

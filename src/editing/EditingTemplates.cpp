@@ -123,6 +123,11 @@ GameObject* EditComicScreen() {
                                                  side, kGreen, {1, 0.5f});
     done->gameObject()->SetActive(false);
     screen->m_DoneButton = done;
+    SmartButton* undo = nullptr;
+    SmartButton* redo = nullptr;
+    EditingTemplates::UndoRedo(t, {140, 0}, {0, 0.5f}, 200, undo, redo);
+    screen->m_UndoButton = undo;
+    screen->m_RedoButton = redo;
     ui::Image* check =
         TemplateBuilder::MakeImage("IMG_CheckBox", done->transform(), Icon("icon-star"), {-20, -20}, {70, 70}, {1, 1});
     check->SetRaycastTarget(false);
@@ -239,6 +244,20 @@ SmartButton* EditingTemplates::Button(const std::string& name, Transform* parent
         }
     }
     return button;
+}
+
+void EditingTemplates::UndoRedo(Transform* parent, Vector2 centre, Vector2 anchor, float side, SmartButton*& undo,
+                                SmartButton*& redo) {
+    constexpr Color kPurple{0.565f, 0.42f, 0.89f, 1};
+    const float gap = side * 0.6f;
+    undo = Button("BTN_Undo", parent, "UI/SCREEN/EditComic/Undo", "icon-undo", {centre.x, centre.y + gap}, {side, side},
+                  kPurple, anchor);
+    redo = Button("BTN_Redo", parent, "UI/SCREEN/EditComic/Redo", "icon-redo", {centre.x, centre.y - gap}, {side, side},
+                  kPurple, anchor);
+    for (SmartButton* button : {undo, redo}) {
+        if (auto* round = dynamic_cast<ui::Image*>(button->GetTargetGraphic()))
+            round->cornerRadius = side * 0.5f;
+    }
 }
 
 void EditingTemplates::Register(const ContentCatalogues& catalogues) {

@@ -22,4 +22,7 @@ public:
     static SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term,
                                const std::string& icon, engine::Vector2 position, engine::Vector2 size,
                                engine::Color color, engine::Vector2 anchor);
+    // The big round "BTN_Undo" and "BTN_Redo" buttons, one above the other around `centre` (anchored at `anchor`).
+    static void UndoRedo(engine::Transform* parent, engine::Vector2 centre, engine::Vector2 anchor, float side,
+                         SmartButton*& undo, SmartButton*& redo);
 };

@@ -6,6 +6,8 @@
 
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "editing/ComicHistory.h"
+#include "editing/UndoButtons.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -73,6 +75,10 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
         m_PreviewComicButton->onClick.AddListener([this] { OnPreview(); }, this);
     if (m_MusicButton)
         m_MusicButton->onClick.AddListener([this] { OnMusic(); }, this);
+    if (m_UndoButton)
+        m_UndoButton->onClick.AddListener([this] { OnUndo(); }, this);
+    if (m_RedoButton)
+        m_RedoButton->onClick.AddListener([this] { OnRedo(); }, this);
     engine::Ref<ScreenEditComic> self(this);
     ComicPanel::onEditPopup = [self] {
         if (self)
@@ -81,6 +87,7 @@ void ScreenEditComic::OnInit(const std::any& aParameter) {
 
     ComicManager* manager = Manager();
     _comicData = manager->currentComicPtr();
+    manager->PrepareRecovery();
     ApplyScrollHint();
 
     engine::GameObject* comicObject = manager->comicObject.get();
@@ -332,6 +339,13 @@ void ScreenEditComic::FlipTo(float position) {
 }
 
 void ScreenEditComic::Update() {
+    const ComicHistory& history = ComicHistory::Current();
+    UndoButtons::Show(m_UndoButton.get(), history.NextUndo() != nullptr);
+    UndoButtons::Show(m_RedoButton.get(), history.NextRedo() != nullptr);
+    if (const UndoButtons::Request request = UndoButtons::KeysPressed(); request != UndoButtons::Request::None) {
+        if (Uncovered())
+            request == UndoButtons::Request::Undo ? OnUndo() : OnRedo();
+    }
     if (!engine::Input::droppedFiles().empty() && !ScreenManager::Instance()->GetScreen(EScreen::Popup_TakePicture))
         OnFilesDropped(engine::Input::droppedFiles(), engine::Input::dropPosition());
     const float dt = engine::Time::deltaTime();
@@ -367,6 +381,45 @@ void ScreenEditComic::LateUpdate() {
         mFlipping = false;
     }
     m_ScrollRect->SetHorizontalNormalizedPosition(next);
+}
+
+bool ScreenEditComic::Uncovered() const {
+    ScreenManager* screens = ScreenManager::Instance();
+    return IsInteractable() && !IsTransitionning() && !screens->InTransition() &&
+           screens->GetAllScreenFromLayer(EScreenLayers::Popup).empty();
+}
+
+void ScreenEditComic::OnUndo() {
+    if (ComicHistory::Current().Undo())
+        AfterStep();
+}
+
+void ScreenEditComic::OnRedo() {
+    if (ComicHistory::Current().Redo())
+        AfterStep();
+}
+
+void ScreenEditComic::AfterStep() {
+    _comicData = Manager()->currentComicPtr();
+    if (_comicData && m_DoneButton) {
+        const bool ready = std::all_of(_comicData->panelList.begin(), _comicData->panelList.end(),
+                                       [](const auto& panel) { return panel && panel->HasPhoto(); });
+        m_DoneButton->gameObject()->SetActive(ready);
+    }
+    Manager()->SnapShotPage(0);
+    SetPageCounter(PageCount());
+}
+
+void ScreenEditComic::ShowPagesAgain() {
+    ComicBook* book = BookOf(Manager()->comicObject.get());
+    if (!book)
+        return;
+    book->GetPages();
+    book->ApplyFilterAllPanels();
+    const int pages = PageCount();
+    _currentComicPageIndex = std::clamp(_currentComicPageIndex, 0, std::max(0, pages - 1));
+    JumpTo(pages > 1 ? float(_currentComicPageIndex) / float(pages - 1) : 0.0f);
+    FitPages();
 }
 
 bool ScreenEditComic::CanShow(EScreen aScreenId) const {
@@ -466,7 +519,8 @@ void ScreenEditComic::ReleaseComic() {
 
 void ScreenEditComic::OnDestroy() {
     for (SmartButton* b : {m_BackBtn ? dynamic_cast<SmartButton*>(m_BackBtn.get()) : nullptr, m_MusicButton.get(),
-                           m_PreviewComicButton.get(), m_DoneButton.get(), m_EditLayoutButton.get()}) {
+                           m_PreviewComicButton.get(), m_DoneButton.get(), m_EditLayoutButton.get(), m_UndoButton.get(),
+                           m_RedoButton.get()}) {
         if (b)
             b->onClick.RemoveAllListeners();
     }

@@ -34,7 +34,7 @@ public:
             &ScreenEditComic::m_MusicButton, &ScreenEditComic::m_PreviewComicButton, &ScreenEditComic::m_DoneButton,
             &ScreenEditComic::m_EditLayoutButton, &ScreenEditComic::m_ViewportContainer,
             &ScreenEditComic::m_BottomBuffer, &ScreenEditComic::m_ScrollRect, &ScreenEditComic::m_PageCount,
-            &ScreenEditComic::m_MiniGestureRecognizer);
+            &ScreenEditComic::m_MiniGestureRecognizer, &ScreenEditComic::m_UndoButton, &ScreenEditComic::m_RedoButton);
     }
 
     static constexpr const char* HAS_SCROLLED = "HasScrolled";
@@ -55,6 +55,9 @@ public:
     engine::Ref<ui::ScrollRect> m_ScrollRect;
     engine::Ref<ui::TextBase> m_PageCount;
     engine::Ref<MiniGestureRecognizer> m_MiniGestureRecognizer;
+    // Take back the last change made to the comic, anywhere in it, and make it again (greyed when there is none).
+    engine::Ref<SmartButton> m_UndoButton;
+    engine::Ref<SmartButton> m_RedoButton;
 
     // Re-evaluates the Done button and the page counter (popups that change panels call it when they close).
     void CheckComicReady();
@@ -68,6 +71,10 @@ public:
     // Dropped pictures still waiting for their popup.
     size_t droppedPicturesWaiting() const { return mDroppedPictures.size(); }
     void OnSwipeComic(SwipeDirection direction);
+    void OnUndo();
+    void OnRedo();
+    // Pages came or went by an undo or redo: the counter, the page in view and Done follow.
+    void ShowPagesAgain();
 
     int currentPageIndex() const { return _currentComicPageIndex; }
     bool swipeComplete() const { return _swipeComplete; }
@@ -102,6 +109,10 @@ private:
     void OnPreview();
     void OnMusic();
     engine::Task<> WaitUntilUpdate(float jumpIndex);
+    // After an undo or redo: Done is shown exactly when every panel has a photo, and the cover is taken again.
+    void AfterStep();
+    // Undo and redo act here only while no popup is over the comic.
+    bool Uncovered() const;
     // The panels that can take a photo, in reading order.
     std::vector<ComicPanel*> PhotoPanels() const;
     void ShowNextDroppedPicture();

@@ -4,8 +4,10 @@
 #include <cctype>
 
 #include "comic/ComicManager.h"
+#include "editing/ComicHistory.h"
 #include "editing/LayoutButton.h"
 #include "editing/LayoutIcon.h"
+#include "editing/PageEdit.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -296,6 +298,8 @@ void ScreenEditLayout::OnChooseLayout(EComicLayouts layout) {
         return;
     tile->SetIsOn(true);
     manager->AddPage(layout);
+    const size_t added = comic->layouts.size() - 1;
+    ComicHistory::Current().Add(std::make_unique<PageEdit>(added, std::nullopt, manager->PageAt(added)));
     _layoutList.emplace_back(tile);
     UpdateLayout();
     OnEditPage(tile);
@@ -308,17 +312,24 @@ void ScreenEditLayout::ChangeLayout(EComicLayouts layout) {
     ComicData* comic = manager->currentComic();
     if (i <= 0 || !comic || static_cast<size_t>(i) >= comic->layouts.size())
         return;
-    manager->ReplaceLayout(i, layout);
+    // The page goes out with its records, and a page of the new layout with new records takes its place, in the
+    // document and among the page views.
+    const size_t index = static_cast<size_t>(i);
+    std::optional<ComicPageRecords> before = manager->TakePage(index);
+    ComicPageRecords page;
+    page.layout = layout;
+    page.beforeKeptPages = before && before->beforeKeptPages;
+    manager->InsertPage(index, page);
+    ComicHistory::Current().Add(std::make_unique<PageEdit>(index, std::move(before), manager->PageAt(index)));
 
     // The page tile: a new tile of the new layout takes the old one's place.
     SmartToggle* old = _currentPage.get();
     engine::Transform* parent = old->transform()->parent();
-    const ComicLayout& entry = (*layoutMap)[layout];
     if (SmartToggle* tile = AddPageTile(layout)) {
         tile->transform()->SetParent(parent, false);
         _currentPage = tile;
         tile->SetIsOn(true);
-        _layoutList[size_t(i)] = tile;
+        _layoutList[index] = tile;
         old->transform()->SetParent(nullptr, false);
         engine::Object::Destroy(old->gameObject());
     }
@@ -328,45 +339,6 @@ void ScreenEditLayout::ChangeLayout(EComicLayouts layout) {
                 continue;
             tile->transform()->SetParent(nullptr, false);
             tile->transform()->SetParent(m_CurrentLayoutContainer.get(), false);
-        }
-    }
-
-    // The page view: a view of the new layout takes the old view's place among the pages.
-    std::vector<ComicPage*> pages = ActivePages();
-    engine::GameObject* pageTemplate = engine::Resources::Load<engine::GameObject>(entry.pageTemplate);
-    if (static_cast<size_t>(i) < pages.size() && pageTemplate && manager->comicObject) {
-        engine::Transform* book = manager->comicObject->transform();
-        std::vector<engine::Transform*> after;
-        for (size_t k = pages.size() - 1; k > size_t(i); --k) {
-            after.insert(after.begin(), pages[k]->transform());
-            pages[k]->transform()->SetParent(nullptr, false);
-        }
-        pages[size_t(i)]->transform()->SetParent(nullptr, false);
-        engine::Object::Destroy(pages[size_t(i)]->gameObject());
-        engine::GameObject* view = engine::Object::Instantiate(pageTemplate, book);
-        view->transform()->SetLocalScale({1, 1, 1});
-        for (engine::Transform* t : after)
-            t->SetParent(book, false);
-        // Linked to the document as an added page is: its panels' records become page i's records.
-        if (auto* page = view->GetComponent<ComicPage>()) {
-            page->currentLayout = layout;
-            page->Init();
-            size_t s = 0;
-            for (int k = 0; k < i; ++k)
-                s += size_t(std::max(0, (*layoutMap)[comic->layouts[size_t(k)]].panelCount));
-            for (size_t j = 0; j < page->panelList.size() && j < size_t(entry.panelCount); ++j) {
-                if (page->panelList[j] && s + j < comic->panelList.size())
-                    comic->panelList[s + j] = page->panelList[j]->data;
-            }
-        }
-        if (comic->colorSet != EColors::NoColor) {
-            const engine::Color main = comic->backgroundColor;
-            for (ui::Image* image : view->GetComponentsInChildren<ui::Image>(true)) {
-                std::string name = image->gameObject()->name;
-                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-                if (name == "backgroundcolor")
-                    image->SetColor(main);
-            }
         }
     }
     UpdateLayout();
@@ -382,25 +354,16 @@ void ScreenEditLayout::RemoveLayout(SmartToggle* removeButton) {
     // The cover and story pages are never removed, whoever asks.
     if (static_cast<size_t>(i) < pages.size() && pages[size_t(i)]->locked)
         return;
-    manager->RemoveLayout(i);
-    comic->layouts.erase(comic->layouts.begin() + i);
-    comic->layoutsShape.OnChange();
-    if (static_cast<size_t>(i) < comic->layoutThumbnails.size()) {
-        comic->layoutThumbnails.erase(comic->layoutThumbnails.begin() + i);
-        comic->layoutThumbnailsShape.OnChange();
-    }
+    // The page's records stay whole with the undo history, which can put the page back.
+    std::optional<ComicPageRecords> removed = manager->TakePage(static_cast<size_t>(i));
+    ComicHistory::Current().Add(std::make_unique<PageEdit>(static_cast<size_t>(i), std::move(removed), std::nullopt));
     _layoutList.erase(_layoutList.begin() + i);
-    ComicPage* view = static_cast<size_t>(i) < pages.size() ? pages[size_t(i)] : nullptr;
     SetActive(m_AddLayoutButton ? m_AddLayoutButton->gameObject() : nullptr, true);
     DeselectLayout();
     HideLayoutList();
     if (_currentPage) {
         _currentPage->SetIsOn(false);
         _currentPage = nullptr;
-    }
-    if (view) {
-        view->transform()->SetParent(nullptr, false);
-        engine::Object::Destroy(view->gameObject());
     }
     removeButton->transform()->SetParent(nullptr, false);
     engine::Object::Destroy(removeButton->gameObject());

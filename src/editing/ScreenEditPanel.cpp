@@ -11,6 +11,7 @@
 #include "comic/ContentCatalogues.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "editing/ScreenEditComic.h"
+#include "editing/UndoButtons.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -54,14 +55,6 @@ ComicData* CurrentComic() {
     return ComicManager::IsInstantiated() ? ComicManager::Instance()->currentComic() : nullptr;
 }
 
-// The z angle of a transform in degrees, from 0 up to 360.
-float Angle360(engine::Transform* t) {
-    float a = std::fmod(t->localEulerAngles().z, 360.0f);
-    if (a < 0)
-        a += 360.0f;
-    return a;
-}
-
 void MoveInto(engine::Transform* element, engine::Transform* parent) {
     const engine::Vector3 position = element->localPosition();
     const engine::Vector3 scale = element->localScale();
@@ -73,30 +66,35 @@ void MoveInto(engine::Transform* element, engine::Transform* parent) {
 }
 
 // Moves each element beside the panel's picture (keeping its local values), switches its manipulation off and
-// records its placement plus what `fill` adds.
-template <class Record, class Element, class Fill>
+// records it.
+template <class Record, class Element>
 std::vector<std::shared_ptr<Record>> WriteBack(const std::vector<engine::Ref<Element>>& elements,
-                                               engine::Transform* area, Fill fill) {
+                                               engine::Transform* area) {
     std::vector<std::shared_ptr<Record>> records;
     for (const auto& ref : elements) {
         Element* element = ref.get();
         if (!element)
             continue;
-        engine::Transform* t = element->transform();
         if (area)
-            MoveInto(t, area);
+            MoveInto(element->transform(), area);
         if (auto* touch = element->template GetComponent<MultiTouchUIManipulation>())
             touch->SetEnabled(false);
-        auto record = std::make_shared<Record>();
-        record->positionX = t->localPosition().x;
-        record->positionY = t->localPosition().y;
-        record->scaleX = t->localScale().x;
-        record->scaleY = t->localScale().y;
-        record->rotation = Angle360(t);
-        fill(*element, *record);
-        records.push_back(std::move(record));
+        records.push_back(std::make_shared<Record>(ScreenEditPanel::RecordOf(*element)));
     }
     return records;
+}
+
+// The placement every element records.
+template <class Record>
+Record Placed(const engine::Transform* t) {
+    Record record;
+    record.positionX = t->localPosition().x;
+    record.positionY = t->localPosition().y;
+    record.scaleX = t->localScale().x;
+    record.scaleY = t->localScale().y;
+    float a = std::fmod(t->localEulerAngles().z, 360.0f);
+    record.rotation = a < 0 ? a + 360.0f : a;
+    return record;
 }
 
 void SetToggle(SmartToggle* toggle, bool on) {
@@ -105,6 +103,20 @@ void SetToggle(SmartToggle* toggle, bool on) {
 }
 
 }  // namespace
+
+StickerData ScreenEditPanel::RecordOf(StickerElement& sticker) {
+    auto record = Placed<StickerData>(sticker.transform());
+    record.sticker = sticker.index;
+    return record;
+}
+
+NarrationData ScreenEditPanel::RecordOf(SpeechElement& bubble) {
+    auto record = Placed<NarrationData>(bubble.transform());
+    record.text = bubble.text();
+    record.type = static_cast<int32_t>(bubble.type);
+    record.tail = bubble.tailPosition;
+    return record;
+}
 
 void ScreenEditPanel::Awake() {
     BaseScreen::Awake();
@@ -212,6 +224,10 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
         m_Filter->onClick.AddListener(this, &ScreenEditPanel::OnFilterButton);
     if (m_Sticker)
         m_Sticker->onClick.AddListener(this, &ScreenEditPanel::OnStickerButton);
+    if (m_UndoButton)
+        m_UndoButton->onClick.AddListener(this, &ScreenEditPanel::OnUndo);
+    if (m_RedoButton)
+        m_RedoButton->onClick.AddListener(this, &ScreenEditPanel::OnRedo);
 
     if (m_TextInputField) {
         m_TextInputField->characterLimit = TEXT_LIMIT;
@@ -299,6 +315,8 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
     }
     UpdateMultitouch();
     SetDrawer(Closed);
+    mCommitted = CaptureFields();
+    mUncommitted = false;
 }
 
 void ScreenEditPanel::MoveElementsIn() {
@@ -465,6 +483,7 @@ void ScreenEditPanel::OnColorButton() {
 }
 
 void ScreenEditPanel::OnTitleButton() {
+    CommitChange();
     _selectedSpeechElement = nullptr;
     SetDrawer(TextEntry);
     ui::TextBase* title = _asianLocalization ? _asianTitleText.get() : _titleText.get();
@@ -509,6 +528,8 @@ void ScreenEditPanel::CloseDrawers() {
 // ---- Selection ----
 
 void ScreenEditPanel::SelectItem(MultiTouchUIManipulation* go) {
+    // Typing ends where a touch begins.
+    CommitChange();
     mElementGesture = true;
     _selectedSpeechElement = nullptr;
     if (!go)
@@ -547,6 +568,7 @@ void ScreenEditPanel::SelectItem(MultiTouchUIManipulation* go) {
 void ScreenEditPanel::SelectEnd(MultiTouchUIManipulation* go) {
     (void)go;
     _manipulating = false;
+    CommitChange();
 }
 
 void ScreenEditPanel::CheckCurrentSelection() {
@@ -579,6 +601,7 @@ void ScreenEditPanel::ClearPanel() {
     MultiTouchUIManipulation* item = _selectedItem.get();
     if (!item)
         return;
+    CommitChange();
     if (m_Delete)
         m_Delete->gameObject()->SetActive(false);
     auto clearFrame = [this] {
@@ -598,6 +621,7 @@ void ScreenEditPanel::ClearPanel() {
         }
         engine::Object::Destroy(sticker->gameObject());
         clearFrame();
+        CommitChange();
         return;
     }
     if (auto* bubble = item->GetComponent<SpeechElement>()) {
@@ -612,6 +636,7 @@ void ScreenEditPanel::ClearPanel() {
         engine::Object::Destroy(bubble->gameObject());
         clearFrame();
         CloseDrawers();
+        CommitChange();
         return;
     }
     clearFrame();
@@ -648,6 +673,7 @@ void ScreenEditPanel::OnInputValueChanged(const std::string& value, bool asian) 
     ui::TextBase* title = asian ? _asianTitleText.get() : _titleText.get();
     if (target.get() != title)
         return;
+    MarkLiveChange();
     if (ui::TextBase* cover = asian ? _coverAsianRealText.get() : _coverRealText.get())
         cover->SetText(value);
     if (ComicData* comic = CurrentComic())
@@ -657,6 +683,8 @@ void ScreenEditPanel::OnInputValueChanged(const std::string& value, bool asian) 
 void ScreenEditPanel::OnEndEdit() {
     _speechText = nullptr;
     _asianSpeechText = nullptr;
+    // One typing session is one step.
+    CommitChange();
 }
 
 // ---- Write-back and exits ----
@@ -664,6 +692,7 @@ void ScreenEditPanel::OnEndEdit() {
 void ScreenEditPanel::SetComicPanel() {
     if (!_comicPanel)
         return;
+    CommitChange();
     engine::Transform* area = nullptr;
     if (engine::GameObject* picture = _comicPanel->deviceCamera())
         area = picture->transform()->parent();
@@ -671,14 +700,9 @@ void ScreenEditPanel::SetComicPanel() {
         if (ui::Image* icon = _comicPanel->FindIcon())
             area = icon->transform()->parent();
     }
-    auto stickers =
-        WriteBack<StickerData>(_stickerElements, area, [](StickerElement& e, StickerData& r) { r.sticker = e.index; });
+    auto stickers = WriteBack<StickerData>(_stickerElements, area);
     stickers.insert(stickers.end(), mUnshownStickers.begin(), mUnshownStickers.end());
-    auto bubbles = WriteBack<NarrationData>(_speechElements, area, [](SpeechElement& e, NarrationData& r) {
-        r.text = e.text();
-        r.type = static_cast<int32_t>(e.type);
-        r.tail = e.tailPosition;
-    });
+    auto bubbles = WriteBack<NarrationData>(_speechElements, area);
     bubbles.insert(bubbles.end(), mUnshownBubbles.begin(), mUnshownBubbles.end());
     if (_comicPanel->data) {
         _comicPanel->data->stickerList = std::move(stickers);
@@ -735,6 +759,13 @@ void ScreenEditPanel::Update() {
     }
     AnimateDrawers();
     KeepTypedBubbleAboveKeyboard();
+    SyncRecord();
+    CommitWhenQuiet();
+    UpdateUndoButtons();
+    if (const UndoButtons::Request request = UndoButtons::KeysPressed(); request != UndoButtons::Request::None) {
+        if (OnTop())
+            request == UndoButtons::Request::Undo ? OnUndo() : OnRedo();
+    }
 }
 
 void ScreenEditPanel::KeepTypedBubbleAboveKeyboard() {
@@ -843,6 +874,9 @@ void ScreenEditPanel::RemapReferences(engine::ReferenceMap& map) {
     map(m_Drawers);
     map(m_PNLSound);
     map(m_FTUE_MoreSoundArrow);
+    map(m_PanelFull);
+    map(m_UndoButton);
+    map(m_RedoButton);
     map(_titleText);
     map(_asianTitleText);
     map(_comicPanel);

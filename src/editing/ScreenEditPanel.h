@@ -19,6 +19,8 @@
 #include "comic/StickerData.h"
 #include "comic/StickerLibrary.h"
 #include "editing/ColorButton.h"
+#include "editing/ComicEdit.h"
+#include "editing/ComicFields.h"
 #include "editing/FilterButton.h"
 #include "editing/MultiTouchUIManipulation.h"
 #include "editing/PanelSoundButton.h"
@@ -56,6 +58,10 @@ public:
     static constexpr int TEXT_LIMIT = ComicLimits::TEXT_LIMIT;
     // Rate (per second) at which a drawer eases open or closed.
     static constexpr float DRAWER_RATE = 12.0f;
+    // Seconds the "this panel is full" note stays up after a sticker or bubble was refused.
+    static constexpr float PANEL_FULL_TIME = 2.5f;
+    // Seconds without a new change after which a change made without a finger (the mouse wheel) is a step.
+    static constexpr float COMMIT_QUIET = 0.5f;
 
     enum Drawer { Closed = 0, Text = 1, Sound = 2, Filter = 3, StickerDrawer = 4, TextEntry = 5, Colors = 6 };
 
@@ -93,6 +99,10 @@ public:
     std::shared_ptr<const StickerLibrary> m_StickerLibrary;
     engine::Ref<ui::ScrollRect> m_PNLSound;
     engine::Ref<engine::GameObject> m_FTUE_MoreSoundArrow;
+    // Shown for a moment when the panel holds as many stickers or bubbles as a comic can keep.
+    engine::Ref<engine::GameObject> m_PanelFull;
+    // Take back the last change of this panel and make it again (greyed when there is none).
+    engine::Ref<SmartButton> m_UndoButton, m_RedoButton;
     engine::Ref<ui::TextBase> _titleText, _asianTitleText;
 
     // Writes the stickers and bubbles back into the panel and tells the edit-comic screen; every exit runs it.
@@ -112,6 +122,24 @@ public:
     void ApplyFilter(EFilter filter);
     void Hide();
     void Track();
+
+    // Undo and redo. Every change the child makes here is one step of the comic's history, recorded when it is
+    // complete (a drag when the finger lifts, typing when the text is left); the editor takes back and makes again
+    // the steps of its own panel.
+    void OnUndo();
+    void OnRedo();
+    // Records what changed since the last step as one step (nothing when nothing did).
+    void CommitChange();
+    // Shows undone or redone values on the editor: its stickers and bubbles, drawer choices, cover and title.
+    void ShowFields(const ComicFields& fields);
+    // Shows the panel's photo again after it was undone or redone.
+    void ShowPhoto();
+    // The fields this editor can change, as they stand (the stickers and bubbles as the record will hold them).
+    ComicFields CaptureFields() const;
+
+    // The record of an element as it stands on the editing layer (as the panel's record will hold it).
+    static StickerData RecordOf(StickerElement& sticker);
+    static NarrationData RecordOf(SpeechElement& bubble);
 
     // Read access for tests and scripts.
     ComicPanel* comicPanel() const { return _comicPanel.get(); }
@@ -167,6 +195,27 @@ private:
 
     void AddSticker(StickerButton* button);
     void AddBubble(SpeechElement::Type type);
+    // Whether the panel has room for one more sticker (or bubble) that a comic's file keeps; when not, the child
+    // is told so.
+    bool RoomForOneMore(bool bubble);
+    PanelElements CaptureElements(bool withOrder) const;
+    // CaptureFields, with the drawing order of the last step kept when only the order differs (an element
+    // tapped to the top is no change of the comic).
+    ComicFields Settled() const;
+    // Puts the live stickers and bubbles into the panel's record as they stand, so that the record (and the
+    // recovery file made from it) always holds what the child sees.
+    void SyncRecord();
+    // Something changed that is not a step yet; the recovery file is told.
+    void MarkLiveChange();
+    // Records the change under way once nothing has touched it for a moment (and no text is being typed).
+    void CommitWhenQuiet();
+    void ShowElements(const PanelElements& elements);
+    bool CanTake(const ComicEdit* step, bool undo) const;
+    // Undoes (or redoes) the next step when it is this panel's.
+    void TakeStep(bool undo);
+    void UpdateUndoButtons();
+    // Whether this editor is the top popup, where the undo keys act.
+    bool OnTop() const;
     void SelectSound(PanelSoundButton* button);
     void ChooseFilter(EFilter filter);
     // Whether the filter catalogue offers None as a button of its own.
@@ -204,7 +253,10 @@ private:
     std::vector<std::shared_ptr<StickerData>> mUnshownStickers;
     std::vector<std::shared_ptr<NarrationData>> mUnshownBubbles;
     bool mWrittenBack = false;
-    float mKeyboardLift = 0;  // screen pixels the picture is raised by for the on-screen keyboard
+    ComicFields mCommitted;     // the fields as the last step (or the opening) left them
+    bool mUncommitted = false;  // a change is under way that is not a step yet
+    float mLastLiveChange = 0;  // game time of its latest part
+    float mKeyboardLift = 0;    // screen pixels the picture is raised by for the on-screen keyboard
     engine::Vector2 mPictureHome;
     // A sticker or bubble took hold of a finger since the screen was last free of touches: another finger of
     // that gesture lifted on the catch-all is part of it, not a tap that clears the selection.

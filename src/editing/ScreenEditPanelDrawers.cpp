@@ -164,8 +164,28 @@ void ScreenEditPanel::ClearStickerSelections() {
     }
 }
 
+bool ScreenEditPanel::RoomForOneMore(bool bubble) {
+    const size_t held =
+        bubble ? _speechElements.size() + mUnshownBubbles.size() : _stickerElements.size() + mUnshownStickers.size();
+    if (held < static_cast<size_t>(bubble ? ComicLimits::MAX_BUBBLES : ComicLimits::MAX_STICKERS))
+        return true;
+    if (m_PanelFull) {
+        m_PanelFull->transform()->SetAsLastSibling();
+        m_PanelFull->SetActive(true);
+        CancelInvoke("HidePanelFull");
+        Invoke("HidePanelFull", PANEL_FULL_TIME, [this] {
+            if (m_PanelFull)
+                m_PanelFull->SetActive(false);
+        });
+    }
+    return false;
+}
+
 void ScreenEditPanel::AddSticker(StickerButton* button) {
     ClearStickerSelections();
+    if (!RoomForOneMore(false))
+        return;
+    CommitChange();
     engine::GameObject* templ = m_StickerElementTemplate.get();
     if (!templ)
         templ = engine::Resources::Load<engine::GameObject>(ComicTemplatePaths::STICKER);
@@ -182,6 +202,7 @@ void ScreenEditPanel::AddSticker(StickerButton* button) {
     EnableManipulation(go);
     _stickerElements.emplace_back(sticker);
     UpdateMultitouch();
+    CommitChange();
 }
 
 // ---- Bubbles ----
@@ -214,6 +235,14 @@ void ScreenEditPanel::AddBubble(SpeechElement::Type type) {
     }
     if (!templ || !editingLayer())
         return;
+    if (!RoomForOneMore(true)) {
+        for (SmartToggle* toggle :
+             {m_SpeechBubbleButton.get(), m_ThoughtBubbleButton.get(), m_NarationBubbleButton.get()})
+            if (toggle)
+                toggle->SetIsOnWithoutNotify(false);
+        return;
+    }
+    CommitChange();
     if (_selectionElement)
         _selectionElement->transform()->SetAsLastSibling();
     engine::GameObject* go = engine::Object::Instantiate(templ, editingLayer());
@@ -259,17 +288,20 @@ void ScreenEditPanel::AddBubble(SpeechElement::Type type) {
             _selectionElement->m_RotateButton->gameObject()->SetActive(false);
     }
     UpdateMultitouch();
+    CommitChange();
 }
 
 void ScreenEditPanel::OnRotateTail() {
     SpeechElement* bubble = _selectedItem ? _selectedItem->GetComponent<SpeechElement>() : nullptr;
     if (!bubble)
         return;
+    CommitChange();
     const int next = (bubble->tailPosition + 1) % 4;
     bubble->SetTailPosition(next);
     if (auto* animator = bubble->GetComponent<animation::Animator>();
         animator && animator->hasController() && animator->HasParameter(SpeechElement::TAIL_PARAMETER))
         animator->SetInteger(SpeechElement::TAIL_PARAMETER, next);
+    CommitChange();
 }
 
 // ---- Sounds ----
@@ -283,6 +315,7 @@ void ScreenEditPanel::InitSoundsPanel() {
         m_NoSoundButton->onUserValueChanged.AddListener(Bind<bool>(
             this,
             [this](bool) {
+                CommitChange();
                 if (_comicPanel) {
                     if (_comicPanel->data)
                         _comicPanel->data->soundEffect = EPanelSound::None;
@@ -290,6 +323,7 @@ void ScreenEditPanel::InitSoundsPanel() {
                 }
                 m_NoSoundButton->SetIsOnWithoutNotify(true);
                 OnSoundChange(m_NoSoundButton.get());
+                CommitChange();
             },
             "NoSound"));
         if (_comicPanel && _comicPanel->panelSound == EPanelSound::None)
@@ -365,6 +399,7 @@ void ScreenEditPanel::ShowSoundPanel() {
 }
 
 void ScreenEditPanel::SelectSound(PanelSoundButton* button) {
+    CommitChange();
     SmartToggle* toggle = button->smartToggle();
     toggle->SetIsOnWithoutNotify(true);
     if (_comicPanel) {
@@ -375,6 +410,7 @@ void ScreenEditPanel::SelectSound(PanelSoundButton* button) {
     if (SoundManager::IsInstantiated())
         SoundManager::Instance()->PlaySound(button->soundEnum);
     OnSoundChange(toggle);
+    CommitChange();
 }
 
 void ScreenEditPanel::OnSoundChange(SmartToggle* selectedButton) {
@@ -435,6 +471,7 @@ void ScreenEditPanel::InitFilterPanel() {
 }
 
 void ScreenEditPanel::ChooseFilter(EFilter filter) {
+    CommitChange();
     if (_comicPanel)
         _comicPanel->SetFilter(filter);
     ApplyFilter(filter);
@@ -446,6 +483,7 @@ void ScreenEditPanel::ChooseFilter(EFilter filter) {
         const bool mine = button ? button->filter == filter : filter == EFilter::None && !NoneHasButton();
         toggle->SetIsOnWithoutNotify(mine);
     }
+    CommitChange();
 }
 
 EFilter ScreenEditPanel::ShownFilter() const {
@@ -502,6 +540,7 @@ void ScreenEditPanel::InitColorPanel() {
 }
 
 void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
+    CommitChange();
     const ColorSet& set = button->colorSet;
     ColorCoverOverlay(set.mainColor, set.secondaryColor);
     if (_comicPanel && _comicPanel->m_ComicPage) {
@@ -533,4 +572,5 @@ void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
         for (SpeechElement* bubble : root->GetComponentsInChildren<SpeechElement>(true))
             ColorNarration(bubble, set.secondaryColor);
     }
+    CommitChange();
 }

@@ -13,7 +13,9 @@ MenuComics::Closing MenuComics::SaveAndCloseCurrent() {
     if (comics->comicObject && comics->autoSave) {
         const ESaveResult result = comics->SaveComic();
         if (!ComicFileHoldsComic(result)) {
-            // The child's work is all in memory now: nothing is let go until a save succeeds or the child says no.
+            // The child's work is all in memory now: nothing is let go until a save succeeds or the child says no,
+            // and the recovery file holds it all, for the next start should this run end first.
+            comics->KeepForRecovery();
             engine::Debug::LogWarning("The comic stays open: " + engine::Enum<ESaveResult>::Name(result));
             return Closing::SaveFailed;
         }
@@ -30,4 +32,14 @@ bool MenuComics::CreateBlankComic() {
     if (!ComicManager::IsInstantiated())
         return false;
     return ComicManager::Instance()->CreateBlankComic() != nullptr;
+}
+
+bool MenuComics::OfferRecoveredComic() {
+    if (!ComicManager::IsInstantiated())
+        return false;
+    ComicManager* comics = ComicManager::Instance();
+    if (comics->recoveryOffered || comics->currentComic())
+        return false;
+    comics->recoveryOffered = true;
+    return comics->RecoveredComic() != nullptr;
 }

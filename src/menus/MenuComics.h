@@ -1,6 +1,6 @@
 #pragma once
 // The menu's calls into the comic manager, in one place: closing (and, when asked for, saving) the comic that
-// was being edited, and starting a blank comic.
+// was being edited, starting a blank comic, and offering back a comic kept for recovery.
 class MenuComics {
 public:
     // What became of the comic that was open.
@@ -14,4 +14,7 @@ public:
     static Closing SaveAndCloseCurrent();
     // Makes a blank comic the current one; false when there is no comic manager.
     static bool CreateBlankComic();
+    // Whether a comic kept for recovery (by a run that ended while it was being edited) is to be offered back:
+    // once a run, while no comic is open.
+    static bool OfferRecoveredComic();
 };

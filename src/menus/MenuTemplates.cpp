@@ -13,6 +13,7 @@
 #include "menus/PopupFTUEMyComic.h"
 #include "menus/PopupFTUEScan.h"
 #include "menus/PopupQuitGame.h"
+#include "menus/PopupRecoverComic.h"
 #include "menus/PopupSupport.h"
 #include "menus/PopupSupportWebView.h"
 #include "menus/ScreenEULA.h"
@@ -150,6 +151,29 @@ GameObject* BuildQuestion(const std::string& aName, Vector2 aSize, const std::st
     popup->m_YesButton = yes;
     popup->m_NoButton = no;
     popup->m_CloseButton = CloseButton(window);
+    return root;
+}
+
+// The comic kept for recovery offered back: its cover, the question, its title and the two answers.
+GameObject* BuildRecoverComic() {
+    GameObject* root = nullptr;
+    const Vector2 size{1300, 1180};
+    RectTransform* window = nullptr;
+    root = MenuBuilder::Popup("POPUP_RecoverComic", size, window);
+    auto* popup = root->AddComponent<PopupRecoverComic>();
+    ui::Image* cover = TemplateBuilder::MakeImage("IMG_Cover", window, nullptr, {0, 310}, {240, 343});
+    cover->preserveAspect = true;
+    cover->SetRaycastTarget(false);
+    popup->m_Cover = cover;
+    MenuBuilder::Text("Title", window, "UI/SCREEN/Recover/Question", {0, 45}, {size.x - 160, 130}, kPopupTitleSize);
+    popup->m_ComicTitle = TemplateBuilder::Label("TXT_ComicTitle", window, "", {0, -85}, {size.x - 200, 100},
+                                                 Theme::kButtonLabelSize * 1.2f, Theme::kInk);
+    popup->m_ComicTitle->SetRaycastTarget(false);
+    auto [yes, no] = Answers(window, size, "Yes", "UI/SCREEN/Recover/Yes", "icon-pencil", "No", "UI/SCREEN/Recover/No",
+                             "icon-cross");
+    popup->m_YesButton = yes;
+    popup->m_NoButton = no;
+    popup->m_FirstSelected = yes;
     return root;
 }
 
@@ -312,6 +336,7 @@ void RegisterMenuTemplates() {
              return root;
          }},
         {"POPUP_CameraRequired", BuildCameraRequired},
+        {"POPUP_RecoverComic", BuildRecoverComic},
         {"POPUP_FTUEHome", BuildHomeHint},
         {"POPUP_FTUEScan", BuildScanHint},
         {"POPUP_FTUEEditComic",

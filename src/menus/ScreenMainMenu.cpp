@@ -98,6 +98,8 @@ void ScreenMainMenu::OnInit(const std::any&) {
             return MenuComics::SaveAndCloseCurrent() != MenuComics::Closing::SaveFailed;
         };
         ScreenManager::Instance()->ShowWithParameter(EScreen::Popup_SaveFailed, retry, EScreenHistory::None);
+    } else if (MenuComics::OfferRecoveredComic() && screens->m_ScreenMap[EScreen::Popup_RecoverComic].m_Screen) {
+        screens->Show(EScreen::Popup_RecoverComic, EScreenHistory::None);
     }
 }
 

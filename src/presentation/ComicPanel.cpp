@@ -123,14 +123,7 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
     RemoveShownRecord(area);
     if (data->HasPhoto())
         AddPicture(area, *data->pixels);
-    for (const auto& sticker : data->stickerList) {
-        if (sticker)
-            AddSticker(area, *sticker);
-    }
-    for (const auto& bubble : data->narrationList) {
-        if (bubble)
-            AddBubble(area, *bubble);
-    }
+    AddElements(area);
     panelSound = data->soundEffect;
     mFilterDirty = true;
     if (data->HasPhoto()) {
@@ -142,21 +135,87 @@ void ComicPanel::SetData(std::shared_ptr<ComicPanelData> aData) {
 }
 
 void ComicPanel::RemoveShownRecord(engine::Transform* area) {
-    if (mDeviceCamera) {
-        if (ui::RawImage* raw = snapshotImage()) {
-            if (graphics::Texture* t = raw->texture())
-                engine::Object::Destroy(t);
-            if (graphics::Material* m = raw->material())
-                engine::Object::Destroy(m);
-        }
-        engine::Object::DestroyImmediate(mDeviceCamera.get());
-        mDeviceCamera = nullptr;
+    RemovePicture();
+    RemoveElements(area);
+}
+
+void ComicPanel::RemovePicture() {
+    if (!mDeviceCamera)
+        return;
+    if (ui::RawImage* raw = snapshotImage()) {
+        if (graphics::Texture* t = raw->texture())
+            engine::Object::Destroy(t);
+        if (graphics::Material* m = raw->material())
+            engine::Object::Destroy(m);
     }
+    engine::Object::DestroyImmediate(mDeviceCamera.get());
+    mDeviceCamera = nullptr;
+}
+
+void ComicPanel::RemoveElements(engine::Transform* area) {
     for (engine::Transform* child : std::vector<engine::Transform*>(area->children())) {
         engine::GameObject* element = child->gameObject();
         if (element->GetComponent<StickerElement>() || element->GetComponent<SpeechElement>())
             engine::Object::DestroyImmediate(element);
     }
+}
+
+void ComicPanel::AddElements(engine::Transform* area) {
+    for (const auto& sticker : data->stickerList) {
+        if (sticker)
+            AddSticker(area, *sticker);
+    }
+    for (const auto& bubble : data->narrationList) {
+        if (bubble)
+            AddBubble(area, *bubble);
+    }
+}
+
+void ComicPanel::ShowElements() {
+    ui::Image* icon = placeholder ? placeholder.get() : FindIcon();
+    if (!icon || !data)
+        return;
+    engine::Transform* area = icon->transform()->parent();
+    RemoveElements(area);
+    AddElements(area);
+    // Narration boxes wear the comic's secondary colour, as on a loaded comic.
+    const ComicData* comic = ComicManager::IsInstantiated() ? ComicManager::Instance()->currentComic() : nullptr;
+    if (!comic)
+        return;
+    for (SpeechElement* bubble : area->gameObject()->GetComponentsInChildren<SpeechElement>(true)) {
+        if (bubble->type == SpeechElement::Type::Narration && bubble->bubble)
+            bubble->bubble->SetColor(comic->subtitleColor);
+    }
+}
+
+engine::GameObject* ComicPanel::TakePicture() {
+    engine::GameObject* picture = mDeviceCamera.get();
+    mDeviceCamera = nullptr;
+    hasPhoto = false;
+    if (ui::Image* icon = placeholder ? placeholder.get() : FindIcon()) {
+        icon->SetColor(engine::Color::white());
+        PlaceFilterOverlay(icon->transform()->parent(), nullptr, PanelFilter{});
+    }
+    mFilterDirty = true;
+    return picture;
+}
+
+void ComicPanel::ShowPhoto() {
+    ui::Image* icon = placeholder ? placeholder.get() : FindIcon();
+    if (!icon || !data)
+        return;
+    placeholder = icon;
+    RemovePicture();
+    hasPhoto = false;
+    if (data->HasPhoto())
+        AddPicture(icon->transform()->parent(), *data->pixels);
+    // Without a photo the panel shows the camera icon again, inviting a picture, and no filter overlay.
+    if (!hasPhoto) {
+        icon->SetColor(engine::Color::white());
+        PlaceFilterOverlay(icon->transform()->parent(), nullptr, PanelFilter{});
+    }
+    mFilterDirty = true;
+    UpdateForFilter();
 }
 
 void ComicPanel::AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png) {
@@ -193,14 +252,14 @@ void ComicPanel::AddPicture(engine::Transform* parent, const std::vector<uint8_t
         material->SetFloat("_Rotation", 30);
 }
 
-void ComicPanel::AddSticker(engine::Transform* parent, const StickerData& record) {
+engine::GameObject* ComicPanel::AddSticker(engine::Transform* parent, const StickerData& record) {
     const Sticker* entry = Stickers().At(record.sticker);
     engine::GameObject* stickerTemplate =
         ElementTemplate(&ComicManager::m_StickerTemplate, ComicTemplatePaths::STICKER);
     if (!entry || !stickerTemplate) {
         engine::Debug::LogWarning("Panel " + gameObject()->name + ": sticker " + std::to_string(record.sticker) +
                                   " is not in the sticker library and is skipped");
-        return;
+        return nullptr;
     }
     auto* go = engine::Object::Instantiate(stickerTemplate, parent);
     auto* sticker = go->GetComponent<StickerElement>();
@@ -209,9 +268,10 @@ void ComicPanel::AddSticker(engine::Transform* parent, const StickerData& record
     sticker->type = static_cast<EStickerList>(record.sticker);
     go->name = entry->Name();
     Place(go->transform(), record.positionX, record.positionY, record.scaleX, record.scaleY, record.rotation);
+    return go;
 }
 
-void ComicPanel::AddBubble(engine::Transform* parent, const NarrationData& record) {
+engine::GameObject* ComicPanel::AddBubble(engine::Transform* parent, const NarrationData& record) {
     engine::GameObject* bubbleTemplate = nullptr;
     switch (record.type) {
         case 0:
@@ -229,7 +289,7 @@ void ComicPanel::AddBubble(engine::Transform* parent, const NarrationData& recor
     if (!bubbleTemplate) {
         engine::Debug::LogWarning("Panel " + gameObject()->name + ": a bubble of type " + std::to_string(record.type) +
                                   " cannot be shown and is skipped");
-        return;
+        return nullptr;
     }
     auto* go = engine::Object::Instantiate(bubbleTemplate, parent);
     auto* bubble = go->GetComponent<SpeechElement>();
@@ -241,6 +301,7 @@ void ComicPanel::AddBubble(engine::Transform* parent, const NarrationData& recor
     } else {
         bubble->SetRomanText();
     }
+    return go;
 }
 
 void ComicPanel::SetImage(engine::GameObject* dc) {

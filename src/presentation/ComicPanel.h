@@ -71,6 +71,17 @@ public:
 
     // Shows a panel record: photo, stickers, bubbles, sound, filter, in place of what it showed before.
     void SetData(std::shared_ptr<ComicPanelData> aData);
+    // Shows the record's stickers and bubbles again, in place of those shown (the photo stays).
+    void ShowElements();
+    // Shows the record's photo again (or the empty panel's look when it has none), in place of the one shown.
+    void ShowPhoto();
+    // Hands over the picture object shown (nullptr when there is none), which the panel then no longer owns, and
+    // shows the empty panel's look; SetImage puts one back.
+    engine::GameObject* TakePicture();
+    // A sticker or bubble of the record's kind under `parent` (the picture area, or the panel editor's layer);
+    // nullptr (with a warning) for one this app cannot show.
+    engine::GameObject* AddSticker(engine::Transform* parent, const StickerData& record);
+    engine::GameObject* AddBubble(engine::Transform* parent, const NarrationData& record);
     // Takes over the live camera view as the panel's picture.
     void SetImage(engine::GameObject* dc);
     // Pushes the record's filter to the picture's material (and, when it changed, its overlay).
@@ -107,9 +118,10 @@ private:
     // Removes what an earlier record put into the picture area (its picture, stickers and bubbles), so a panel
     // shows one record: a story's page, for one, holds the story's own until the saved record replaces them.
     void RemoveShownRecord(engine::Transform* area);
+    void RemovePicture();
+    void RemoveElements(engine::Transform* area);
+    void AddElements(engine::Transform* area);
     void AddPicture(engine::Transform* parent, const std::vector<uint8_t>& png);
-    void AddSticker(engine::Transform* parent, const StickerData& record);
-    void AddBubble(engine::Transform* parent, const NarrationData& record);
 
     engine::Ref<engine::GameObject> mDeviceCamera;
     bool mLocked = false;

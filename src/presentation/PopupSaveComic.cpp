@@ -26,8 +26,12 @@ void PopupSaveComic::OnInit(const std::any&) {
 void PopupSaveComic::Leave(bool save) {
     ScreenManager* screens = ScreenManager::Instance();
     screens->Hide(EScreen::Popup_SaveComic);
-    if (ComicManager::IsInstantiated())
+    if (ComicManager::IsInstantiated()) {
         ComicManager::Instance()->autoSave = save;
+        // Let go at the question: nothing is kept to offer back.
+        if (!save)
+            ComicManager::Instance()->ForgetRecovery();
+    }
     screens->Show(EScreen::Screen_MainMenu, EScreenHistory::ClearAndRegister);
 }
 

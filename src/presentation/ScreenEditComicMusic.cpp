@@ -5,6 +5,8 @@
 #include "analytics/KorvelTracking.h"
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
+#include "editing/ComicHistory.h"
+#include "editing/FieldsEdit.h"
 #include "editing/ScreenEditComic.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Time.h"
@@ -31,6 +33,7 @@ void ScreenEditComicMusic::Awake() {
 void ScreenEditComicMusic::OnInit(const std::any&) {
     _musicButtonList.clear();
     const EComicMusic current = Comic() ? Comic()->backgroundMusic : EComicMusic::None;
+    mMusicAtOpen = current;
     if (m_BackButton) {
         m_BackButton->onClick.RemoveAllListeners();
         m_BackButton->onClick.AddListener([this] { Hide(); }, this);
@@ -118,6 +121,13 @@ void ScreenEditComicMusic::OnHide() {
     if (mClosed)
         return;
     mClosed = true;
+    // The tracks tried in one visit are one change of the comic: its music before and after.
+    if (Comic() && Comic()->backgroundMusic != mMusicAtOpen) {
+        ComicFields before, after;
+        before.music = mMusicAtOpen;
+        after.music = Comic()->backgroundMusic;
+        ComicHistory::Current().Add(std::make_unique<FieldsEdit>(nullptr, std::move(before), std::move(after)));
+    }
     if (auto* editor = ScreenManager::Instance()->GetScreen<ScreenEditComic>(EScreen::Screen_EditComic)) {
         editor->CheckComicReady();
         editor->OnPopupComplete();

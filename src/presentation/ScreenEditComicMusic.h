@@ -50,5 +50,6 @@ private:
 
     std::vector<engine::Ref<SmartToggle>> _musicButtonList;
     engine::Ref<MusicButton> _currentButton;
+    EComicMusic mMusicAtOpen = EComicMusic::None;  // the comic's music when the popup opened
     bool mClosed = false;
 };

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iterator>
 
-#include "camera/TextureUtils.h"
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "platform/engine/Debug.h"
@@ -12,28 +11,8 @@
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
 #include "presentation/ComicTitle.h"
+#include "presentation/CoverSprites.h"
 #include "screens/ScreenManager.h"
-
-namespace {
-
-void DestroyPicture(ui::Image* image) {
-    if (!image || !image->sprite())
-        return;
-    graphics::Sprite* sprite = image->sprite();
-    image->SetSprite(nullptr);
-    if (graphics::Texture2D* texture = sprite->texture())
-        engine::Object::Destroy(texture);
-    engine::Object::Destroy(sprite);
-}
-
-// Covers are stored as PNG; anything else is not handed to the decoder at all.
-bool IsPng(const std::optional<std::vector<uint8_t>>& bytes) {
-    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes && bytes->size() > sizeof kSignature &&
-           std::equal(std::begin(kSignature), std::end(kSignature), bytes->begin());
-}
-
-}  // namespace
 
 void ScreenMyComics::Awake() {
     BaseScreen::Awake();
@@ -59,39 +38,12 @@ void ScreenMyComics::OnInit(const std::any&) {
     if (m_ComicTitle)
         m_ComicTitle->gameObject()->SetActive(!asian);
 
-    ClearEntries();
-    const auto& list = comics->GetList().entries;
-    for (size_t i = list.size(); i-- > 0;) {
-        const auto& entry = list[i];
-        std::error_code ec;
-        // The stored file name is not trusted: the comic's file is the one the manager names for its id.
-        if (!entry || !std::filesystem::exists(ComicManager::ComicPath(entry->id), ec) || !m_ComicTemplate ||
-            !m_Container)
-            continue;
-        auto* toggle = engine::Object::Instantiate(m_ComicTemplate.get(), m_Container.get());
-        toggle->gameObject()->SetActive(true);
-        toggle->gameObject()->name = "TOGGLE_Comic" + std::to_string(entry->id);
-        toggle->SetIsOnWithoutNotify(false);
-        auto* ccb = toggle->GetComponent<ComicCoverButton>();
-        ccb->comicIndex = entry->id;
-        graphics::Sprite* sprite =
-            IsPng(entry->image) ? TextureUtils::SpriteFromPng(*entry->image, PIXELS_PER_UNIT) : nullptr;
-        if (sprite)
-            sprite->texture()->name = "Tex" + std::to_string(i);
-        if (ccb->image) {
-            ccb->image->SetSprite(sprite);
-            ccb->image->gameObject()->SetActive(sprite != nullptr);
-        }
-        // A cover that does not decode shows the draft placeholder whatever the comic's state.
-        if (entry->isDraft || !sprite)
-            ccb->IsDraft();
-        else
-            ccb->IsNotDraft();
-        toggle->onUserValueChanged.AddListener([this, toggle](bool) { OnSelectStory(toggle); }, this);
-        mToggles.emplace_back(toggle);
+    if (m_RecentlyDeleted) {
+        m_RecentlyDeleted->onClick.RemoveAllListeners();
+        m_RecentlyDeleted->onClick.AddListener(
+            [] { ScreenManager::Instance()->Show(EScreen::Popup_RecentlyDeleted, EScreenHistory::None); }, this);
     }
-    if (m_Empty)
-        m_Empty->SetActive(mToggles.empty());
+    ShowComics();
     if (m_ScrollRect)
         m_ScrollRect->SetVerticalNormalizedPosition(1);
 
@@ -122,6 +74,54 @@ void ScreenMyComics::OnInit(const std::any&) {
             this);
     }
     SetState(0);
+}
+
+void ScreenMyComics::ShowComics() {
+    ClearEntries();
+    ComicManager* comics = ComicManager::Instance();
+    const auto& list = comics->GetList().entries;
+    for (size_t i = list.size(); i-- > 0;) {
+        const auto& entry = list[i];
+        std::error_code ec;
+        // The stored file name is not trusted: the comic's file is the one the manager names for its id.
+        if (!entry || !std::filesystem::exists(ComicManager::ComicPath(entry->id), ec) || !m_ComicTemplate ||
+            !m_Container)
+            continue;
+        auto* toggle = engine::Object::Instantiate(m_ComicTemplate.get(), m_Container.get());
+        toggle->gameObject()->SetActive(true);
+        toggle->gameObject()->name = "TOGGLE_Comic" + std::to_string(entry->id);
+        toggle->SetIsOnWithoutNotify(false);
+        auto* ccb = toggle->GetComponent<ComicCoverButton>();
+        ccb->comicIndex = entry->id;
+        const bool cover = CoverSprites::Show(ccb->image.get(), entry->image, PIXELS_PER_UNIT);
+        if (cover)
+            ccb->image->sprite()->texture()->name = "Tex" + std::to_string(i);
+        // A cover that does not decode shows the draft placeholder whatever the comic's state.
+        if (entry->isDraft || !cover)
+            ccb->IsDraft();
+        else
+            ccb->IsNotDraft();
+        toggle->onUserValueChanged.AddListener([this, toggle](bool) { OnSelectStory(toggle); }, this);
+        mToggles.emplace_back(toggle);
+    }
+    if (m_Empty)
+        m_Empty->SetActive(mToggles.empty());
+    ShowRecentlyDeleted();
+    SetState(0);
+}
+
+void ScreenMyComics::ShowRecentlyDeleted() {
+    if (!m_RecentlyDeleted)
+        return;
+    const std::vector<ComicTrash::Entry> deleted = ComicManager::Instance()->DeletedComics();
+    m_RecentlyDeleted->gameObject()->SetActive(!deleted.empty());
+    m_RecentlyDeleted->transform()->SetAsLastSibling();
+    // The latest deleted covers, the latest on top.
+    for (size_t i = 0; i < m_DeletedCovers.size(); ++i) {
+        const size_t shown = m_DeletedCovers.size() - 1 - i;
+        CoverSprites::Show(m_DeletedCovers[i].get(),
+                           shown < deleted.size() ? deleted[shown].cover->image : std::nullopt, PIXELS_PER_UNIT);
+    }
 }
 
 void ScreenMyComics::OnSelectStory(SmartToggle* st) {
@@ -187,7 +187,8 @@ void ScreenMyComics::DeleteIndex() {
         return;
     ComicManager* comics = ComicManager::Instance();
     ComicCoverButton* ccb = mSelected.get();
-    comics->RemoveComicIndex(ccb->comicIndex);
+    if (!comics->RemoveComicIndex(ccb->comicIndex))
+        return;
     auto* toggle = ccb->GetComponent<SmartToggle>();
     RemoveComicButton(ccb);
     comics->SaveList();
@@ -196,6 +197,7 @@ void ScreenMyComics::DeleteIndex() {
     SetState(0);
     if (m_Empty)
         m_Empty->SetActive(mToggles.empty());
+    ShowRecentlyDeleted();
 }
 
 void ScreenMyComics::RemoveComicButton(ComicCoverButton* ccb) {
@@ -204,7 +206,7 @@ void ScreenMyComics::RemoveComicButton(ComicCoverButton* ccb) {
     if (auto* toggle = ccb->GetComponent<SmartToggle>())
         toggle->onUserValueChanged.RemoveAllListeners();
     if (engine::Transform* picture = ccb->transform()->Find(ComicCoverButton::THUMBNAIL_PATH))
-        DestroyPicture(picture->GetComponent<ui::Image>());
+        CoverSprites::Show(picture->GetComponent<ui::Image>(), std::nullopt, PIXELS_PER_UNIT);
     engine::Object::Destroy(ccb->gameObject());
 }
 
@@ -252,6 +254,10 @@ void ScreenMyComics::OnDestroy() {
             b->onClick.RemoveAllListeners();
     }
     ClearEntries();
+    if (m_RecentlyDeleted)
+        m_RecentlyDeleted->onClick.RemoveAllListeners();
+    for (const auto& cover : m_DeletedCovers)
+        CoverSprites::Show(cover.get(), std::nullopt, PIXELS_PER_UNIT);
     engine::Debug::Log("Destroy my comic");
     engine::Resources::UnloadUnusedAssets();
     BaseScreen::OnDestroy();
@@ -271,6 +277,8 @@ void ScreenMyComics::RemapReferences(engine::ReferenceMap& map) {
     map(m_DeleteButton);
     map(m_ComicTitle);
     map(m_ComicAsianTitle);
+    map(m_RecentlyDeleted);
+    map(m_DeletedCovers);
     map(mSelected);
     for (auto& t : mToggles)
         map(t);

@@ -2,13 +2,14 @@
 // The child's saved comics as a scrolling grid of cover thumbnails, newest first. A comic whose file is gone is
 // not listed, a cover that does not decode shows the draft placeholder. Selecting a comic shows its title and
 // the five actions: read, edit, render to a video, print (the print popup saves a booklet) and delete (after the
-// delete popup's confirmation).
+// delete popup's confirmation) into the restore bin, which a tile at the end of the list opens.
 #include <any>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextBase.h"
 #include "presentation/ComicCoverButton.h"
@@ -35,7 +36,13 @@ public:
     engine::Ref<SmartButton> m_DeleteButton;
     engine::Ref<ui::TextBase> m_ComicTitle;
     engine::Ref<ui::TextBase> m_ComicAsianTitle;
+    // The "Recently deleted" tile at the end of the list, shown while the restore bin holds comics, with the
+    // covers of the latest deleted; it opens the bin.
+    engine::Ref<SmartButton> m_RecentlyDeleted;
+    std::vector<engine::Ref<ui::Image>> m_DeletedCovers;
 
+    // Lists the comics (and the tile of the restore bin) again.
+    void ShowComics();
     void OnSelectStory(SmartToggle* st);
     void ShowIndex(int index);
     void EditIndex(int index);
@@ -63,6 +70,7 @@ protected:
 
 private:
     void SetState(int value);
+    void ShowRecentlyDeleted();
     void ClearEntries();
     bool OpenSelected(int index, EScreen aScreen, bool autoSave);
 

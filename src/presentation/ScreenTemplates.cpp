@@ -7,6 +7,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
@@ -20,6 +21,7 @@
 #include "presentation/MusicButton.h"
 #include "presentation/PopupDeleteComic.h"
 #include "presentation/PopupPreview.h"
+#include "presentation/PopupRecentlyDeleted.h"
 #include "presentation/PopupSaveComic.h"
 #include "presentation/PopupSaveFailed.h"
 #include "presentation/ScreenEditComicMusic.h"
@@ -64,6 +66,19 @@ void Title(Transform* t, const std::string& term) {
          term);
 }
 
+// A large dialog over the dimmed screen, with a picture and a title (`titleWidth` wide) along its top.
+RectTransform* TitledDialog(Transform* t, const std::string& pictureName, const std::string& icon,
+                            const std::string& term, float titleWidth) {
+    Fill(Stretch("PNL_Blocker", t), Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
+    RectTransform* dialog = TemplateBuilder::Panel("PNL_Dialog", t, {0, -20}, {1780, 1160});
+    TemplateBuilder::MakeImage(pictureName, dialog, Icon(icon), {20 - titleWidth * 0.5f, -100}, {120, 120}, {0.5f, 1})
+        ->SetRaycastTarget(false);
+    Term(TemplateBuilder::Label("TXT_Title", dialog, "", {60, -100}, {titleWidth, 130}, Theme::kTitleSize, Theme::kInk,
+                                false, {0.5f, 1}),
+         term);
+    return dialog;
+}
+
 SmartButton* Back(Transform* t) {
     return EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, kSide, kRed,
                                     {0, 1});
@@ -99,6 +114,33 @@ GameObject* ComicEntry() {
     return go;
 }
 
+// The tile at the end of the comic list that opens the restore bin: the latest deleted covers fanned out, a bin
+// and the words "Recently deleted".
+SmartButton* RecentlyDeletedTile(Transform* grid, std::vector<engine::Ref<ui::Image>>& covers) {
+    constexpr Color kBin{0.455f, 0.502f, 0.62f, 1};
+    SmartButton* tile = EditingTemplates::Button("BTN_RecentlyDeleted", grid, "UI/SCREEN/RecentlyDeleted/Title", "",
+                                                 {0, 0}, kCover, kBin, {0.5f, 0.5f});
+    const float angles[] = {10, -6, 2};
+    for (int i = 0; i < 3; ++i) {
+        ui::Image* cover = TemplateBuilder::MakeImage("IMG_Deleted" + std::to_string(i), tile->transform(), nullptr,
+                                                      {-30.0f + 30.0f * float(i), 90.0f - 8.0f * float(i)}, {150, 214});
+        cover->preserveAspect = true;
+        cover->SetRaycastTarget(false);
+        cover->transform()->SetLocalRotation(angles[i]);
+        cover->gameObject()->SetActive(false);
+        covers.emplace_back(cover);
+    }
+    TemplateBuilder::MakeImage("IMG_Bin", tile->transform(), Icon("icon-trash"), {60, -70}, {110, 110})
+        ->SetRaycastTarget(false);
+    if (auto* label = static_cast<RectTransform*>(tile->transform()->Find("TXT_Label"))) {
+        label->SetAnchoredPosition({0, -170});
+        label->SetSizeDelta({kCover.x - 20, 80});
+        label->SetAsLastSibling();
+    }
+    tile->gameObject()->SetActive(false);
+    return tile;
+}
+
 GameObject* MyStoriesScreen() {
     GameObject* root = TemplateBuilder::Screen("SCREEN_MyStories", "Main");
     auto* screen = root->AddComponent<ScreenMyComics>();
@@ -130,6 +172,7 @@ GameObject* MyStoriesScreen() {
     entry->transform()->SetParent(t, false);
     entry->SetActive(false);
     screen->m_ComicTemplate = entry->GetComponent<SmartToggle>();
+    screen->m_RecentlyDeleted = RecentlyDeletedTile(content, screen->m_DeletedCovers);
 
     ui::TextBase* empty =
         TemplateBuilder::Label("TXT_Empty", t, "", {-250, -40}, {1200, 200}, Theme::kTitleSize * 0.7f, Theme::kInk);
@@ -207,13 +250,56 @@ GameObject* DeleteComicPopup() {
     ui::TextBase* title = nullptr;
     RectTransform* dialog = Dialog(root->transform(), "icon-trash", title);
     popup->m_Description = title;
-    Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -60}, {1100, 90}, Theme::kBodySize, Theme::kInk),
+    // The question says where a deleted comic waits, so that deleting by mistake is no loss: two lines of it, with
+    // room between them and the buttons.
+    dialog->SetSizeDelta({1200, 790});
+    Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -75}, {1100, 110}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/Delete/Question");
-    const Vector2 size{330, 210};
+    const Vector2 size{330, 190};
     popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-back",
-                                                     {-240, -220}, size, Theme::kSecondary, {0.5f, 0.5f});
+                                                     {-240, -270}, size, Theme::kSecondary, {0.5f, 0.5f});
     popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", "icon-trash",
-                                                     {240, -220}, size, kRed, {0.5f, 0.5f});
+                                                     {240, -270}, size, kRed, {0.5f, 0.5f});
+    return root;
+}
+
+// A comic in the restore bin: its cover, its title and the button that brings it back.
+GameObject* DeletedCard() {
+    RectTransform* root = Rect("PNL_Deleted", nullptr, {0, 0}, {360, 720});
+    Fill(root, Color::white(), 30)->SetRaycastTarget(false);
+    ui::Image* cover = TemplateBuilder::MakeImage("IMG_Cover", root, nullptr, {0, 90}, kCover);
+    cover->preserveAspect = true;
+    cover->SetRaycastTarget(false);
+    TemplateBuilder::Label("TXT_Title", root, "", {0, -185}, {340, 70}, Theme::kButtonLabelSize, Theme::kInk)
+        ->SetRaycastTarget(false);
+    EditingTemplates::Button("BTN_Restore", root, "UI/SCREEN/RecentlyDeleted/Restore", "icon-reset", {0, -280},
+                             {320, 140}, kGreen, {0.5f, 0.5f});
+    return root->gameObject();
+}
+
+GameObject* RecentlyDeletedPopup() {
+    GameObject* root = TemplateBuilder::Screen("POPUP_RecentlyDeleted", "Popup");
+    auto* popup = root->AddComponent<PopupRecentlyDeleted>();
+    AnimatedScreenTransition::AddStandard(root);
+    Transform* t = root->transform();
+    RectTransform* dialog = TitledDialog(t, "IMG_Bin", "icon-trash", "UI/SCREEN/RecentlyDeleted/Title", 900);
+    popup->m_CloseButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/Back", "icon-back",
+                                                    {130, -130}, {200, 200}, kRed, {0, 1});
+    ui::ScrollRect* row = TemplateBuilder::ScrollList("PNL_Deleted", dialog, {0, -110}, {1700, 800}, false);
+    if (auto* group = row->content->GetComponent<ui::HorizontalLayoutGroup>()) {
+        group->m_Spacing = 50;
+        group->m_Padding = {30, 30, 0, 0};
+        group->m_ChildAlignment = ui::TextAnchor::MiddleCenter;
+        group->m_ChildControlHeight = false;
+        group->m_ChildForceExpandHeight = false;
+        group->m_ChildControlWidth = false;
+        group->m_ChildForceExpandWidth = false;
+    }
+    popup->m_Container = row->content.get();
+    GameObject* card = DeletedCard();
+    card->transform()->SetParent(t, false);
+    card->SetActive(false);
+    popup->m_CardTemplate = card;
     return root;
 }
 
@@ -309,13 +395,7 @@ GameObject* MusicPopup() {
     AnimatedScreenTransition::AddStandard(root);
     popup->m_MusicMap = ContentCatalogues::Shared().music;
     Transform* t = root->transform();
-    Fill(Stretch("PNL_Blocker", t), Color(Theme::kInk.r, Theme::kInk.g, Theme::kInk.b, 0.55f), 0);
-    RectTransform* dialog = TemplateBuilder::Panel("PNL_Dialog", t, {0, -20}, {1780, 1160});
-    TemplateBuilder::MakeImage("IMG_Music", dialog, Icon("icon-music"), {-330, -100}, {120, 120}, {0.5f, 1})
-        ->SetRaycastTarget(false);
-    Term(TemplateBuilder::Label("TXT_Title", dialog, "", {60, -100}, {700, 130}, Theme::kTitleSize, Theme::kInk, false,
-                                {0.5f, 1}),
-         "UI/SCREEN/Music/Title");
+    RectTransform* dialog = TitledDialog(t, "IMG_Music", "icon-music", "UI/SCREEN/Music/Title", 700);
     popup->m_BackButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", "icon-check",
                                                    {-130, -130}, {200, 200}, kGreen, {1, 1});
     RectTransform* grid = Rect("PNL_ButtonList", dialog, {0, -110}, {1640, 820});
@@ -429,5 +509,6 @@ void ScreenTemplates::Register() {
     engine::Resources::RegisterTemplate("POPUP_Music", MusicPopup);
     engine::Resources::RegisterTemplate("SCREEN_SelectStory", SelectStoryScreen);
     engine::Resources::RegisterTemplate("POPUP_DeleteComic", DeleteComicPopup);
+    engine::Resources::RegisterTemplate("POPUP_RecentlyDeleted", RecentlyDeletedPopup);
     engine::Resources::RegisterTemplate("POPUP_SaveFailed", SaveFailedPopup);
 }

@@ -13,4 +13,5 @@ QCM_ENUM(EScreen, int32_t, Screen_MainMenu = 0, Screen_Options = 1, Screen_Unloc
          Popup_FTUEEditPanel = 51, Popup_Support = 52, Popup_Quit = 53, Popup_CameraRequired = 54,
          Popup_SupportWebView = 55, Popup_SaveComic = 56, Popup_GrindUnlock = 57, Popup_GrindAvailable = 58,
          Popup_DeleteLayout = 59, Popup_FTUEMyComic = 60, Popup_SaveFailed = 61, Popup_PrintComic = 62,
-         Popup_PictureBrowser = 63, Overlay_ChromaKey = 70, Overlay_BackgroundSelect = 71, Screen_TestScene = 99)
+         Popup_PictureBrowser = 63, Popup_RecentlyDeleted = 64, Popup_RecoverComic = 65, Overlay_ChromaKey = 70,
+         Overlay_BackgroundSelect = 71, Screen_TestScene = 99)

@@ -79,7 +79,10 @@ TEST_F(PanelPhotoTest, ARetakeReplacesThePhotoAndThePanelShowsTheNewPicture) {
     Frame(10);
     EXPECT_NE(*panel->data->pixels, firstPng);
     EXPECT_EQ(panel->deviceCamera(), secondPicture);
-    EXPECT_FALSE(firstPicture) << "the old picture object is gone";
+    // The undo step keeps the old picture out of sight, ready for the photo to be taken back.
+    ASSERT_TRUE(firstPicture);
+    EXPECT_FALSE(firstPicture->activeInHierarchy()) << "the old picture is out of the panel";
+    EXPECT_FALSE(firstPicture->transform()->IsChildOf(panel->transform()));
 }
 
 TEST_F(PanelPhotoTest, LeavingWithoutAPhotoTellsAnalyticsOnlyForTheOnScreenBackButton) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include "comic/ComicManager.h"
+#include "comic/ComicSerializer.h"
 #include "support/EngineTest.h"
 
 #include "platform/engine/Files.h"
@@ -33,6 +34,22 @@ protected:
     void DecorateAllPanels(int stickers = 3, int bubbles = 2);
     // Saves the PNG under the build folder ("screenshots/") for a person to look at, and returns the path.
     static std::string Keep(const std::string& name, const std::vector<uint8_t>& png);
+    // The pages and panel records of a comic as bytes, for comparing what two files hold of them.
+    static std::vector<uint8_t> PagesAndRecords(const ComicData& comic) {
+        ComicData only;
+        only.layouts = comic.layouts;
+        only.layoutsShape = comic.layoutsShape;
+        only.panelList = comic.panelList;
+        only.panelListShape = comic.panelListShape;
+        return ComicSerializer::Encode(only);
+    }
+    // A fresh manager, as at the next start of the app.
+    void Restart() {
+        engine::Object::DestroyImmediate(manager->gameObject());
+        Frame();
+        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
+        manager = ComicManager::Instance();
+    }
 
     ComicManager* manager = nullptr;
 };

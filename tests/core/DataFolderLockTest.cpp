@@ -44,10 +44,14 @@ TEST_F(DataFolderLockTest, StaleTemporariesOfTheAppGoAndLookAlikesStay) {
     std::ofstream(outside / "target.txt") << "outside";
     fs::create_directories(dataDir / "analytics");
     fs::create_directories(dataDir / "photos");
-    const char* stale[] = {"qmccs.dat.tmp123456", "comic_3.data.tmp55", "analytics/queue.jsonl.tmp7",
-                           "analytics/.installation_id.qcmtmp-a1B2c3"};
-    const char* people[] = {"notes.tmp42", "analytics/notes.tmp7", "photos/comic_1.data.tmp3", "comic_x.data.tmp1",
-                            "comics.dat.tmp1234567"};
+    fs::create_directories(dataDir / "trash");
+    const char* stale[] = {"qmccs.dat.tmp123456",        "comic_3.data.tmp55",
+                           "analytics/queue.jsonl.tmp7", "analytics/.installation_id.qcmtmp-a1B2c3",
+                           "recovery.data.tmp8",         ".recovery.data.qcmtmp-Rr45Tt",
+                           "trash/comic_2.entry.tmp4",   "trash/.comic_2.deleted.qcmtmp-Qq12Ww"};
+    const char* people[] = {"notes.tmp42",       "analytics/notes.tmp7",  "photos/comic_1.data.tmp3",
+                            "comic_x.data.tmp1", "comics.dat.tmp1234567", "comic_2.entry.tmp4",
+                            "trash/notes.tmp9"};
     for (const char* n : stale)
         std::ofstream(dataDir / n) << "half written";
     for (const char* n : people)

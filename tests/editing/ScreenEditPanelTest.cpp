@@ -9,8 +9,8 @@
 #include "camera/ScreenTakePicture.h"
 #include "core/QuillmoorComicMakerApp.h"
 #include "editing/EditPanelTemplates.h"
-#include "editing/EditorFixture.h"
 #include "editing/FingerFrames.h"
+#include "editing/PanelEditorFixture.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/ui/OnScreenKeyboard.h"
@@ -33,68 +33,7 @@ public:
     }
 };
 
-class ScreenEditPanelTest : public EditorFixture {
-protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        EditPanelTemplates::Register();
-        AddPopup(EScreen::Popup_EditPanel, EditPanelTemplates::kEditPanel);
-        engine::PlayerPrefs::SetInt(ScreenEditPanel::HAS_EDITED_PANEL, 1);
-        unlocks = UnlockCatalogue::Load(QCM_CONTENT_DIR);
-        engine::GameObject::Create("UnlockManager")->AddComponent<UnlockManager>()->unlockMap = unlocks;
-        BlankComic({EComicLayouts::Layout1});
-        OpenEditComic();
-    }
-
-    void AddPopup(EScreen id, const char* path) { AddScreen(id, engine::Resources::Load<engine::GameObject>(path)); }
-
-    // The first panel after the cover, with a photo and the given stickers and bubbles.
-    ComicPanel* PanelWith(const std::vector<StickerData>& stickers, const std::vector<NarrationData>& bubbles) {
-        auto record = comic()->panelList.at(1);
-        for (const StickerData& s : stickers)
-            record->stickerList.push_back(std::make_shared<StickerData>(s));
-        for (const NarrationData& b : bubbles)
-            record->narrationList.push_back(std::make_shared<NarrationData>(b));
-        GivePhoto(1);
-        Frame();
-        return PageViews().at(1)->panelList.at(0).get();
-    }
-
-    ScreenEditPanel* Open(ComicPanel* panel) {
-        screens->ShowWithParameter(EScreen::Popup_EditPanel, engine::Ref<ComicPanel>(panel), EScreenHistory::None);
-        Settle();
-        return popup();
-    }
-    ScreenEditPanel* popup() const { return screens->GetScreen<ScreenEditPanel>(EScreen::Popup_EditPanel); }
-    void TapIn(const std::string& path) { Tap(path, EScreen::Popup_EditPanel); }
-    // A child's click on a drawer tile, wherever the drawer's row has scrolled it.
-    void Click(engine::Component* c) {
-        ASSERT_NE(c, nullptr);
-        auto* toggle = c->GetComponent<SmartToggle>();
-        ASSERT_NE(toggle, nullptr);
-        ui::PointerEventData click;
-        toggle->OnPointerClick(click);
-        Frame();
-    }
-
-    // A frame of fingers on the screen (id -> screen point), and the ids of those that lift.
-    void Fingers(const std::map<int, engine::Vector2>& at, const std::vector<int>& lift = {}) {
-        engine::Input::SetFrame(fingers.Next(at, lift));
-        Frame();
-    }
-    static engine::Vector2 CentreOf(engine::Component* c) {
-        auto point = ScreenPointOf(c->gameObject());
-        EXPECT_TRUE(point.has_value());
-        return point.value_or(engine::Vector2{});
-    }
-    static engine::Vector2 PlaceOf(engine::Component* c) {
-        const engine::Vector3 p = c->transform()->localPosition();
-        return {p.x, p.y};
-    }
-
-    std::shared_ptr<UnlockMap> unlocks;
-    FingerFrames fingers;
-};
+class ScreenEditPanelTest : public PanelEditorFixture {};
 
 const std::vector<StickerData> kStickers = {
     {-120, 40, 0.5f, 0.5f, 0, 3}, {200, -80, 0.8f, 0.7f, 45, 7}, {10, 10, 1.2f, 1.2f, 300, 12}};
@@ -344,6 +283,38 @@ TEST_F(ScreenEditPanelTest, StickerDrawerPutsLockedStickersLastAndAddsHalfScaleC
         EXPECT_EQ(s->index, usable->stickerIndex);
     }
     EXPECT_EQ(p->selectedItem(), nullptr);
+}
+
+TEST_F(ScreenEditPanelTest, APanelAsFullAsAComicKeepsRefusesOneMoreAndSaysSo) {
+    // The most a comic's file keeps on one panel; one more would be lost at the next load.
+    ComicPanel* panel = PanelWith(std::vector<StickerData>(ComicLimits::MAX_STICKERS, kStickers[0]),
+                                  std::vector<NarrationData>(ComicLimits::MAX_BUBBLES, kBubbles[0]));
+    ScreenEditPanel* p = Open(panel);
+    ASSERT_NE(p, nullptr);
+    engine::GameObject* note = p->m_PanelFull.get();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Sticker");
+    Frame(20);
+    StickerButton* usable = nullptr;
+    for (const auto& b : p->stickerButtons())
+        if (!b->m_Lock->activeSelf() && !usable)
+            usable = b.get();
+    ASSERT_NE(usable, nullptr);
+    Click(usable);
+    EXPECT_EQ(p->stickerElements().size(), size_t(ComicLimits::MAX_STICKERS));
+    EXPECT_TRUE(note->activeSelf()) << "the child is told why nothing came";
+    Frame(30);
+    EXPECT_FALSE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Text");
+    Settle();
+    TapIn("PNL_Content/PNL_TextDrawer/PNL_BubbleKinds/MASK_Viewport/PNL_Content/TOGGLE_SpeechBubble");
+    EXPECT_EQ(p->speechElements().size(), size_t(ComicLimits::MAX_BUBBLES));
+    EXPECT_TRUE(note->activeSelf());
+    TapIn("PNL_Content/BTN_Back");
+    Settle();
+    EXPECT_EQ(comic()->panelList.at(1)->stickerList.size(), size_t(ComicLimits::MAX_STICKERS));
+    EXPECT_EQ(comic()->panelList.at(1)->narrationList.size(), size_t(ComicLimits::MAX_BUBBLES));
 }
 
 TEST_F(ScreenEditPanelTest, LockedStickersAndSoundsCloseThePopupWithWriteBack) {

@@ -63,14 +63,13 @@ protected:
         // A route's home folder holds what the route's "home" folder of the source tree holds.
         if (const std::string folder = routes::Header(script, "home"); !folder.empty())
             fs::copy(routes::kRoutes / ".." / ".." / ".." / folder, run / "home", fs::copy_options::recursive);
+        EXPECT_TRUE(routes::Pack(script, run / "data"));
         std::string args = routes::Header(script, "args");
         if (args.empty())
             args = "--camera synthetic";
         if (const std::string marker = routes::Header(script, "marker"); !marker.empty()) {
             const fs::path picture = run / "marker.png";
-            EXPECT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' marker " + marker + " " +
-                                   Quoted(picture) + " --scene 1280x720 --angle 25 > /dev/null")
-                                      .c_str()),
+            EXPECT_EQ(routes::ComicTool("marker " + marker + " " + Quoted(picture) + " --scene 1280x720 --angle 25"),
                       0);
             args = "--camera file:" + picture.string();
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The screenshot routes under scripts/screenshots/routes: each a script the app runs from an empty data folder,
-// with headers ("# args: ...", "# marker: N", "# korean") that say how.
+// with headers ("# args: ...", "# marker: N", "# korean", "# home: DIR", "# pack: JSON NAME") that say how.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,24 @@ inline std::string Header(const std::string& script, const std::string& key) {
         if (line.rfind("# " + key, 0) == 0)
             return line.size() > key.size() + 2 ? line.substr(key.size() + 4) : "yes";
     return "";
+}
+
+// Runs comic-tool with `arguments` (its output dropped); its exit status.
+inline int ComicTool(const std::string& arguments) {
+    return std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' " + arguments + " > /dev/null").c_str());
+}
+
+// Writes a route's "# pack: JSON NAME" file into `dataFolder`, packed by comic-tool from JSON (from the top of the
+// source tree), as a run before would have left it. False when the route has one that could not be written.
+inline bool Pack(const std::string& script, const fs::path& dataFolder) {
+    const std::string pack = Header(script, "pack");
+    if (pack.empty())
+        return true;
+    std::istringstream words(pack);
+    std::string json, name;
+    words >> json >> name;
+    return ComicTool("pack '" + (kRoutes / ".." / ".." / ".." / json).string() + "' '" + (dataFolder / name).string() +
+                     "'") == 0;
 }
 
 // The routes' files, in the order their names sort.

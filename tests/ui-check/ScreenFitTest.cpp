@@ -172,16 +172,14 @@ TEST_P(ScreenFit, TextsFitAndButtonsAreBigEnough) {
         camera = camera.substr(9);
     if (const std::string marker = Header(script, "marker"); !marker.empty()) {
         const fs::path picture = dataDir / "marker.png";
-        ASSERT_EQ(std::system(("'" + std::string(QCM_BINARY_DIR) + "/comic-tool' marker " + marker + " '" +
-                               picture.string() + "' --scene 1280x720 --angle 25 > /dev/null")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(routes::ComicTool("marker " + marker + " '" + picture.string() + "' --scene 1280x720 --angle 25"), 0);
         camera = "file:" + picture.string();
     }
     ASSERT_TRUE(camera::Cameras::Configure(camera, error)) << error;
     // A route's home folder holds what the route's "home" folder of the source tree holds.
     if (const std::string folder = Header(script, "home"); !folder.empty())
         fs::copy(kRoutes / ".." / ".." / ".." / folder, home->path(), fs::copy_options::recursive);
+    ASSERT_TRUE(routes::Pack(script, dataDir));
     if (route.korean)
         std::ofstream(dataDir / "settings.txt") << "s\tLanguage\tKorean\n";
 

@@ -1,11 +1,13 @@
 #include "platform/engine/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -460,6 +462,47 @@ bool Exists(const FolderHandle& folder, std::string_view name) {
     struct stat st {};
     return IsPlainName(name, folder, nullptr) &&
            ::fstatat(folder.fd(), std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool Move(const fs::path& from, const FolderHandle& to, std::string_view name, std::string& error) {
+    if (!IsPlainName(name, to, &error))
+        return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), to.fd(), std::string(name).c_str(), RENAME_NOREPLACE) != 0) {
+        error = "cannot move " + from.string() + " to " + (to.path() / name).string() + ": " + Errno();
+        return false;
+    }
+    ::fsync(to.fd());
+    SyncFolder(from.parent_path());
+    return true;
+}
+
+bool Remove(const FolderHandle& folder, std::string_view name) {
+    if (!IsPlainName(name, folder, nullptr))
+        return false;
+    if (::unlinkat(folder.fd(), std::string(name).c_str(), 0) != 0 && errno != ENOENT)
+        return false;
+    ::fsync(folder.fd());
+    return true;
+}
+
+std::vector<std::string> Names(const FolderHandle& folder) {
+    std::vector<std::string> names;
+    const int fd = folder ? ::dup(folder.fd()) : -1;
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::optional<uint64_t> RegularFileSize(const FolderHandle& folder, std::string_view name) {

@@ -87,6 +87,13 @@ bool Append(const FolderHandle& folder, std::string_view name, std::string_view 
 std::optional<std::filesystem::path> SetAside(const FolderHandle& folder, std::string_view name);
 // Whether anything holds the name in the folder (a link that leads nowhere counts).
 bool Exists(const FolderHandle& folder, std::string_view name);
+// Moves a file (a link moves as the link) into the folder held open under `name`, never replacing a name already
+// there, and flushes both folders. False with the reason in `error` on failure; the file then stays where it was.
+bool Move(const std::filesystem::path& from, const FolderHandle& to, std::string_view name, std::string& error);
+// Removes the name from the folder (a link as the link); true when nothing holds it afterwards.
+bool Remove(const FolderHandle& folder, std::string_view name);
+// The names in the folder, sorted ("." and ".." left out).
+std::vector<std::string> Names(const FolderHandle& folder);
 // The size of the regular file of that name in the folder; nothing when there is none.
 std::optional<uint64_t> RegularFileSize(const FolderHandle& folder, std::string_view name);
 

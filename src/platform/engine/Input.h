@@ -38,7 +38,11 @@ enum class KeyCode {
     LeftShift,
     RightShift,
     LeftAlt,
-    RightAlt
+    RightAlt,
+    LeftControl,
+    RightControl,
+    Y,
+    Z
 };
 
 class Input {

@@ -82,6 +82,14 @@ engine::KeyCode InputPump::MapKey(SDL_Keycode key) {
             return KeyCode::LeftAlt;
         case SDLK_RALT:
             return KeyCode::RightAlt;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_y:
+            return KeyCode::Y;
+        case SDLK_z:
+            return KeyCode::Z;
         default:
             return KeyCode::None;
     }
@@ -193,10 +201,10 @@ bool InputPump::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             mKeySeen = true;
+            // Ctrl is a key of its own (Ctrl+Z) and, with the left button down, the mirrored finger.
             if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) {
                 mCtrl = e.type == SDL_KEYDOWN;
                 UpdateMirror(mCtrl);
-                return true;
             }
             const engine::KeyCode k = MapKey(e.key.keysym.sym);
             if (k == engine::KeyCode::None)

@@ -14,11 +14,14 @@
 #include "comic/ComicLimits.h"
 #include "comic/ComicListFile.h"
 #include "comic/ComicSerializer.h"
+#include "comic/ComicTrash.h"
 #include "comic/ComicViewFixture.h"
 #include "menus/MenuComics.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/DeviceClock.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/graphics/Texture2D.h"
+#include "platform/localization/LocalizationManager.h"
 #include "presentation/ComicCover.h"
 #include "presentation/PageTemplateBuilder.h"
 #include "presentation/SpeechElement.h"
@@ -132,22 +135,6 @@ protected:
         record->soundEffect = static_cast<EPanelSound>(1 + tag % 3);
         return record;
     }
-    // The pages and panel records of a comic as bytes, for comparing what two files hold of them.
-    static std::vector<uint8_t> PagesAndRecords(const ComicData& comic) {
-        ComicData only;
-        only.layouts = comic.layouts;
-        only.layoutsShape = comic.layoutsShape;
-        only.panelList = comic.panelList;
-        only.panelListShape = comic.panelListShape;
-        return ComicSerializer::Encode(only);
-    }
-    // A fresh manager, as at the next start of the app.
-    void Restart() {
-        engine::Object::DestroyImmediate(manager->gameObject());
-        Frame();
-        engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("ComicManager"));
-        manager = ComicManager::Instance();
-    }
 };
 
 TEST_F(ComicManagerTest, FirstStartWritesAnEmptyList) {
@@ -185,6 +172,23 @@ TEST_F(ComicManagerTest, NewComicTakesTheNextFreeId) {
         EXPECT_EQ(*comic->fileName(), ComicManager::DataFolder().string() + "/comic_" + std::to_string(c.id) + ".data");
         EXPECT_EQ(manager->GetList().entries.back(), comic->coverData) << "listed from its creation";
     }
+}
+
+TEST_F(ComicManagerTest, ABlankComicShowsItsTitleOnTheCoverInEveryLanguage) {
+    using localization::LocalizationManager;
+    LocalizationManager::LoadFolder(std::filesystem::path(QCM_CONTENT_DIR) / "localization");
+    for (const char* language : {"en", "fr", "ko"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LocalizationManager::SetCurrentLanguage(language));
+        auto comic = manager->CreateBlankComic();
+        const std::string title = LocalizationManager::GetTranslation("UI/SCREEN/EditComic/Title");
+        ASSERT_EQ(comic->storyName(), title);
+        auto* cover = manager->comicObject->GetComponentInChildren<ComicCover>(true);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->coverText->text(), title);
+        EXPECT_EQ(cover->coverAsianText->text(), title);
+    }
+    LocalizationManager::SetCurrentLanguage("en");
 }
 
 TEST_F(ComicManagerTest, SavedComicLoadsBackIntoTheSameViewsAndDocument) {
@@ -430,6 +434,109 @@ TEST_F(ComicManagerTest, ANewComicNeverTakesTheIdOfAFileInTheFolder) {
     EXPECT_TRUE(std::filesystem::is_symlink(ComicManager::ComicPath(2)));
     EXPECT_EQ(ReadBytes(outside), "outside");
     std::filesystem::remove(outside);
+}
+
+TEST_F(ComicManagerTest, ADeletedComicWaitsInTheBinAndComesBackUnderAFreshIdAsItWas) {
+    engine::DeviceClock::SetFixed(1'700'000'000);
+    auto comic = manager->CreateBlankComic();
+    for (EComicLayouts l : {EComicLayouts::Layout7, EComicLayouts::Layout2})
+        manager->AddPage(l);
+    DecorateAllPanels();
+    comic->backgroundMusic = EComicMusic::Safari;
+    comic->SetStoryName(std::string("The Big Race"));
+    comic->coverData->image = Photo(3, 52, 74);
+    const int id = comic->coverData->id;
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    const std::vector<uint8_t> pages = PagesAndRecords(*ComicFile::Read(ComicManager::ComicPath(id)));
+    manager->ClearComic();
+
+    ASSERT_TRUE(manager->RemoveComicIndex(id));
+    ASSERT_TRUE(manager->SaveList());
+    EXPECT_FALSE(manager->GetIndex(id));
+    EXPECT_TRUE(ComicListFile::Read(ComicManager::ListPath()).entries.empty()) << "the list no longer holds it";
+    EXPECT_FALSE(std::filesystem::exists(ComicManager::ComicPath(id)));
+    const std::vector<ComicTrash::Entry> bin = manager->DeletedComics();
+    ASSERT_EQ(bin.size(), 1u);
+    EXPECT_EQ(bin[0].id, id);
+    EXPECT_EQ(bin[0].cover->storyName, "The Big Race");
+    EXPECT_TRUE(bin[0].cover->image) << "its cover picture goes along";
+    EXPECT_EQ(bin[0].deletedAt, 1'700'000'000);
+    // Its id stays taken while it waits.
+    engine::PlayerPrefs::DeleteKey(ComicManager::HIGHEST_ID);
+    EXPECT_TRUE(manager->IdInUse(id));
+    EXPECT_NE(manager->NewComic()->coverData->id, id);
+    manager->ClearComic();
+
+    const int back = manager->RestoreComic(id);
+    ASSERT_GE(back, 0);
+    EXPECT_NE(back, id) << "a fresh id";
+    EXPECT_TRUE(manager->DeletedComics().empty());
+    ASSERT_TRUE(manager->GetIndex(back));
+    EXPECT_EQ(ComicListFile::Read(ComicManager::ListPath()).entries.back()->id, back);
+    manager->LoadComic(back);
+    ASSERT_NE(manager->currentComic(), nullptr);
+    EXPECT_EQ(manager->currentComic()->storyName(), "The Big Race");
+    EXPECT_EQ(manager->currentComic()->backgroundMusic, EComicMusic::Safari);
+    EXPECT_EQ(PagesAndRecords(*ComicFile::Read(ComicManager::ComicPath(back))), pages) << "pages and photos intact";
+    EXPECT_EQ(manager->RestoreComic(id), -1) << "once back, it is no longer in the bin";
+    engine::DeviceClock::Set({});
+}
+
+TEST_F(ComicManagerTest, TheBinLetsAComicGoAtTheFirstStartAfterThirtyDays) {
+    struct Case {
+        const char* what;
+        int64_t deletedDaysAgo;  // -1: the date file is damaged
+        bool stays;
+    };
+    const Case cases[] = {{"29 days", 29, true},
+                          {"30 days", 30, false},
+                          {"a year", 365, false},
+                          {"a damaged date starts again now", -1, true}};
+    constexpr int64_t kNow = 1'800'000'000, kDay = 86400;
+    engine::DeviceClock::SetFixed(kNow);
+    std::vector<int> ids;
+    for (const Case& c : cases) {
+        manager->CreateBlankComic();
+        ids.push_back(manager->currentComic()->coverData->id);
+        ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+        manager->ClearComic();
+        ASSERT_TRUE(manager->RemoveComicIndex(ids.back()));
+        const auto date = dataDir / "trash" / ComicTrash::DateName(ids.back());
+        WriteBytes(date,
+                   c.deletedDaysAgo < 0 ? std::string("yesterday") : std::to_string(kNow - c.deletedDaysAgo * kDay));
+    }
+    // What a delete that ended halfway leaves: an entry without its comic file.
+    std::filesystem::copy_file(dataDir / "trash" / ComicTrash::EntryName(ids[0]),
+                               dataDir / "trash" / ComicTrash::EntryName(90));
+    ASSERT_TRUE(manager->SaveList());
+
+    Restart();
+    std::vector<int> left;
+    for (const auto& entry : manager->DeletedComics())
+        left.push_back(entry.id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(std::find(left.begin(), left.end(), ids[i]) != left.end(), cases[i].stays);
+        EXPECT_EQ(std::filesystem::exists(dataDir / "trash" / ComicTrash::ComicName(ids[i])), cases[i].stays);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "trash" / ComicTrash::EntryName(90)));
+    EXPECT_EQ(ReadBytes(dataDir / "trash" / ComicTrash::DateName(ids[3])), std::to_string(kNow) + "\n");
+    engine::DeviceClock::Set({});
+}
+
+TEST_F(ComicManagerTest, ALinkInPlaceOfTheBinKeepsTheComicWhereItIs) {
+    const std::filesystem::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-bin");
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_symlink(outside, dataDir / "trash");
+    manager->CreateBlankComic();
+    const int id = manager->currentComic()->coverData->id;
+    ASSERT_EQ(manager->SaveComic(), ESaveResult::Saved);
+    manager->ClearComic();
+    EXPECT_FALSE(manager->RemoveComicIndex(id));
+    EXPECT_TRUE(std::filesystem::exists(ComicManager::ComicPath(id))) << "not deleted without a bin to keep it";
+    EXPECT_TRUE(manager->GetIndex(id));
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(ComicManagerTest, UnreadableComicFileCountsAsMissingAndStays) {

@@ -123,6 +123,19 @@ TEST_F(InputPumpTest, CtrlMirrorsASecondFingerAroundThePressPoint) {
     EXPECT_NE(f.touches[0].phase, TouchPhase::Ended) << "the mouse finger stays down";
 }
 
+TEST_F(InputPumpTest, CtrlIsHeldWithTheLetterPressedForUndo) {
+    pump.Handle(Key(true, SDLK_LCTRL));
+    pump.Handle(Key(true, SDLK_z));
+    auto f = pump.TakeFrame();
+    EXPECT_EQ(f.keysDown, (std::vector<KeyCode>{KeyCode::LeftControl, KeyCode::Z}));
+    EXPECT_TRUE(f.touches.empty()) << "no mirrored finger without the mouse button";
+    pump.Handle(Key(false, SDLK_z));
+    pump.Handle(Key(true, SDLK_y));
+    f = pump.TakeFrame();
+    EXPECT_EQ(f.keysDown, std::vector<KeyCode>{KeyCode::Y});
+    EXPECT_EQ(f.keysHeld, (std::vector<KeyCode>{KeyCode::LeftControl, KeyCode::Y}));
+}
+
 TEST_F(InputPumpTest, RealTouchesKeysAndText) {
     pump.Handle(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
     pump.Handle(Finger(SDL_FINGERDOWN, 78, 0.1f, 0.1f));
