@@ -25,6 +25,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/graphics/FontResources.h"
+#include "platform/graphics/PictureThumbnailer.h"
 #include "platform/video/MP4Recorder.h"
 #include "platform/window/HeadlessScreen.h"
 #include "platform/window/WindowHost.h"
@@ -64,6 +65,7 @@ int RunHeadless(const AppOptions& options) {
 
     std::signal(SIGTERM, [](int) { gTerminate = 1; });
     video::MP4Recorder::SetWaitForFinishing(true);
+    graphics::PictureThumbnailer::SetWaitForResults(true);
     StartApp();
     const double quitAfter = options.quitAfter > 0 ? options.quitAfter : (runner ? 600.0 : 5.0);
     while (!engine::Application::quitRequested() && engine::Time::timeAsDouble() < quitAfter) {

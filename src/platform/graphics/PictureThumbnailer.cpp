@@ -50,8 +50,18 @@ void PictureThumbnailer::CancelAll() {
         mIdle.notify_all();
 }
 
+namespace {
+bool gWaitForResults = false;
+}
+
+void PictureThumbnailer::SetWaitForResults(bool wait) {
+    gWaitForResults = wait;
+}
+
 std::vector<PictureThumbnailer::Result> PictureThumbnailer::TakeResults() {
-    std::lock_guard lock(mMutex);
+    std::unique_lock lock(mMutex);
+    if (gWaitForResults)
+        mIdle.wait(lock, [this] { return mJobs.empty() && mBusy == 0; });
     return std::exchange(mResults, {});
 }
 

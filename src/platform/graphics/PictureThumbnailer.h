@@ -40,6 +40,9 @@ public:
     void CancelAll();
     // The thumbnails finished since the last call.
     std::vector<Result> TakeResults();
+    // Makes TakeResults wait until every request is done, so that a run in game time (headless, scripted) shows
+    // the same thumbnails at the same frame whatever the machine's load.
+    static void SetWaitForResults(bool wait);
     // Requests not started yet.
     size_t pendingCount() const;
     // Blocks until every request is done (tests and benchmarks).
