@@ -258,7 +258,6 @@ void ScreenMyComics::OnDestroy() {
         m_RecentlyDeleted->onClick.RemoveAllListeners();
     for (const auto& cover : m_DeletedCovers)
         CoverSprites::Show(cover.get(), std::nullopt, PIXELS_PER_UNIT);
-    engine::Debug::Log("Destroy my comic");
     engine::Resources::UnloadUnusedAssets();
     BaseScreen::OnDestroy();
 }
