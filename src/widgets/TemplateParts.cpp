@@ -3,13 +3,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
-#include "platform/localization/Localize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
+#include "widgets/LocalizedText.h"
 
 namespace widgets {
 
@@ -73,9 +73,8 @@ std::string English(const std::string& term) {
 
 ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term,
                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color) {
-    ui::TextBase* label = ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color);
-    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return label;
+    return LocalizedText::On(ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color),
+                             term);
 }
 
 SmartButton* MakeSmart(ui::Button* plain) {
@@ -94,8 +93,10 @@ SmartButton* Button(const std::string& name, engine::Transform* parent, const st
                     engine::Vector2 position, engine::Vector2 size, engine::Color color, engine::Vector2 anchor) {
     SmartButton* button = MakeSmart(ui::TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : English(term),
                                                                     icon, position, size, color, anchor));
-    if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty())
-        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty()) {
+        if (auto* text = label->gameObject()->GetComponent<ui::TextBase>())
+            LocalizedText::On(text, term);
+    }
     return button;
 }
 
