@@ -1,7 +1,6 @@
 #include "editing/EditPanelTemplates.h"
 
 #include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/animation/ControllerBuilder.h"
 #include "platform/engine/Resources.h"
@@ -15,6 +14,7 @@
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/PanelShape.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/LocalizedText.h"
 #include "widgets/TemplateParts.h"
 
 using engine::Color;
@@ -42,7 +42,7 @@ ui::TextBase* Caption(const std::string& name, Transform* parent, const std::str
     ui::TextBase* text = TemplateBuilder::Label(name, parent, "", position, size, fontSize, Theme::kInk, plain);
     text->SetRaycastTarget(false);
     if (!term.empty())
-        text->gameObject()->AddComponent<LocalizedLabel>()->m_Term = term;
+        widgets::LocalizedText::On(text, term);
     return text;
 }
 

@@ -2,7 +2,6 @@
 
 #include "comic/ContentCatalogues.h"
 #include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "editing/MiniGestureRecognizer.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -28,6 +27,7 @@
 #include "presentation/ScreenSelectStory.h"
 #include "presentation/ScreenViewComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/LocalizedText.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -53,7 +53,7 @@ using widgets::Rect;
 using widgets::Stretch;
 
 ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
-    LocalizedLabel::On(text, term)->SetRaycastTarget(false);
+    widgets::LocalizedText::On(text, term)->SetRaycastTarget(false);
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "printing/PrintingTemplates.h"
 
 #include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Theme.h"
 #include "printing/PopupPrintComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/LocalizedText.h"
 #include "widgets/TemplateParts.h"
 
 namespace {
@@ -44,7 +44,7 @@ engine::GameObject* PrintPopup() {
     popup->m_Place->SetRaycastTarget(false);
     popup->m_Hint =
         TemplateBuilder::Label("TXT_Hint", dialog, "", {0, -105}, {1200, 80}, Theme::kBodySize * 0.75f, Theme::kInk);
-    LocalizedLabel::On(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
+    widgets::LocalizedText::On(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
 
     // The buttons in a centred row, so OK stands alone in the middle when there is nothing to open.
     ui::RectTransform* row = widgets::Rect("PNL_Buttons", dialog, {0, -330}, {1200, 210});
