@@ -14,7 +14,6 @@
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/PanelShape.h"
 #include "screens/AnimatedScreenTransition.h"
-#include "widgets/LocalizedText.h"
 #include "widgets/TemplateParts.h"
 
 using engine::Color;
@@ -42,7 +41,7 @@ ui::TextBase* Caption(const std::string& name, Transform* parent, const std::str
     ui::TextBase* text = TemplateBuilder::Label(name, parent, "", position, size, fontSize, Theme::kInk, plain);
     text->SetRaycastTarget(false);
     if (!term.empty())
-        widgets::LocalizedText::On(text, term);
+        widgets::Localized(text, term);
     return text;
 }
 

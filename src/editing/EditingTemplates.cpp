@@ -16,7 +16,6 @@
 #include "platform/ui/TextBase.h"
 #include "platform/ui/Theme.h"
 #include "screens/AnimatedScreenTransition.h"
-#include "widgets/LocalizedText.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -148,9 +147,9 @@ GameObject* EditLayoutScreen() {
     screen->layoutMap = ContentCatalogues::Shared().layouts;
     Transform* t = root->transform();
     TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
-    widgets::LocalizedText::On(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize,
-                                                      Theme::kInk, false, {0.5f, 1}),
-                               "UI/SCREEN/Layout/Title")
+    widgets::Localized(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize,
+                                              Theme::kInk, false, {0.5f, 1}),
+                       "UI/SCREEN/Layout/Title")
         ->SetRaycastTarget(false);
 
     const Vector2 side{200, 200};

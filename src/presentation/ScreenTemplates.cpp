@@ -27,7 +27,6 @@
 #include "presentation/ScreenSelectStory.h"
 #include "presentation/ScreenViewComic.h"
 #include "screens/AnimatedScreenTransition.h"
-#include "widgets/LocalizedText.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -53,7 +52,7 @@ using widgets::Rect;
 using widgets::Stretch;
 
 ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
-    widgets::LocalizedText::On(text, term)->SetRaycastTarget(false);
+    widgets::Localized(text, term)->SetRaycastTarget(false);
     return text;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/ui/Theme.h"
 #include "printing/PopupPrintComic.h"
 #include "screens/AnimatedScreenTransition.h"
-#include "widgets/LocalizedText.h"
 #include "widgets/TemplateParts.h"
 
 namespace {
@@ -44,7 +43,7 @@ engine::GameObject* PrintPopup() {
     popup->m_Place->SetRaycastTarget(false);
     popup->m_Hint =
         TemplateBuilder::Label("TXT_Hint", dialog, "", {0, -105}, {1200, 80}, Theme::kBodySize * 0.75f, Theme::kInk);
-    widgets::LocalizedText::On(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
+    widgets::Localized(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
 
     // The buttons in a centred row, so OK stands alone in the middle when there is nothing to open.
     ui::RectTransform* row = widgets::Rect("PNL_Buttons", dialog, {0, -330}, {1200, 210});

@@ -3,13 +3,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/localization/Localize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
-#include "widgets/LocalizedText.h"
+#include "widgets/TextLocalizeTarget.h"
 
 namespace widgets {
 
@@ -65,6 +66,13 @@ ui::ScrollRect* PageScroller(engine::Transform* parent) {
     return scrollRect;
 }
 
+ui::TextBase* Localized(ui::TextBase* text, const std::string& term) {
+    engine::GameObject* go = text->gameObject();
+    go->AddComponent<TextLocalizeTarget>();
+    go->AddComponent<localization::Localize>()->SetTerm(term);
+    return text;
+}
+
 std::string English(const std::string& term) {
     std::string text;
     localization::LocalizationManager::EnsureLoaded();
@@ -73,8 +81,7 @@ std::string English(const std::string& term) {
 
 ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term,
                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color) {
-    return LocalizedText::On(ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color),
-                             term);
+    return Localized(ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color), term);
 }
 
 SmartButton* MakeSmart(ui::Button* plain) {
@@ -95,7 +102,7 @@ SmartButton* Button(const std::string& name, engine::Transform* parent, const st
                                                                     icon, position, size, color, anchor));
     if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty()) {
         if (auto* text = label->gameObject()->GetComponent<ui::TextBase>())
-            LocalizedText::On(text, term);
+            Localized(text, term);
     }
     return button;
 }

@@ -6,18 +6,11 @@
 #include "platform/engine/Component.h"
 #include "platform/localization/ILocalizeTarget.h"
 
-namespace ui {
-class TextBase;
-}
-
 namespace widgets {
 
-class LocalizedText : public engine::Component, public localization::ILocalizeTarget {
+class TextLocalizeTarget : public engine::Component, public localization::ILocalizeTarget {
 public:
     void SetLocalizedText(const std::string& aText) override;
-
-    // Keeps a text showing `term` in the current language; returns the text.
-    static ui::TextBase* On(ui::TextBase* text, const std::string& term);
 };
 
 }  // namespace widgets
