@@ -16,6 +16,7 @@
 #include "platform/ui/TextBase.h"
 #include "platform/ui/Theme.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -29,8 +30,8 @@ using ui::Theme;
 
 namespace {
 
-constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
-constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
+using widgets::kRed;
 
 using widgets::Fill;
 using widgets::Icon;

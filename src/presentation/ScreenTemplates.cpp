@@ -27,6 +27,7 @@
 #include "presentation/ScreenSelectStory.h"
 #include "presentation/ScreenViewComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -40,8 +41,8 @@ using ui::Theme;
 
 namespace {
 
-constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
-constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
+using widgets::kRed;
 constexpr Vector2 kCover{300, 429};  // a thumbnail's 516 x 738 at the grid's scale
 constexpr Vector2 kSide{200, 200};
 

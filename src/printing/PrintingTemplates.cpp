@@ -11,6 +11,7 @@
 #include "platform/ui/Theme.h"
 #include "printing/PopupPrintComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 namespace {
@@ -19,7 +20,7 @@ using ui::TemplateBuilder;
 using ui::Theme;
 using V2 = engine::Vector2;
 
-constexpr engine::Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
 
 // Places a rect of the dialog anew.
 void Place(ui::RectTransform* rect, V2 position, V2 size) {
