@@ -229,12 +229,7 @@ GameObject* DeleteLayoutPopup() {
 SmartButton* EditingTemplates::Button(const std::string& name, Transform* parent, const std::string& term,
                                       const std::string& icon, Vector2 position, Vector2 size, Color color,
                                       Vector2 anchor) {
-    SmartButton* button = widgets::Button(name, parent, term, Icon(icon), position, size, color, anchor);
-    if (engine::Transform* label = button->transform()->Find("TXT_Label")) {
-        if (auto* text = label->GetComponent<ui::TextBase>())
-            text->SetRaycastTarget(false);
-    }
-    return button;
+    return widgets::Button(name, parent, term, Icon(icon), position, size, color, anchor);
 }
 
 void EditingTemplates::Register(const ContentCatalogues& catalogues) {

@@ -1,7 +1,6 @@
 #include "presentation/ScreenTemplates.h"
 
 #include "comic/ContentCatalogues.h"
-#include "editing/EditingTemplates.h"
 #include "editing/MiniGestureRecognizer.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -65,8 +64,7 @@ void Title(Transform* t, const std::string& term) {
 }
 
 SmartButton* Back(Transform* t) {
-    return EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, kSide, kRed,
-                                    {0, 1});
+    return widgets::Button("BTN_Back", t, "UI/SCREEN/Common/Back", Icon("icon-back"), {140, -140}, kSide, kRed, {0, 1});
 }
 
 // One comic of the list: a cover with a white frame, a highlight while selected and a draft badge.
@@ -144,16 +142,16 @@ GameObject* MyStoriesScreen() {
     screen->m_ComicAsianTitle = TemplateBuilder::Label("TXT_ComicAsianTitle", actions, "", {0, 520}, {440, 170},
                                                        Theme::kButtonLabelSize * 1.3f, Theme::kInk, true);
     const Vector2 big{380, 170};
-    screen->m_PlayVideo = EditingTemplates::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", "icon-read",
-                                                   {0, 330}, big, Theme::kSecondary, {0.5f, 0.5f});
-    screen->m_EditButton = EditingTemplates::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", "icon-pencil",
-                                                    {0, 135}, big, Theme::kPrimary, {0.5f, 0.5f});
-    screen->m_SaveButton = EditingTemplates::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", "icon-video",
-                                                    {0, -60}, big, Theme::kHighlight, {0.5f, 0.5f});
-    screen->m_PrintButton = EditingTemplates::Button("BTN_Print", actions, "UI/SCREEN/MyComics/Print", "icon-print",
-                                                     {0, -255}, big, kGreen, {0.5f, 0.5f});
-    screen->m_DeleteButton = EditingTemplates::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", "icon-trash",
-                                                      {0, -450}, big, kRed, {0.5f, 0.5f});
+    screen->m_PlayVideo = widgets::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", Icon("icon-read"), {0, 330},
+                                          big, Theme::kSecondary, {0.5f, 0.5f});
+    screen->m_EditButton = widgets::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", Icon("icon-pencil"),
+                                           {0, 135}, big, Theme::kPrimary, {0.5f, 0.5f});
+    screen->m_SaveButton = widgets::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", Icon("icon-video"),
+                                           {0, -60}, big, Theme::kHighlight, {0.5f, 0.5f});
+    screen->m_PrintButton = widgets::Button("BTN_Print", actions, "UI/SCREEN/MyComics/Print", Icon("icon-print"),
+                                            {0, -255}, big, kGreen, {0.5f, 0.5f});
+    screen->m_DeleteButton = widgets::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", Icon("icon-trash"),
+                                             {0, -450}, big, kRed, {0.5f, 0.5f});
     actions->gameObject()->SetActive(false);
     screen->m_Actions = actions->gameObject();
     return root;
@@ -167,12 +165,12 @@ GameObject* SaveComicPopup() {
     RectTransform* dialog = Dialog(root->transform(), "icon-save", question);
     Term(question, "UI/SCREEN/Save/Question");
     const Vector2 size{330, 210};
-    popup->m_NoBtn = EditingTemplates::Button("BTN_No", dialog, "UI/SCREEN/Save/No", "icon-trash", {-370, -190}, size,
-                                              kRed, {0.5f, 0.5f});
-    popup->m_CancelBtn = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Common/Back", "icon-back", {0, -190},
-                                                  size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
-                                               kGreen, {0.5f, 0.5f});
+    popup->m_NoBtn = widgets::Button("BTN_No", dialog, "UI/SCREEN/Save/No", Icon("icon-trash"), {-370, -190}, size,
+                                     kRed, {0.5f, 0.5f});
+    popup->m_CancelBtn = widgets::Button("BTN_Cancel", dialog, "UI/SCREEN/Common/Back", Icon("icon-back"), {0, -190},
+                                         size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_YesBtn = widgets::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", Icon("icon-save"), {370, -190}, size,
+                                      kGreen, {0.5f, 0.5f});
     // Enter keeps the comic: a key pressed by mistake never throws a child's work away.
     popup->m_FirstSelected = popup->m_YesBtn;
     return root;
@@ -192,11 +190,10 @@ GameObject* SaveFailedPopup() {
     Term(TemplateBuilder::Label("TXT_Help", dialog, "", {0, -75}, {1100, 95}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/SaveFailed/Help");
     const Vector2 size{400, 200};
-    popup->m_KeepEditingBtn =
-        EditingTemplates::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing", "icon-pencil",
-                                 {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_RetryBtn = EditingTemplates::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", "icon-save",
-                                                 {240, -235}, size, kGreen, {0.5f, 0.5f});
+    popup->m_KeepEditingBtn = widgets::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing",
+                                              Icon("icon-pencil"), {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_RetryBtn = widgets::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", Icon("icon-save"),
+                                        {240, -235}, size, kGreen, {0.5f, 0.5f});
     return root;
 }
 
@@ -210,10 +207,10 @@ GameObject* DeleteComicPopup() {
     Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -60}, {1100, 90}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/Delete/Question");
     const Vector2 size{330, 210};
-    popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-back",
-                                                     {-240, -220}, size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", "icon-trash",
-                                                     {240, -220}, size, kRed, {0.5f, 0.5f});
+    popup->m_CancelButton = widgets::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", Icon("icon-back"),
+                                            {-240, -220}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_DeleteButton = widgets::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", Icon("icon-trash"),
+                                            {240, -220}, size, kRed, {0.5f, 0.5f});
     return root;
 }
 
@@ -316,8 +313,8 @@ GameObject* MusicPopup() {
     Term(TemplateBuilder::Label("TXT_Title", dialog, "", {60, -100}, {700, 130}, Theme::kTitleSize, Theme::kInk, false,
                                 {0.5f, 1}),
          "UI/SCREEN/Music/Title");
-    popup->m_BackButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", "icon-check",
-                                                   {-130, -130}, {200, 200}, kGreen, {1, 1});
+    popup->m_BackButton = widgets::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", Icon("icon-check"), {-130, -130},
+                                          {200, 200}, kGreen, {1, 1});
     RectTransform* grid = Rect("PNL_ButtonList", dialog, {0, -110}, {1640, 820});
     auto* layout = grid->gameObject()->AddComponent<ui::GridLayoutGroup>();
     layout->m_CellSize = {360, 230};

@@ -1,6 +1,5 @@
 #include "printing/PrintingTemplates.h"
 
-#include "editing/EditingTemplates.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -54,10 +53,10 @@ engine::GameObject* PrintPopup() {
     layout->m_ChildControlWidth = layout->m_ChildControlHeight = false;
     layout->m_ChildForceExpandWidth = layout->m_ChildForceExpandHeight = false;
     const V2 size{380, 210};
-    popup->m_OpenButton = EditingTemplates::Button("BTN_Open", row, "UI/SCREEN/Print/Open", "icon-eye", {0, 0}, size,
-                                                   Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_OkButton =
-        EditingTemplates::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", "icon-check", {0, 0}, size, kGreen, {0.5f, 0.5f});
+    popup->m_OpenButton = widgets::Button("BTN_Open", row, "UI/SCREEN/Print/Open", widgets::Icon("icon-eye"), {0, 0},
+                                          size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_OkButton = widgets::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", widgets::Icon("icon-check"), {0, 0}, size,
+                                        kGreen, {0.5f, 0.5f});
     return root;
 }
 

@@ -100,9 +100,10 @@ SmartButton* Button(const std::string& name, engine::Transform* parent, const st
                     engine::Vector2 position, engine::Vector2 size, engine::Color color, engine::Vector2 anchor) {
     SmartButton* button = MakeSmart(ui::TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : English(term),
                                                                     icon, position, size, color, anchor));
+    // The label is part of the button's picture: taps on it are the button's.
     if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty()) {
         if (auto* text = label->gameObject()->GetComponent<ui::TextBase>())
-            Localized(text, term);
+            Localized(text, term)->SetRaycastTarget(false);
     }
     return button;
 }
