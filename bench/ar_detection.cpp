@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 
-void Detect(benchmark::State& state, const ar::CameraFrame& frame, size_t expected) {
+void Detect(benchmark::State& state, const camera::CameraFrame& frame, size_t expected) {
     ar::TagDetector detector;  // one thread, as the worker runs it
     size_t found = 0;
     for (auto _ : state) {
@@ -25,22 +25,22 @@ void Detect(benchmark::State& state, const ar::CameraFrame& frame, size_t expect
 }
 
 void BM_OneMarkerFacing(benchmark::State& state) {
-    static const ar::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {{12, 640, 360, 160, 0, 0}});
+    static const camera::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {{12, 640, 360, 160, 0, 0}});
     Detect(state, frame, 1);
 }
 
 void BM_OneMarkerTurned45(benchmark::State& state) {
-    static const ar::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {{12, 500, 300, 160, 45, 0}});
+    static const camera::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {{12, 500, 300, 160, 45, 0}});
     Detect(state, frame, 1);
 }
 
 void BM_EmptyPicture(benchmark::State& state) {
-    static const ar::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {});
+    static const camera::CameraFrame frame = ar::MarkerPicture::Compose(kW, kH, {});
     Detect(state, frame, 0);
 }
 
 void BM_Noise(benchmark::State& state) {
-    static const ar::CameraFrame frame = [] {
+    static const camera::CameraFrame frame = [] {
         std::mt19937 rng(3);
         std::vector<uint8_t> grey(static_cast<size_t>(kW * kH));
         for (auto& p : grey)

@@ -49,8 +49,8 @@ void BM_ScanScreenFrame(benchmark::State& state) {
     host.RunSeconds(1);
 
     // Two pictures in turn, each handed over as new: the worker always has a picture to look at.
-    const ar::CameraFrame pictures[] = {ar::MarkerPicture::Compose(1280, 720, {{12, 640, 360, 180, 20, 0}}),
-                                        ar::MarkerPicture::Compose(1280, 720, {{12, 650, 370, 180, 25, 0}})};
+    const camera::CameraFrame pictures[] = {ar::MarkerPicture::Compose(1280, 720, {{12, 640, 360, 180, 20, 0}}),
+                                            ar::MarkerPicture::Compose(1280, 720, {{12, 650, 370, 180, 25, 0}})};
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();  // a real camera fills its pictures on its own thread

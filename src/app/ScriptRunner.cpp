@@ -158,9 +158,6 @@ Touch MakeTouch(int id, Vector2 p, Vector2 delta, TouchPhase phase) {
 }  // namespace
 
 std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
-    static const char* known[] = {"wait",     "tap",  "press",  "drag",       "pinch", "wheel",
-                                  "key",      "type", "expect", "screenshot", "quit",  "on-screen-keyboard",
-                                  "minimise", "drop", "note"};
     std::vector<Step> steps;
     std::istringstream in(script);
     std::string line;
@@ -172,10 +169,7 @@ std::vector<ScriptRunner::Step> ScriptRunner::Parse(const std::string& script) {
         auto words = Words(line);
         if (words.empty() || words[0][0] == '#')
             continue;
-        bool ok = false;
-        for (const char* k : known)
-            ok = ok || words[0] == k;
-        if (!ok)
+        if (!HandlerOf(words[0]))
             throw std::invalid_argument("script line " + std::to_string(number) + ": unknown step '" + words[0] + "'");
         Step s;
         s.line = number;
@@ -296,269 +290,321 @@ std::optional<Vector2> ScriptRunner::PointOf(const std::string& target) {
     return p;
 }
 
-bool ScriptRunner::StartStep(const Step& step) {
-    const auto& w = step.words;
-    const std::string& kind = w[0];
-    auto need = [&](size_t n) {
-        if (w.size() >= n)
-            return true;
-        return Fail("this step needs " + std::to_string(n - 1) + " argument(s)");
+// Every step a script may use and the handler that starts it, one line each.
+ScriptRunner::StepHandler ScriptRunner::HandlerOf(std::string_view kind) {
+    // clang-format off
+    static const std::pair<std::string_view, StepHandler> kSteps[] = {
+        {"wait", &ScriptRunner::StepWait},
+        {"tap", &ScriptRunner::StepTapOrPress},
+        {"press", &ScriptRunner::StepTapOrPress},
+        {"drag", &ScriptRunner::StepDrag},
+        {"pinch", &ScriptRunner::StepPinch},
+        {"wheel", &ScriptRunner::StepWheel},
+        {"key", &ScriptRunner::StepKey},
+        {"type", &ScriptRunner::StepType},
+        {"expect", &ScriptRunner::StepExpect},
+        {"screenshot", &ScriptRunner::StepScreenshot},
+        {"quit", &ScriptRunner::StepQuit},
+        {"on-screen-keyboard", &ScriptRunner::StepOnScreenKeyboard},
+        {"minimise", &ScriptRunner::StepMinimise},
+        {"drop", &ScriptRunner::StepDrop},
+        {"note", &ScriptRunner::StepNote},
     };
+    // clang-format on
+    for (const auto& [name, handler] : kSteps) {
+        if (kind == name)
+            return handler;
+    }
+    return nullptr;
+}
+
+bool ScriptRunner::Need(const Step& step, size_t count) {
+    if (step.words.size() >= count)
+        return true;
+    return Fail("this step needs " + std::to_string(count - 1) + " argument(s)");
+}
+
+std::optional<Vector2> ScriptRunner::TargetPoint(const Step& step, size_t count) {
+    if (!Need(step, count))
+        return std::nullopt;
+    return PointOf(step.words[1]);
+}
+
+bool ScriptRunner::StartStep(const Step& step) {
+    const StepHandler handler = HandlerOf(step.words[0]);
+    if (!handler)
+        return Fail("unknown step");
     try {
-        if (kind == "wait") {
-            if (!need(2))
-                return false;
-            if (w[1] == "screen") {
-                if (!need(3))
-                    return false;
-                if (!engine::Enum<EScreen>::Parse(w[2]))
-                    return Fail("there is no screen '" + w[2] + "'");
-                mWaitScreen = w[2];
-                mWaitUntil = engine::Time::timeAsDouble() + (w.size() > 3 ? std::stod(w[3]) : kDefaultScreenWait);
-                return true;
-            }
-            if (w[1].back() == 's') {
-                mWaitUntil = engine::Time::timeAsDouble() + std::stod(w[1].substr(0, w[1].size() - 1)) - 1e-6;
-            } else {
-                mWaitFrames = std::stoi(w[1]);
-            }
-            return true;
-        }
-        if (kind == "tap" || kind == "press") {
-            if (!need(2))
-                return false;
-            auto p = PointOf(w[1]);
-            if (!p)
-                return false;
-            int hold = 0;
-            if (kind == "press") {
-                if (!need(3))
-                    return false;
-                hold = std::max(0, static_cast<int>(std::lround(std::stod(w[2]) * 60.0)));
-            }
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Began)}));
-            for (int i = 0; i < hold; ++i)
-                mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Stationary)}));
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Ended)}));
-            mPendingFrames.push_back(TouchFrame({}));
-            return true;
-        }
-        if (kind == "drag") {
-            if (!need(4) || w[2] != "to")
-                return Fail("write: drag FROM to TO [FRAMES]");
-            auto from = PointOf(w[1]);
-            if (!from)
-                return false;
-            auto to = PointOf(w[3]);
-            if (!to)
-                return false;
-            int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, *from, {}, TouchPhase::Began)}));
-            Vector2 last = *from;
-            for (int i = 1; i <= frames; ++i) {
-                Vector2 p = Vector2::LerpUnclamped(*from, *to, static_cast<float>(i) / static_cast<float>(frames));
-                mPendingFrames.push_back(TouchFrame({MakeTouch(0, p, p - last, TouchPhase::Moved)}));
-                last = p;
-            }
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, *to, {}, TouchPhase::Ended)}));
-            mPendingFrames.push_back(TouchFrame({}));
-            return true;
-        }
-        if (kind == "pinch") {
-            if (!need(3))
-                return false;
-            auto c = PointOf(w[1]);
-            if (!c)
-                return false;
-            float scale = std::stof(w[2]);
-            float degrees = w.size() > 3 ? std::stof(w[3]) : 0.0f;
-            int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
-            // Both fingers land on what is at the point (a small sticker too), the second a frame after the first
-            // as a hand puts them down.
-            auto finger = [&](float t, int id) {
-                float r = kPinchRadius * (1.0f + (scale - 1.0f) * t);
-                float a = (degrees * t + (id == 0 ? 180.0f : 0.0f)) * 0.017453292f;
-                return Vector2{c->x + r * std::cos(a), c->y + r * std::sin(a)};
-            };
-            Vector2 last0 = finger(0, 0), last1 = finger(0, 1);
-            mPendingFrames.push_back(TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began)}));
-            mPendingFrames.push_back(TouchFrame(
-                {MakeTouch(0, last0, {}, TouchPhase::Stationary), MakeTouch(1, last1, {}, TouchPhase::Began)}));
-            for (int i = 1; i <= frames; ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(frames);
-                Vector2 p0 = finger(t, 0), p1 = finger(t, 1);
-                mPendingFrames.push_back(TouchFrame({MakeTouch(0, p0, p0 - last0, TouchPhase::Moved),
-                                                     MakeTouch(1, p1, p1 - last1, TouchPhase::Moved)}));
-                last0 = p0;
-                last1 = p1;
-            }
-            mPendingFrames.push_back(
-                TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Ended), MakeTouch(1, last1, {}, TouchPhase::Ended)}));
-            mPendingFrames.push_back(TouchFrame({}));
-            return true;
-        }
-        if (kind == "wheel") {
-            if (!need(3))
-                return false;
-            auto p = PointOf(w[1]);
-            if (!p)
-                return false;
-            Input::Frame f;
-            f.mousePosition = *p;
-            f.mouseScrollDelta = {0, std::stof(w[2])};
-            if (w.size() > 3) {
-                if (w[3] != "shift")
-                    return Fail("write: wheel PATH|X,Y NOTCHES [shift]");
-                f.keysHeld.push_back(KeyCode::LeftShift);
-            }
-            mPendingFrames.push_back(f);
-            Input::Frame after;
-            after.mousePosition = *p;
-            mPendingFrames.push_back(after);
-            return true;
-        }
-        if (kind == "drop") {
-            if (!need(3))
-                return false;
-            auto p = PointOf(w[1]);
-            if (!p)
-                return false;
-            Input::Frame f;
-            f.mousePosition = *p;
-            f.dropPosition = *p;
-            for (size_t i = 2; i < w.size(); ++i)
-                f.droppedFiles.push_back(std::filesystem::absolute(w[i]).string());
-            mPendingFrames.push_back(f);
-            mPendingFrames.push_back(Input::Frame{});
-            return true;
-        }
-        if (kind == "key") {
-            if (!need(2))
-                return false;
-            auto chord = ParseChord(w[1]);
-            if (!chord)
-                return Fail("unknown key '" + w[1] + "'");
-            Input::Frame f;
-            f.keysDown.push_back(chord->key);
-            f.keysHeld = chord->held;
-            mPendingFrames.push_back(f);
-            Input::Frame up;
-            up.keysUp.push_back(chord->key);
-            mPendingFrames.push_back(up);
-            return true;
-        }
-        if (kind == "type") {
-            Input::Frame f;
-            f.text = step.rest;
-            mPendingFrames.push_back(f);
-            mPendingFrames.push_back(Input::Frame{});
-            return true;
-        }
-        if (kind == "expect") {
-            if (!need(3))
-                return false;
-            const std::string& what = w[1];
-            if (what == "screen") {
-                if (!engine::Enum<EScreen>::Parse(w[2]))
-                    return Fail("there is no screen '" + w[2] + "'");
-                return IsScreenShown(w[2]) ? true : Fail("'" + w[2] + "' is not shown");
-            }
-            if (what == "order") {
-                // The names the focus steps through with Tab, from the first; "..." ends a list that is only a start.
-                std::vector<std::string> expected(w.begin() + 2, w.end());
-                const bool prefix = !expected.empty() && expected.back() == "...";
-                if (prefix)
-                    expected.pop_back();
-                std::vector<std::string> names;
-                if (ui::FocusManager* focus = ui::FocusManager::current()) {
-                    for (ui::Selectable* s : focus->FocusOrder())
-                        names.push_back(s->gameObject()->name);
-                }
-                const bool same = prefix ? names.size() >= expected.size() &&
-                                               std::equal(expected.begin(), expected.end(), names.begin())
-                                         : names == expected;
-                if (same)
-                    return true;
-                std::string shown;
-                for (const std::string& n : names)
-                    shown += " " + n;
-                return Fail("the focus order is" + (shown.empty() ? std::string(" empty") : shown));
-            }
-            GameObject* go = FindTarget(w[2]);
-            if (what == "missing")
-                return go ? Fail("'" + w[2] + "' exists") : true;
-            if (!go)
-                return Fail("no object at '" + w[2] + "'");
-            if (what == "active")
-                return go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is not active");
-            if (what == "inactive")
-                return !go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is active");
-            if (what == "focus") {
-                ui::FocusManager* focus = ui::FocusManager::current();
-                ui::Selectable* focused = focus ? focus->focused() : nullptr;
-                if (!focused)
-                    return Fail("nothing has the keyboard focus");
-                return focused->gameObject() == go
-                           ? true
-                           : Fail("the keyboard focus is on '" + focused->gameObject()->name + "'");
-            }
-            if (what == "text") {
-                auto text = mHooks.textOf ? mHooks.textOf(go) : std::nullopt;
-                if (!text)
-                    return Fail("'" + w[2] + "' shows no text");
-                return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
-            }
-            if (what == "centred") {
-                if (!need(4))
-                    return false;
-                auto a = PointOf(w[2]);
-                auto b = a ? PointOf(w[3]) : std::nullopt;
-                if (!b)
-                    return false;
-                return (*a - *b).magnitude() <= kCentredWithin
-                           ? true
-                           : Fail("the centres lie " + std::to_string(int((*a - *b).magnitude())) + " pixels apart");
-            }
-            return Fail("expect what? (active, inactive, missing, text, focus, order, screen, centred)");
-        }
-        if (kind == "on-screen-keyboard") {
-            if (!need(2))
-                return false;
-            if (w[1] != "on" && w[1] != "off")
-                return Fail("write: on-screen-keyboard on|off");
-            Input::SetOnScreenKeyboardRequested(w[1] == "on");
-            return true;
-        }
-        if (kind == "minimise") {
-            if (!need(2))
-                return false;
-            if (w[1] != "on" && w[1] != "off")
-                return Fail("write: minimise on|off");
-            engine::Application::SendPause(w[1] == "on");
-            return true;
-        }
-        if (kind == "quit") {
-            engine::Application::Quit();
-            mDone = true;
-            return true;
-        }
-        if (kind == "note") {
-            // For whoever watches a run as it goes: the text and the game time it was reached at.
-            std::fprintf(stderr, "note: %s at %.3f s\n", step.rest.c_str(), engine::Time::timeAsDouble());
-            std::fflush(stderr);
-            return true;
-        }
-        if (kind == "screenshot") {
-            if (!need(2))
-                return false;
-            if (!mHooks.screenshot || !mHooks.screenshot(w[1]))
-                return Fail("the screenshot could not be written");
-            return true;
-        }
+        return (this->*handler)(step);
     } catch (const std::exception& e) {
         return Fail(std::string("bad argument: ") + e.what());
     }
-    return Fail("unknown step");
+}
+
+bool ScriptRunner::StepWait(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 2))
+        return false;
+    if (w[1] == "screen") {
+        if (!Need(step, 3))
+            return false;
+        if (!engine::Enum<EScreen>::Parse(w[2]))
+            return Fail("there is no screen '" + w[2] + "'");
+        mWaitScreen = w[2];
+        mWaitUntil = engine::Time::timeAsDouble() + (w.size() > 3 ? std::stod(w[3]) : kDefaultScreenWait);
+        return true;
+    }
+    if (w[1].back() == 's') {
+        mWaitUntil = engine::Time::timeAsDouble() + std::stod(w[1].substr(0, w[1].size() - 1)) - 1e-6;
+    } else {
+        mWaitFrames = std::stoi(w[1]);
+    }
+    return true;
+}
+
+bool ScriptRunner::StepTapOrPress(const Step& step) {
+    const auto& w = step.words;
+    auto p = TargetPoint(step, 2);
+    if (!p)
+        return false;
+    int hold = 0;
+    if (w[0] == "press") {
+        if (!Need(step, 3))
+            return false;
+        hold = std::max(0, static_cast<int>(std::lround(std::stod(w[2]) * 60.0)));
+    }
+    mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Began)}));
+    for (int i = 0; i < hold; ++i)
+        mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Stationary)}));
+    mPendingFrames.push_back(TouchFrame({MakeTouch(0, *p, {}, TouchPhase::Ended)}));
+    mPendingFrames.push_back(TouchFrame({}));
+    return true;
+}
+
+bool ScriptRunner::StepDrag(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 4) || w[2] != "to")
+        return Fail("write: drag FROM to TO [FRAMES]");
+    auto from = PointOf(w[1]);
+    if (!from)
+        return false;
+    auto to = PointOf(w[3]);
+    if (!to)
+        return false;
+    int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
+    mPendingFrames.push_back(TouchFrame({MakeTouch(0, *from, {}, TouchPhase::Began)}));
+    Vector2 last = *from;
+    for (int i = 1; i <= frames; ++i) {
+        Vector2 p = Vector2::LerpUnclamped(*from, *to, static_cast<float>(i) / static_cast<float>(frames));
+        mPendingFrames.push_back(TouchFrame({MakeTouch(0, p, p - last, TouchPhase::Moved)}));
+        last = p;
+    }
+    mPendingFrames.push_back(TouchFrame({MakeTouch(0, *to, {}, TouchPhase::Ended)}));
+    mPendingFrames.push_back(TouchFrame({}));
+    return true;
+}
+
+bool ScriptRunner::StepPinch(const Step& step) {
+    const auto& w = step.words;
+    auto c = TargetPoint(step, 3);
+    if (!c)
+        return false;
+    float scale = std::stof(w[2]);
+    float degrees = w.size() > 3 ? std::stof(w[3]) : 0.0f;
+    int frames = w.size() > 4 ? std::max(1, std::stoi(w[4])) : 10;
+    // Both fingers land on what is at the point (a small sticker too), the second a frame after the first
+    // as a hand puts them down.
+    auto finger = [&](float t, int id) {
+        float r = kPinchRadius * (1.0f + (scale - 1.0f) * t);
+        float a = (degrees * t + (id == 0 ? 180.0f : 0.0f)) * 0.017453292f;
+        return Vector2{c->x + r * std::cos(a), c->y + r * std::sin(a)};
+    };
+    Vector2 last0 = finger(0, 0), last1 = finger(0, 1);
+    mPendingFrames.push_back(TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Began)}));
+    mPendingFrames.push_back(
+        TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Stationary), MakeTouch(1, last1, {}, TouchPhase::Began)}));
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        Vector2 p0 = finger(t, 0), p1 = finger(t, 1);
+        mPendingFrames.push_back(TouchFrame(
+            {MakeTouch(0, p0, p0 - last0, TouchPhase::Moved), MakeTouch(1, p1, p1 - last1, TouchPhase::Moved)}));
+        last0 = p0;
+        last1 = p1;
+    }
+    mPendingFrames.push_back(
+        TouchFrame({MakeTouch(0, last0, {}, TouchPhase::Ended), MakeTouch(1, last1, {}, TouchPhase::Ended)}));
+    mPendingFrames.push_back(TouchFrame({}));
+    return true;
+}
+
+bool ScriptRunner::StepWheel(const Step& step) {
+    const auto& w = step.words;
+    auto p = TargetPoint(step, 3);
+    if (!p)
+        return false;
+    Input::Frame f;
+    f.mousePosition = *p;
+    f.mouseScrollDelta = {0, std::stof(w[2])};
+    if (w.size() > 3) {
+        if (w[3] != "shift")
+            return Fail("write: wheel PATH|X,Y NOTCHES [shift]");
+        f.keysHeld.push_back(KeyCode::LeftShift);
+    }
+    mPendingFrames.push_back(f);
+    Input::Frame after;
+    after.mousePosition = *p;
+    mPendingFrames.push_back(after);
+    return true;
+}
+
+bool ScriptRunner::StepDrop(const Step& step) {
+    const auto& w = step.words;
+    auto p = TargetPoint(step, 3);
+    if (!p)
+        return false;
+    Input::Frame f;
+    f.mousePosition = *p;
+    f.dropPosition = *p;
+    for (size_t i = 2; i < w.size(); ++i)
+        f.droppedFiles.push_back(std::filesystem::absolute(w[i]).string());
+    mPendingFrames.push_back(f);
+    mPendingFrames.push_back(Input::Frame{});
+    return true;
+}
+
+bool ScriptRunner::StepKey(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 2))
+        return false;
+    auto chord = ParseChord(w[1]);
+    if (!chord)
+        return Fail("unknown key '" + w[1] + "'");
+    Input::Frame f;
+    f.keysDown.push_back(chord->key);
+    f.keysHeld = chord->held;
+    mPendingFrames.push_back(f);
+    Input::Frame up;
+    up.keysUp.push_back(chord->key);
+    mPendingFrames.push_back(up);
+    return true;
+}
+
+bool ScriptRunner::StepType(const Step& step) {
+    Input::Frame f;
+    f.text = step.rest;
+    mPendingFrames.push_back(f);
+    mPendingFrames.push_back(Input::Frame{});
+    return true;
+}
+
+bool ScriptRunner::StepExpect(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 3))
+        return false;
+    const std::string& what = w[1];
+    if (what == "screen") {
+        if (!engine::Enum<EScreen>::Parse(w[2]))
+            return Fail("there is no screen '" + w[2] + "'");
+        return IsScreenShown(w[2]) ? true : Fail("'" + w[2] + "' is not shown");
+    }
+    if (what == "order") {
+        // The names the focus steps through with Tab, from the first; "..." ends a list that is only a start.
+        std::vector<std::string> expected(w.begin() + 2, w.end());
+        const bool prefix = !expected.empty() && expected.back() == "...";
+        if (prefix)
+            expected.pop_back();
+        std::vector<std::string> names;
+        if (ui::FocusManager* focus = ui::FocusManager::current()) {
+            for (ui::Selectable* s : focus->FocusOrder())
+                names.push_back(s->gameObject()->name);
+        }
+        const bool same =
+            prefix ? names.size() >= expected.size() && std::equal(expected.begin(), expected.end(), names.begin())
+                   : names == expected;
+        if (same)
+            return true;
+        std::string shown;
+        for (const std::string& n : names)
+            shown += " " + n;
+        return Fail("the focus order is" + (shown.empty() ? std::string(" empty") : shown));
+    }
+    GameObject* go = FindTarget(w[2]);
+    if (what == "missing")
+        return go ? Fail("'" + w[2] + "' exists") : true;
+    if (!go)
+        return Fail("no object at '" + w[2] + "'");
+    if (what == "active")
+        return go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is not active");
+    if (what == "inactive")
+        return !go->activeInHierarchy() ? true : Fail("'" + w[2] + "' is active");
+    if (what == "focus") {
+        ui::FocusManager* focus = ui::FocusManager::current();
+        ui::Selectable* focused = focus ? focus->focused() : nullptr;
+        if (!focused)
+            return Fail("nothing has the keyboard focus");
+        return focused->gameObject() == go ? true
+                                           : Fail("the keyboard focus is on '" + focused->gameObject()->name + "'");
+    }
+    if (what == "text") {
+        auto text = mHooks.textOf ? mHooks.textOf(go) : std::nullopt;
+        if (!text)
+            return Fail("'" + w[2] + "' shows no text");
+        return *text == step.rest ? true : Fail("the text is \"" + *text + "\", not \"" + step.rest + "\"");
+    }
+    if (what == "centred") {
+        if (!Need(step, 4))
+            return false;
+        auto a = PointOf(w[2]);
+        auto b = a ? PointOf(w[3]) : std::nullopt;
+        if (!b)
+            return false;
+        return (*a - *b).magnitude() <= kCentredWithin
+                   ? true
+                   : Fail("the centres lie " + std::to_string(int((*a - *b).magnitude())) + " pixels apart");
+    }
+    return Fail("expect what? (active, inactive, missing, text, focus, order, screen, centred)");
+}
+
+bool ScriptRunner::StepOnScreenKeyboard(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 2))
+        return false;
+    if (w[1] != "on" && w[1] != "off")
+        return Fail("write: on-screen-keyboard on|off");
+    Input::SetOnScreenKeyboardRequested(w[1] == "on");
+    return true;
+}
+
+bool ScriptRunner::StepMinimise(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 2))
+        return false;
+    if (w[1] != "on" && w[1] != "off")
+        return Fail("write: minimise on|off");
+    engine::Application::SendPause(w[1] == "on");
+    return true;
+}
+
+bool ScriptRunner::StepQuit(const Step&) {
+    engine::Application::Quit();
+    mDone = true;
+    return true;
+}
+
+// For whoever watches a run as it goes: the text and the game time it was reached at.
+bool ScriptRunner::StepNote(const Step& step) {
+    std::fprintf(stderr, "note: %s at %.3f s\n", step.rest.c_str(), engine::Time::timeAsDouble());
+    std::fflush(stderr);
+    return true;
+}
+
+bool ScriptRunner::StepScreenshot(const Step& step) {
+    const auto& w = step.words;
+    if (!Need(step, 2))
+        return false;
+    if (!mHooks.screenshot || !mHooks.screenshot(w[1]))
+        return Fail("the screenshot could not be written");
+    return true;
 }
 
 void ScriptRunner::BeforeFrame() {

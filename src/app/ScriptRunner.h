@@ -36,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -87,6 +88,27 @@ private:
     bool Fail(const std::string& reason);
     std::optional<engine::Vector2> PointOf(const std::string& target);
     bool StartStep(const Step& step);
+    bool Need(const Step& step, size_t count);  // fails unless the step has `count` words
+    // The point of the step's target (its second word), once the step has `count` words.
+    std::optional<engine::Vector2> TargetPoint(const Step& step, size_t count);
+
+    // The handler of each step; HandlerOf finds it by the step's first word (nullptr for no step).
+    using StepHandler = bool (ScriptRunner::*)(const Step&);
+    static StepHandler HandlerOf(std::string_view kind);
+    bool StepWait(const Step& step);
+    bool StepTapOrPress(const Step& step);
+    bool StepDrag(const Step& step);
+    bool StepPinch(const Step& step);
+    bool StepWheel(const Step& step);
+    bool StepDrop(const Step& step);
+    bool StepKey(const Step& step);
+    bool StepType(const Step& step);
+    bool StepExpect(const Step& step);
+    bool StepOnScreenKeyboard(const Step& step);
+    bool StepMinimise(const Step& step);
+    bool StepQuit(const Step& step);
+    bool StepNote(const Step& step);
+    bool StepScreenshot(const Step& step);
 
     std::vector<Step> mSteps;
     Hooks mHooks;

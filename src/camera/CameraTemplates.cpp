@@ -19,6 +19,7 @@
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 using engine::GameObject;
@@ -73,7 +74,7 @@ GameObject* BuildTakePicture() {
     GameObject* root = TemplateBuilder::Screen(CameraTemplates::kTakePicture, "Popup");
     auto* screen = root->AddComponent<ScreenTakePicture>();
     Transform* t = root->transform();
-    TemplateBuilder::StretchPanel("PNL_Dim", t, 0, CameraTemplates::kDim);
+    TemplateBuilder::StretchPanel("PNL_Dim", t, 0, widgets::kDeepDim);
     RectTransform* content = TemplateBuilder::StretchPanel("PNL_Content", t, 0, {0, 0, 0, 0});
     content->gameObject()->GetComponent<ui::Image>()->SetRaycastTarget(false);
     Text("Title", content, "UI/SCREEN/TakePicture/Title", {0, -90}, {1200, 130}, Theme::kTitleSize, Theme::kLightText,

@@ -13,9 +13,6 @@ public:
     static constexpr const char* kBackgroundSelect = "OVERLAY_BackgroundSelect";
     static constexpr const char* kClickSound = "UIClick";
 
-    // The dim behind the popups.
-    static constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
-
     static void Register();
     // A message strip ("PNL_Message", hidden) of the given width at a position above the bottom of `parent`.
     static MessageBanner* Message(engine::Transform* parent, engine::Vector2 position, float width);

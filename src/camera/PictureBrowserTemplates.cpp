@@ -12,6 +12,7 @@
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 using engine::GameObject;
@@ -53,7 +54,7 @@ PictureTile* BuildTile(engine::Transform* parent) {
 GameObject* BuildPictureBrowser() {
     GameObject* root = TemplateBuilder::Screen(PictureBrowserTemplates::kPictureBrowser, "Popup");
     auto* screen = root->AddComponent<ScreenPictureBrowser>();
-    TemplateBuilder::StretchPanel("PNL_Dim", root->transform(), 0, CameraTemplates::kDim);
+    TemplateBuilder::StretchPanel("PNL_Dim", root->transform(), 0, widgets::kDeepDim);
     RectTransform* window = TemplateBuilder::StretchPanel("PNL_Window", root->transform(), 40, Theme::kSecondary);
 
     screen->m_Title = TemplateBuilder::Label("Title", window, "", {0, -90}, {1400, 120}, Theme::kTitleSize,

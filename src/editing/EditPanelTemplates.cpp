@@ -1,7 +1,6 @@
 #include "editing/EditPanelTemplates.h"
 
 #include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/animation/ControllerBuilder.h"
 #include "platform/engine/Resources.h"
@@ -15,6 +14,7 @@
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/PanelShape.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 using engine::Color;
@@ -27,8 +27,8 @@ using ui::Theme;
 
 namespace {
 
-constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
-constexpr Color kDim{0.122f, 0.114f, 0.212f, 0.85f};
+using widgets::kDeepDim;
+using widgets::kRed;
 constexpr float kDrawerHeight = 330;
 constexpr float kToolColumn = 300;
 
@@ -42,7 +42,7 @@ ui::TextBase* Caption(const std::string& name, Transform* parent, const std::str
     ui::TextBase* text = TemplateBuilder::Label(name, parent, "", position, size, fontSize, Theme::kInk, plain);
     text->SetRaycastTarget(false);
     if (!term.empty())
-        text->gameObject()->AddComponent<LocalizedLabel>()->m_Term = term;
+        widgets::Localized(text, term);
     return text;
 }
 
@@ -163,7 +163,7 @@ GameObject* BuildEditPanel() {
     GameObject* root = TemplateBuilder::Screen(EditPanelTemplates::kEditPanel, "Popup");
     auto* screen = root->AddComponent<ScreenEditPanel>();
     Transform* t = root->transform();
-    Fill(Stretch("PNL_Dim", t), kDim, 0)->SetRaycastTarget(false);
+    Fill(Stretch("PNL_Dim", t), kDeepDim, 0)->SetRaycastTarget(false);
     RectTransform* content = Stretch("PNL_Content", t);
 
     // The catch-all behind everything: a tap that hits nothing else closes drawers and clears the selection.

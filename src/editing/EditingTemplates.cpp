@@ -3,7 +3,6 @@
 #include "comic/ContentCatalogues.h"
 #include "editing/LayoutButton.h"
 #include "editing/LayoutIcon.h"
-#include "editing/LocalizedLabel.h"
 #include "editing/MiniGestureRecognizer.h"
 #include "editing/PopupDeleteLayout.h"
 #include "editing/ScreenEditComic.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/TextBase.h"
 #include "platform/ui/Theme.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -30,8 +30,8 @@ using ui::Theme;
 
 namespace {
 
-constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
-constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
+using widgets::kRed;
 
 using widgets::Fill;
 using widgets::Icon;
@@ -153,7 +153,7 @@ GameObject* EditLayoutScreen() {
     screen->layoutMap = ContentCatalogues::Shared().layouts;
     Transform* t = root->transform();
     TemplateBuilder::StretchPanel("PNL_Background", t, 0, Theme::kBackground);
-    LocalizedLabel::On(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize,
+    widgets::Localized(TemplateBuilder::Label("TXT_Title", t, "", {0, -110}, {1000, 120}, Theme::kTitleSize,
                                               Theme::kInk, false, {0.5f, 1}),
                        "UI/SCREEN/Layout/Title")
         ->SetRaycastTarget(false);
@@ -234,16 +234,7 @@ GameObject* DeleteLayoutPopup() {
 SmartButton* EditingTemplates::Button(const std::string& name, Transform* parent, const std::string& term,
                                       const std::string& icon, Vector2 position, Vector2 size, Color color,
                                       Vector2 anchor) {
-    ui::Button* plain =
-        TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : " ", Icon(icon), position, size, color, anchor);
-    SmartButton* button = widgets::MakeSmart(plain);
-    if (engine::Transform* label = button->transform()->Find("TXT_Label")) {
-        if (auto* text = label->GetComponent<ui::TextBase>()) {
-            text->SetRaycastTarget(false);
-            LocalizedLabel::On(text, term);
-        }
-    }
-    return button;
+    return widgets::Button(name, parent, term, Icon(icon), position, size, color, anchor);
 }
 
 void EditingTemplates::UndoRedo(Transform* parent, Vector2 centre, Vector2 anchor, float side, SmartButton*& undo,

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 using ui::TemplateBuilder;
@@ -47,7 +48,7 @@ engine::GameObject* MenuBuilder::FullScreen(const std::string& aName, ui::RectTr
 
 engine::GameObject* MenuBuilder::Popup(const std::string& aName, engine::Vector2 aSize, ui::RectTransform*& aWindow) {
     engine::GameObject* root = TemplateBuilder::Screen(aName, "Popup");
-    TemplateBuilder::StretchPanel("PNL_Dim", root->transform(), 0, kDim);
+    TemplateBuilder::StretchPanel("PNL_Dim", root->transform(), 0, widgets::kDim);
     aWindow = TemplateBuilder::Panel("PNL_Window", root->transform(), {0, 0}, aSize, Theme::kPanel);
     AddTransition(root, "PNL_Window");
     return root;

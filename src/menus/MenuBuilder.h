@@ -16,7 +16,6 @@
 class MenuBuilder {
 public:
     static constexpr const char* kClickSound = "UIClick";
-    static constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.6f};
 
     // A full screen on the main layer: the sunburst background and a "PNL_Content" that grows in when shown.
     static engine::GameObject* FullScreen(const std::string& aName, ui::RectTransform*& aContent);

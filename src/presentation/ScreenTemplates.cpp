@@ -1,8 +1,6 @@
 #include "presentation/ScreenTemplates.h"
 
 #include "comic/ContentCatalogues.h"
-#include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "editing/MiniGestureRecognizer.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/CanvasGroup.h"
@@ -30,6 +28,7 @@
 #include "presentation/ScreenSelectStory.h"
 #include "presentation/ScreenViewComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/SmartToggle.h"
 #include "widgets/TemplateParts.h"
 
@@ -43,8 +42,8 @@ using ui::Theme;
 
 namespace {
 
-constexpr Color kRed{0.937f, 0.325f, 0.314f, 1};
-constexpr Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
+using widgets::kRed;
 constexpr Vector2 kCover{300, 429};  // a thumbnail's 516 x 738 at the grid's scale
 constexpr Vector2 kSide{200, 200};
 
@@ -55,7 +54,7 @@ using widgets::Rect;
 using widgets::Stretch;
 
 ui::TextBase* Term(ui::TextBase* text, const std::string& term) {
-    LocalizedLabel::On(text, term)->SetRaycastTarget(false);
+    widgets::Localized(text, term)->SetRaycastTarget(false);
     return text;
 }
 
@@ -80,8 +79,7 @@ RectTransform* TitledDialog(Transform* t, const std::string& pictureName, const 
 }
 
 SmartButton* Back(Transform* t) {
-    return EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, kSide, kRed,
-                                    {0, 1});
+    return widgets::Button("BTN_Back", t, "UI/SCREEN/Common/Back", Icon("icon-back"), {140, -140}, kSide, kRed, {0, 1});
 }
 
 // One comic of the list: a cover with a white frame, a highlight while selected and a draft badge.
@@ -118,8 +116,8 @@ GameObject* ComicEntry() {
 // and the words "Recently deleted".
 SmartButton* RecentlyDeletedTile(Transform* grid, std::vector<engine::Ref<ui::Image>>& covers) {
     constexpr Color kBin{0.455f, 0.502f, 0.62f, 1};
-    SmartButton* tile = EditingTemplates::Button("BTN_RecentlyDeleted", grid, "UI/SCREEN/RecentlyDeleted/Title", "",
-                                                 {0, 0}, kCover, kBin, {0.5f, 0.5f});
+    SmartButton* tile = widgets::Button("BTN_RecentlyDeleted", grid, "UI/SCREEN/RecentlyDeleted/Title", Icon(""),
+                                        {0, 0}, kCover, kBin, {0.5f, 0.5f});
     const float angles[] = {10, -6, 2};
     for (int i = 0; i < 3; ++i) {
         ui::Image* cover = TemplateBuilder::MakeImage("IMG_Deleted" + std::to_string(i), tile->transform(), nullptr,
@@ -187,16 +185,16 @@ GameObject* MyStoriesScreen() {
     screen->m_ComicAsianTitle = TemplateBuilder::Label("TXT_ComicAsianTitle", actions, "", {0, 520}, {440, 170},
                                                        Theme::kButtonLabelSize * 1.3f, Theme::kInk, true);
     const Vector2 big{380, 170};
-    screen->m_PlayVideo = EditingTemplates::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", "icon-read",
-                                                   {0, 330}, big, Theme::kSecondary, {0.5f, 0.5f});
-    screen->m_EditButton = EditingTemplates::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", "icon-pencil",
-                                                    {0, 135}, big, Theme::kPrimary, {0.5f, 0.5f});
-    screen->m_SaveButton = EditingTemplates::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", "icon-video",
-                                                    {0, -60}, big, Theme::kHighlight, {0.5f, 0.5f});
-    screen->m_PrintButton = EditingTemplates::Button("BTN_Print", actions, "UI/SCREEN/MyComics/Print", "icon-print",
-                                                     {0, -255}, big, kGreen, {0.5f, 0.5f});
-    screen->m_DeleteButton = EditingTemplates::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", "icon-trash",
-                                                      {0, -450}, big, kRed, {0.5f, 0.5f});
+    screen->m_PlayVideo = widgets::Button("BTN_Read", actions, "UI/SCREEN/MyComics/Read", Icon("icon-read"), {0, 330},
+                                          big, Theme::kSecondary, {0.5f, 0.5f});
+    screen->m_EditButton = widgets::Button("BTN_Edit", actions, "UI/SCREEN/MyComics/Edit", Icon("icon-pencil"),
+                                           {0, 135}, big, Theme::kPrimary, {0.5f, 0.5f});
+    screen->m_SaveButton = widgets::Button("BTN_Save", actions, "UI/SCREEN/MyComics/Video", Icon("icon-video"),
+                                           {0, -60}, big, Theme::kHighlight, {0.5f, 0.5f});
+    screen->m_PrintButton = widgets::Button("BTN_Print", actions, "UI/SCREEN/MyComics/Print", Icon("icon-print"),
+                                            {0, -255}, big, kGreen, {0.5f, 0.5f});
+    screen->m_DeleteButton = widgets::Button("BTN_Delete", actions, "UI/SCREEN/MyComics/Delete", Icon("icon-trash"),
+                                             {0, -450}, big, kRed, {0.5f, 0.5f});
     actions->gameObject()->SetActive(false);
     screen->m_Actions = actions->gameObject();
     return root;
@@ -210,12 +208,12 @@ GameObject* SaveComicPopup() {
     RectTransform* dialog = Dialog(root->transform(), "icon-save", question);
     Term(question, "UI/SCREEN/Save/Question");
     const Vector2 size{330, 210};
-    popup->m_NoBtn = EditingTemplates::Button("BTN_No", dialog, "UI/SCREEN/Save/No", "icon-trash", {-370, -190}, size,
-                                              kRed, {0.5f, 0.5f});
-    popup->m_CancelBtn = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Common/Back", "icon-back", {0, -190},
-                                                  size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_YesBtn = EditingTemplates::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", "icon-save", {370, -190}, size,
-                                               kGreen, {0.5f, 0.5f});
+    popup->m_NoBtn = widgets::Button("BTN_No", dialog, "UI/SCREEN/Save/No", Icon("icon-trash"), {-370, -190}, size,
+                                     kRed, {0.5f, 0.5f});
+    popup->m_CancelBtn = widgets::Button("BTN_Cancel", dialog, "UI/SCREEN/Common/Back", Icon("icon-back"), {0, -190},
+                                         size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_YesBtn = widgets::Button("BTN_Yes", dialog, "UI/SCREEN/Save/Yes", Icon("icon-save"), {370, -190}, size,
+                                      kGreen, {0.5f, 0.5f});
     // Enter keeps the comic: a key pressed by mistake never throws a child's work away.
     popup->m_FirstSelected = popup->m_YesBtn;
     return root;
@@ -235,11 +233,10 @@ GameObject* SaveFailedPopup() {
     Term(TemplateBuilder::Label("TXT_Help", dialog, "", {0, -75}, {1100, 95}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/SaveFailed/Help");
     const Vector2 size{400, 200};
-    popup->m_KeepEditingBtn =
-        EditingTemplates::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing", "icon-pencil",
-                                 {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_RetryBtn = EditingTemplates::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", "icon-save",
-                                                 {240, -235}, size, kGreen, {0.5f, 0.5f});
+    popup->m_KeepEditingBtn = widgets::Button("BTN_KeepEditing", dialog, "UI/SCREEN/SaveFailed/KeepEditing",
+                                              Icon("icon-pencil"), {-240, -235}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_RetryBtn = widgets::Button("BTN_Retry", dialog, "UI/SCREEN/SaveFailed/Retry", Icon("icon-save"),
+                                        {240, -235}, size, kGreen, {0.5f, 0.5f});
     return root;
 }
 
@@ -256,10 +253,10 @@ GameObject* DeleteComicPopup() {
     Term(TemplateBuilder::Label("TXT_Question", dialog, "", {0, -75}, {1100, 110}, Theme::kBodySize, Theme::kInk),
          "UI/SCREEN/Delete/Question");
     const Vector2 size{330, 190};
-    popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-back",
-                                                     {-240, -270}, size, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", "icon-trash",
-                                                     {240, -270}, size, kRed, {0.5f, 0.5f});
+    popup->m_CancelButton = widgets::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", Icon("icon-back"),
+                                            {-240, -270}, size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_DeleteButton = widgets::Button("BTN_Delete", dialog, "UI/SCREEN/Delete/Yes", Icon("icon-trash"),
+                                            {240, -270}, size, kRed, {0.5f, 0.5f});
     return root;
 }
 
@@ -272,8 +269,8 @@ GameObject* DeletedCard() {
     cover->SetRaycastTarget(false);
     TemplateBuilder::Label("TXT_Title", root, "", {0, -185}, {340, 70}, Theme::kButtonLabelSize, Theme::kInk)
         ->SetRaycastTarget(false);
-    EditingTemplates::Button("BTN_Restore", root, "UI/SCREEN/RecentlyDeleted/Restore", "icon-reset", {0, -280},
-                             {320, 140}, kGreen, {0.5f, 0.5f});
+    widgets::Button("BTN_Restore", root, "UI/SCREEN/RecentlyDeleted/Restore", Icon("icon-reset"), {0, -280}, {320, 140},
+                    kGreen, {0.5f, 0.5f});
     return root->gameObject();
 }
 
@@ -283,8 +280,8 @@ GameObject* RecentlyDeletedPopup() {
     AnimatedScreenTransition::AddStandard(root);
     Transform* t = root->transform();
     RectTransform* dialog = TitledDialog(t, "IMG_Bin", "icon-trash", "UI/SCREEN/RecentlyDeleted/Title", 900);
-    popup->m_CloseButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/Back", "icon-back",
-                                                    {130, -130}, {200, 200}, kRed, {0, 1});
+    popup->m_CloseButton = widgets::Button("BTN_Back", dialog, "UI/SCREEN/Common/Back", Icon("icon-back"), {130, -130},
+                                           {200, 200}, kRed, {0, 1});
     ui::ScrollRect* row = TemplateBuilder::ScrollList("PNL_Deleted", dialog, {0, -110}, {1700, 800}, false);
     if (auto* group = row->content->GetComponent<ui::HorizontalLayoutGroup>()) {
         group->m_Spacing = 50;
@@ -396,8 +393,8 @@ GameObject* MusicPopup() {
     popup->m_MusicMap = ContentCatalogues::Shared().music;
     Transform* t = root->transform();
     RectTransform* dialog = TitledDialog(t, "IMG_Music", "icon-music", "UI/SCREEN/Music/Title", 700);
-    popup->m_BackButton = EditingTemplates::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", "icon-check",
-                                                   {-130, -130}, {200, 200}, kGreen, {1, 1});
+    popup->m_BackButton = widgets::Button("BTN_Back", dialog, "UI/SCREEN/Common/OK", Icon("icon-check"), {-130, -130},
+                                          {200, 200}, kGreen, {1, 1});
     RectTransform* grid = Rect("PNL_ButtonList", dialog, {0, -110}, {1640, 820});
     auto* layout = grid->gameObject()->AddComponent<ui::GridLayoutGroup>();
     layout->m_CellSize = {360, 230};

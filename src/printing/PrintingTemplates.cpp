@@ -1,7 +1,5 @@
 #include "printing/PrintingTemplates.h"
 
-#include "editing/EditingTemplates.h"
-#include "editing/LocalizedLabel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/Theme.h"
 #include "printing/PopupPrintComic.h"
 #include "screens/AnimatedScreenTransition.h"
+#include "widgets/Palette.h"
 #include "widgets/TemplateParts.h"
 
 namespace {
@@ -20,7 +19,7 @@ using ui::TemplateBuilder;
 using ui::Theme;
 using V2 = engine::Vector2;
 
-constexpr engine::Color kGreen{0.298f, 0.733f, 0.361f, 1};
+using widgets::kGreen;
 
 // Places a rect of the dialog anew.
 void Place(ui::RectTransform* rect, V2 position, V2 size) {
@@ -44,7 +43,7 @@ engine::GameObject* PrintPopup() {
     popup->m_Place->SetRaycastTarget(false);
     popup->m_Hint =
         TemplateBuilder::Label("TXT_Hint", dialog, "", {0, -105}, {1200, 80}, Theme::kBodySize * 0.75f, Theme::kInk);
-    LocalizedLabel::On(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
+    widgets::Localized(popup->m_Hint.get(), "UI/SCREEN/Print/Hint")->SetRaycastTarget(false);
 
     // The buttons in a centred row, so OK stands alone in the middle when there is nothing to open.
     ui::RectTransform* row = widgets::Rect("PNL_Buttons", dialog, {0, -330}, {1200, 210});
@@ -54,10 +53,10 @@ engine::GameObject* PrintPopup() {
     layout->m_ChildControlWidth = layout->m_ChildControlHeight = false;
     layout->m_ChildForceExpandWidth = layout->m_ChildForceExpandHeight = false;
     const V2 size{380, 210};
-    popup->m_OpenButton = EditingTemplates::Button("BTN_Open", row, "UI/SCREEN/Print/Open", "icon-eye", {0, 0}, size,
-                                                   Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_OkButton =
-        EditingTemplates::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", "icon-check", {0, 0}, size, kGreen, {0.5f, 0.5f});
+    popup->m_OpenButton = widgets::Button("BTN_Open", row, "UI/SCREEN/Print/Open", widgets::Icon("icon-eye"), {0, 0},
+                                          size, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_OkButton = widgets::Button("BTN_Ok", row, "UI/SCREEN/Print/Ok", widgets::Icon("icon-check"), {0, 0}, size,
+                                        kGreen, {0.5f, 0.5f});
     return root;
 }
 

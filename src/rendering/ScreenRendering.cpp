@@ -224,9 +224,14 @@ void ScreenRendering::StopRecording() {
 
 void ScreenRendering::SetRenderComplete() {
     mRenderComplete = true;
+    // The message keeps following the language: its localiser takes the new term.
     if (m_RenderCompleteText && !mFailed && !_savePath.empty()) {
-        m_RenderCompleteText->SetText(
-            localization::LocalizationManager::GetTranslation("UI/SCREEN/RenderMovie/RenderComplete"));
+        auto* localize = m_RenderCompleteText->GetComponent<localization::Localize>();
+        if (localize && localize->isActiveAndEnabled())
+            localize->SetTerm("UI/SCREEN/RenderMovie/RenderComplete");
+        else
+            m_RenderCompleteText->SetText(
+                localization::LocalizationManager::GetTranslation("UI/SCREEN/RenderMovie/RenderComplete"));
     }
     if (m_FinishedPanel)
         m_FinishedPanel->SetActive(true);

@@ -21,6 +21,7 @@
 #include "unlocks/PopupScanReward.h"
 #include "unlocks/ScreenUnlockReward.h"
 #include "unlocks/ScreenUnlockedGallery.h"
+#include "widgets/Palette.h"
 #include "widgets/SmartButton.h"
 #include "widgets/TemplateParts.h"
 
@@ -30,7 +31,7 @@ using ui::TemplateBuilder;
 using ui::Theme;
 using V2 = engine::Vector2;
 
-constexpr engine::Color kDim{0.122f, 0.114f, 0.212f, 0.6f};
+using widgets::kDim;
 constexpr V2 kTopLeft{0, 1};
 
 using widgets::Button;

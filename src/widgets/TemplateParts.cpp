@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/TemplateBuilder.h"
 #include "platform/ui/TextBase.h"
+#include "widgets/TextLocalizeTarget.h"
 
 namespace widgets {
 
@@ -65,6 +66,13 @@ ui::ScrollRect* PageScroller(engine::Transform* parent) {
     return scrollRect;
 }
 
+ui::TextBase* Localized(ui::TextBase* text, const std::string& term) {
+    engine::GameObject* go = text->gameObject();
+    go->AddComponent<TextLocalizeTarget>();
+    go->AddComponent<localization::Localize>()->SetTerm(term);
+    return text;
+}
+
 std::string English(const std::string& term) {
     std::string text;
     localization::LocalizationManager::EnsureLoaded();
@@ -73,9 +81,7 @@ std::string English(const std::string& term) {
 
 ui::TextBase* Text(const std::string& name, engine::Transform* parent, const std::string& term,
                    engine::Vector2 position, engine::Vector2 size, float fontSize, engine::Color color) {
-    ui::TextBase* label = ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color);
-    label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
-    return label;
+    return Localized(ui::TemplateBuilder::Label(name, parent, English(term), position, size, fontSize, color), term);
 }
 
 SmartButton* MakeSmart(ui::Button* plain) {
@@ -94,8 +100,11 @@ SmartButton* Button(const std::string& name, engine::Transform* parent, const st
                     engine::Vector2 position, engine::Vector2 size, engine::Color color, engine::Vector2 anchor) {
     SmartButton* button = MakeSmart(ui::TemplateBuilder::MakeButton(name, parent, term.empty() ? "" : English(term),
                                                                     icon, position, size, color, anchor));
-    if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty())
-        label->gameObject()->AddComponent<localization::Localize>()->SetTerm(term);
+    // The label is part of the button's picture: taps on it are the button's.
+    if (engine::Transform* label = button->transform()->Find("TXT_Label"); label && !term.empty()) {
+        if (auto* text = label->gameObject()->GetComponent<ui::TextBase>())
+            Localized(text, term)->SetRaycastTarget(false);
+    }
     return button;
 }
 

@@ -42,6 +42,9 @@ ui::RectTransform* Dialog(engine::Transform* parent, const std::string& icon, ui
 // moves page by page itself: it does not follow drags, so that a swipe flips a page and taps nothing.
 ui::ScrollRect* PageScroller(engine::Transform* parent);
 
+// Keeps a text showing a term in the current language, following every change (through localization::Localize);
+// returns the text.
+ui::TextBase* Localized(ui::TextBase* text, const std::string& term);
 // A term's text in the current language, or the term itself when it has none.
 std::string English(const std::string& term);
 // A label showing a term's text that follows the current language.

@@ -57,6 +57,31 @@ TEST_F(ScriptRunnerTest, ParsingSkipsCommentsAndRejectsUnknownSteps) {
     }
 }
 
+// A step that cannot start says what is wrong with it, on its line.
+TEST_F(ScriptRunnerTest, StepsWithMissingOrBadArgumentsFailWithTheReason) {
+    GameObject::Create("Root");
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap", "line 1 (tap): this step needs 1 argument(s)"},
+        {"press 5,5", "this step needs 2 argument(s)"},
+        {"press Nowhere 1", "no object at 'Nowhere'"},
+        {"pinch Root", "this step needs 2 argument(s)"},
+        {"wait soon", "bad argument: stoi"},
+        {"drag 1,1 from 2,2", "write: drag FROM to TO [FRAMES]"},
+        {"key ctrl+x", "unknown key 'ctrl+x'"},
+        {"expect colour Root", "expect what?"},
+        {"expect screen Screen_Nowhere", "there is no screen 'Screen_Nowhere'"},
+        {"wait screen Screen_Nowhere", "there is no screen 'Screen_Nowhere'"},
+        {"minimise maybe", "write: minimise on|off"},
+        {"on-screen-keyboard", "this step needs 1 argument(s)"},
+        {"screenshot out.png", "the screenshot could not be written"},
+    };
+    for (const auto& [script, reason] : cases) {
+        ScriptRunner r = Run(std::string(script) + "\n");
+        EXPECT_TRUE(r.failed()) << script;
+        EXPECT_NE(r.failure().find(reason), std::string::npos) << script << ": " << r.failure();
+    }
+}
+
 TEST_F(ScriptRunnerTest, TapPressesAndReleasesOnTheTargetAfterTheWait) {
     std::vector<std::pair<int, TouchPhase>> log;
     GameObject* root = GameObject::Create("Root");

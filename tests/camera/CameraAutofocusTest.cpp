@@ -12,7 +12,7 @@ namespace {
 // A camera with focus controls that remembers every mode it was put into.
 class FocusRecorder : public ar::IFrameSource, public ar::IFocusControl {
 public:
-    std::shared_ptr<const ar::CameraFrame> LatestFrame() override { return nullptr; }
+    std::shared_ptr<const camera::CameraFrame> LatestFrame() override { return nullptr; }
     ar::IFocusControl* FocusControl() override { return this; }
     bool SupportsFocusMode(ar::FocusMode) const override { return true; }
     bool SetFocusMode(ar::FocusMode mode) override {

@@ -79,4 +79,13 @@ TEST_F(AppRun, ARenderedComicIsSavedToTheVideosFolderAndPlays) {
     EXPECT_NEAR(holds[0][0].end, holds[1][0].end, 1.0 / 30);
 }
 
+// The screen's template is built when the app starts, in English; the French chosen later in the options still
+// reaches its message and its buttons.
+TEST_F(AppRun, TheRenderingScreenSpeaksTheLanguageChosenInTheOptions) {
+    const TemporaryHome home;
+    RunResult r = Run(ReadFile(fs::path(QCM_TEST_DATA_DIR) / "e2e" / "render-french.txt"), kScreensStillMissing,
+                      "--camera synthetic");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 }  // namespace

@@ -51,15 +51,15 @@ std::set<int> Scan(const fs::path& png, int* width = nullptr) {
         return {};
     if (width)
         *width = image.width;
-    ar::CameraFrame frame;
+    camera::CameraFrame frame;
     frame.width = image.width;
     frame.height = image.height;
-    frame.rgba.resize(image.pixels.size() * 4);
+    frame.pixels.resize(image.pixels.size());
     for (int y = 0; y < image.height; ++y)  // decoded rows come from the bottom, camera rows from the top
         for (int x = 0; x < image.width; ++x) {
             const auto& px = image.pixels[static_cast<size_t>((image.height - 1 - y) * image.width + x)];
-            uint8_t* out = &frame.rgba[static_cast<size_t>((y * image.width + x) * 4)];
-            out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
+            frame.pixels[static_cast<size_t>(y * image.width + x)] =
+                0xff000000u | (uint32_t{px.r} << 16) | (uint32_t{px.g} << 8) | px.b;
         }
     ar::TagDetector detector;
     std::set<int> ids;

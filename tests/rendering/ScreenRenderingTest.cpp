@@ -11,6 +11,7 @@
 #include "platform/graphics/PngCodec.h"
 #include "platform/graphics/Screen.h"
 #include "platform/localization/LocalizationManager.h"
+#include "platform/ui/TextBase.h"
 #include "platform/video/VideoPlayer.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
@@ -109,6 +110,56 @@ TEST_F(ScreenRenderingTest, APauseWhileRecordingFailsTheRenderingAndDoesNotCount
     ASSERT_TRUE(screen->m_RenderCompleteText);
     EXPECT_EQ(screen->m_RenderCompleteText->text(),
               localization::LocalizationManager::GetTranslation("UI/SCREEN/RenderMovie/RenderFailed"));
+}
+
+// The screen's template is built once, in the language of the moment; each screen made from it speaks the language
+// chosen since, and follows a change while it is shown.
+TEST_F(ScreenRenderingTest, TextsAndButtonLabelsFollowTheLanguage) {
+    using localization::LocalizationManager;
+    struct English {
+        ~English() { LocalizationManager::SetCurrentLanguage("English"); }
+    } restore;
+    auto label = [](engine::Component* button) {
+        return button->transform()->Find("TXT_Label")->gameObject()->GetComponent<ui::TextBase>()->text();
+    };
+    auto english = [](const char* term) {
+        std::string text;
+        LocalizationManager::TryGetTranslation(term, text, "English");
+        return text;
+    };
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("French"));
+    screens->Show(EScreen::Screen_Rendering, EScreenHistory::Register);
+    ScreenRendering* screen = nullptr;
+    ASSERT_TRUE(host.RunUntil([&] {
+        screen = screens->GetScreen<ScreenRendering>(EScreen::Screen_Rendering);
+        return screen && screen->isRecording();
+    }));
+    const std::pair<engine::Component*, const char*> buttons[] = {
+        {screen->m_BackBtn.get(), "UI/SCREEN/Common/Back"},
+        {screen->m_PlayMovie.get(), "UI/SCREEN/RenderMovie/Watch"},
+        {screen->m_SaveOnDevice.get(), "UI/SCREEN/RenderMovie/SaveToGallery"},
+        {screen->m_Done.get(), "UI/SCREEN/EditComic/Done"}};
+    auto expectLanguage = [&](const char* language, const char* message) {
+        EXPECT_EQ(screen->m_RenderCompleteText->text(), LocalizationManager::GetTranslation(message)) << language;
+        EXPECT_NE(screen->m_RenderCompleteText->text(), english(message)) << language;
+        for (auto& [button, term] : buttons) {
+            if (!button->gameObject()->activeInHierarchy())
+                continue;
+            EXPECT_EQ(label(button), LocalizationManager::GetTranslation(term)) << language << " " << term;
+            EXPECT_NE(label(button), english(term)) << language << " " << term;
+        }
+    };
+    expectLanguage("French", "UI/SCREEN/RenderMovie/Rendering");
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("Korean"));
+    expectLanguage("Korean", "UI/SCREEN/RenderMovie/Rendering");
+
+    // The buttons come out once the video is made, in the language of the moment, and follow a change after.
+    ASSERT_TRUE(host.RunUntil([&] { return !screen->savePath().empty(); }));
+    ASSERT_TRUE(screen->m_Done->gameObject()->activeInHierarchy() &&
+                screen->m_BackBtn->gameObject()->activeInHierarchy());
+    expectLanguage("Korean", "UI/SCREEN/RenderMovie/RenderComplete");
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguage("French"));
+    expectLanguage("French", "UI/SCREEN/RenderMovie/RenderComplete");
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ void ArCamera::SetFrameSource(std::shared_ptr<IFrameSource> source) {
         mSource->SetActive(false);
     mSourceActive = false;
     mSource = std::move(source);
-    mLastSequence = 0;
     mLastFrame.reset();
     if (mSource && mSource->FocusControl())
         mSource->FocusControl()->SetFocusMode(mFocusMode);
@@ -42,7 +41,7 @@ void ArCamera::SetBackgroundVisible(bool visible) {
     if (auto* camera = GetComponent<graphics::Camera>())
         camera->SetEnabled(visible);
     if (visible && mLastFrame)
-        UploadBackground(*mLastFrame);
+        UploadBackground(mLastFrame);
 }
 
 void ArCamera::Update() {
@@ -57,26 +56,26 @@ void ArCamera::Update() {
     }
     if (!wanted)
         return;
-    std::shared_ptr<const CameraFrame> frame = mSource->LatestFrame();
-    if (!frame || !frame->Valid() || frame->sequence == mLastSequence)
+    std::shared_ptr<const camera::CameraFrame> frame = mSource->LatestFrame();
+    // A new picture is a new frame object (a reopened device counts its frames from 1 again).
+    if (!frame || !frame->Valid() || frame == mLastFrame)
         return;
-    mLastSequence = frame->sequence;
     mLastFrame = frame;
     if (markers && markers->isActiveAndEnabled())
         markers->Submit(frame, engine::Time::timeAsDouble());
     if (mBackgroundVisible)
-        UploadBackground(*frame);
+        UploadBackground(frame);
 }
 
-void ArCamera::UploadBackground(const CameraFrame& frame) {
-    if (frame.sequence == mUploadedSequence && mTexture)
+void ArCamera::UploadBackground(const std::shared_ptr<const camera::CameraFrame>& frame) {
+    if (mUploadedFrame.lock() == frame && mTexture)
         return;
     if (!mTexture) {
         mTexture = engine::Object::New<ArPictureTexture>();
         mTexture->name = "ARCameraPicture";
     }
-    mTexture->Show(frame);
-    mUploadedSequence = frame.sequence;
+    mTexture->Show(*frame);
+    mUploadedFrame = frame;
 }
 
 void ArCamera::DrawBackground(graphics::Camera& camera, graphics::Painter& painter) {

@@ -43,16 +43,15 @@ public:
     void RemapReferences(engine::ReferenceMap& map) override;
 
 private:
-    void UploadBackground(const CameraFrame& frame);
+    void UploadBackground(const std::shared_ptr<const camera::CameraFrame>& frame);
     void DrawBackground(graphics::Camera& camera, graphics::Painter& painter);
 
     std::shared_ptr<IFrameSource> mSource;
     FocusMode mFocusMode = FocusMode::Normal;
     bool mBackgroundVisible = false;
     bool mSourceActive = false;
-    uint64_t mLastSequence = 0;
-    uint64_t mUploadedSequence = 0;
-    std::shared_ptr<const CameraFrame> mLastFrame;
+    std::shared_ptr<const camera::CameraFrame> mLastFrame;
+    std::weak_ptr<const camera::CameraFrame> mUploadedFrame;  // the picture the background texture shows
     engine::Ref<ArPictureTexture> mTexture;
     int mPass = -1;
 };

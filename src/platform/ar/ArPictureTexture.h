@@ -1,7 +1,7 @@
 #pragma once
 // The AR camera's newest picture as a texture: each frame's RGBA rows are written straight into the drawing
 // surface, so a 1280 x 720 picture costs one pass per new frame.
-#include "platform/ar/CameraFrame.h"
+#include "platform/camera/CameraFrame.h"
 #include "platform/graphics/Texture.h"
 
 namespace ar {
@@ -12,7 +12,7 @@ public:
     ArPictureTexture(const ArPictureTexture& other);
 
     // Shows `frame` (its size becomes the texture's).
-    void Show(const CameraFrame& frame);
+    void Show(const camera::CameraFrame& frame);
     const graphics::Surface& surface() override { return mSurface; }
 
 private:

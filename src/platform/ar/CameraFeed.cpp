@@ -57,7 +57,7 @@ void CameraFeed::Close() {
     mSource.reset();
 }
 
-std::shared_ptr<const CameraFrame> CameraFeed::LatestFrame() {
+std::shared_ptr<const camera::CameraFrame> CameraFeed::LatestFrame() {
     if (!mActive)
         return mLatest;
     if (!mSource && !mOpenFailed)
@@ -65,28 +65,9 @@ std::shared_ptr<const CameraFrame> CameraFeed::LatestFrame() {
     if (!mSource)
         return mLatest;
     mSource->Update(engine::Time::timeAsDouble());
-    if (std::shared_ptr<const camera::CameraFrame> frame = mSource->TakeNewestFrame()) {
-        auto converted = std::make_shared<CameraFrame>();
-        Convert(*frame, *converted);
-        converted->sequence = ++mSequence;
-        mLatest = std::move(converted);
-    }
+    if (std::shared_ptr<const camera::CameraFrame> frame = mSource->TakeNewestFrame())
+        mLatest = std::move(frame);
     return mLatest;
-}
-
-void CameraFeed::Convert(const camera::CameraFrame& from, CameraFrame& to) {
-    to.width = from.width;
-    to.height = from.height;
-    const size_t n = static_cast<size_t>(from.width) * static_cast<size_t>(from.height);
-    to.rgba.resize(n * 4);
-    uint8_t* out = to.rgba.data();
-    for (size_t i = 0; i < n && i < from.pixels.size(); ++i, out += 4) {
-        const uint32_t p = from.pixels[i];
-        out[0] = static_cast<uint8_t>(p >> 16);
-        out[1] = static_cast<uint8_t>(p >> 8);
-        out[2] = static_cast<uint8_t>(p);
-        out[3] = 255;
-    }
 }
 
 bool CameraFeed::SupportsFocusMode(FocusMode mode) const {

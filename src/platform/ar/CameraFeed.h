@@ -13,15 +13,12 @@ public:
     CameraFeed() = default;
     ~CameraFeed() override;
 
-    std::shared_ptr<const CameraFrame> LatestFrame() override;
+    std::shared_ptr<const camera::CameraFrame> LatestFrame() override;
     IFocusControl* FocusControl() override { return this; }
     void SetActive(bool active) override;
 
     bool SupportsFocusMode(FocusMode mode) const override;
     bool SetFocusMode(FocusMode mode) override;
-
-    // RGBA rows from the camera layer's 0xFFRRGGBB words.
-    static void Convert(const camera::CameraFrame& from, CameraFrame& to);
 
 private:
     void Open();
@@ -31,8 +28,7 @@ private:
     bool mOpenFailed = false;  // one failed open is reported once, until pictures are wanted again
     FocusMode mFocusMode = FocusMode::ContinuousAuto;
     std::unique_ptr<camera::CameraSource> mSource;
-    std::shared_ptr<const CameraFrame> mLatest;
-    uint64_t mSequence = 0;
+    std::shared_ptr<const camera::CameraFrame> mLatest;
 };
 
 }  // namespace ar

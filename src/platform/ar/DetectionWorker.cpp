@@ -25,7 +25,7 @@ DetectionWorker::~DetectionWorker() {
     mThread.join();
 }
 
-void DetectionWorker::Submit(std::shared_ptr<const CameraFrame> frame, double time) {
+void DetectionWorker::Submit(std::shared_ptr<const camera::CameraFrame> frame, double time) {
     if (!frame)
         return;
     {
@@ -61,11 +61,11 @@ void DetectionWorker::Run() {
         mWake.wait(lock, [this] { return mStop || mPending; });
         if (mStop)
             break;
-        std::shared_ptr<const CameraFrame> frame = std::move(mPending);
+        std::shared_ptr<const camera::CameraFrame> frame = std::move(mPending);
         mPending.reset();
         Result result;
         result.time = mPendingTime;
-        result.sequence = frame->sequence;
+        result.index = frame->index;
         mBusy = true;
         lock.unlock();
         if (mDetector) {

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ar/CameraFrame.h"
 #include "platform/ar/TagDetection.h"
 #include "platform/ar/TagDetector.h"
+#include "platform/camera/CameraFrame.h"
 
 namespace ar {
 
 class DetectionWorker {
 public:
     struct Result {
-        double time = 0;  // game time at which the picture was handed in
-        uint64_t sequence = 0;
+        double time = 0;     // game time at which the picture was handed in
+        uint64_t index = 0;  // the picture's index from its source
         std::vector<TagDetection> tags;
     };
 
@@ -31,7 +31,7 @@ public:
     DetectionWorker& operator=(const DetectionWorker&) = delete;
 
     // Hands in a picture taken at game time `time`; replaces a picture still waiting.
-    void Submit(std::shared_ptr<const CameraFrame> frame, double time);
+    void Submit(std::shared_ptr<const camera::CameraFrame> frame, double time);
     // The results finished since the last call, oldest first.
     std::vector<Result> TakeResults();
     // Blocks until no picture is waiting or being processed (tools, tests and benchmarks).
@@ -47,7 +47,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mIdle;
-    std::shared_ptr<const CameraFrame> mPending;
+    std::shared_ptr<const camera::CameraFrame> mPending;
     double mPendingTime = 0;
     bool mBusy = false;
     bool mStop = false;

@@ -3,8 +3,8 @@
 // asked once per engine frame on the main thread and must answer at once.
 #include <memory>
 
-#include "platform/ar/CameraFrame.h"
 #include "platform/ar/IFocusControl.h"
+#include "platform/camera/CameraFrame.h"
 
 namespace ar {
 
@@ -12,7 +12,7 @@ class IFrameSource {
 public:
     virtual ~IFrameSource() = default;
     // The newest picture, or nullptr while there is none yet.
-    virtual std::shared_ptr<const CameraFrame> LatestFrame() = 0;
+    virtual std::shared_ptr<const camera::CameraFrame> LatestFrame() = 0;
     // The device's focus controls, or nullptr when it has none.
     virtual IFocusControl* FocusControl() { return nullptr; }
     // Whether pictures are wanted now; a device camera is opened only while they are, so that other parts

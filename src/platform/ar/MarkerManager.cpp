@@ -15,7 +15,7 @@ DetectionWorker& MarkerManager::Worker() {
     return *mWorker;
 }
 
-void MarkerManager::Submit(std::shared_ptr<const CameraFrame> frame, double time) {
+void MarkerManager::Submit(std::shared_ptr<const camera::CameraFrame> frame, double time) {
     if (frame && frame->Valid())
         Worker().Submit(std::move(frame), time);
 }

@@ -4,11 +4,11 @@
 // on the AR camera object that ArSdk::Start creates.
 #include <memory>
 
-#include "platform/ar/CameraFrame.h"
 #include "platform/ar/DetectionWorker.h"
 #include "platform/ar/MarkerDatabase.h"
 #include "platform/ar/MarkerTarget.h"
 #include "platform/ar/VisibilityFilter.h"
+#include "platform/camera/CameraFrame.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 
@@ -31,7 +31,7 @@ public:
     size_t callbackCount() const { return mDetected.listenerCount(); }
 
     // Hands a picture taken at game time `time` to the worker (the newest replaces one still waiting).
-    void Submit(std::shared_ptr<const CameraFrame> frame, double time);
+    void Submit(std::shared_ptr<const camera::CameraFrame> frame, double time);
     // Blocks until the worker has finished what it was given; the results are reported at the next Update.
     void WaitForWorker();
     // Delivers the finished results now (Update does this every frame).

@@ -88,19 +88,18 @@ void MarkerPicture::Draw(std::vector<uint8_t>& grey, int width, int height, cons
     }
 }
 
-CameraFrame MarkerPicture::FromGrey(const std::vector<uint8_t>& grey, int width, int height) {
-    CameraFrame frame;
+camera::CameraFrame MarkerPicture::FromGrey(const std::vector<uint8_t>& grey, int width, int height) {
+    camera::CameraFrame frame;
     frame.width = width;
     frame.height = height;
-    frame.rgba.resize(grey.size() * 4);
-    for (size_t i = 0; i < grey.size(); ++i) {
-        frame.rgba[i * 4] = frame.rgba[i * 4 + 1] = frame.rgba[i * 4 + 2] = grey[i];
-        frame.rgba[i * 4 + 3] = 255;
-    }
+    frame.pixels.resize(grey.size());
+    for (size_t i = 0; i < grey.size(); ++i)
+        frame.pixels[i] = 0xff000000u | (uint32_t{grey[i]} << 16) | (uint32_t{grey[i]} << 8) | grey[i];
     return frame;
 }
 
-CameraFrame MarkerPicture::Compose(int width, int height, const std::vector<MarkerPose>& markers, uint8_t background) {
+camera::CameraFrame MarkerPicture::Compose(int width, int height, const std::vector<MarkerPose>& markers,
+                                           uint8_t background) {
     std::vector<uint8_t> grey(static_cast<size_t>(width) * static_cast<size_t>(height), background);
     for (const MarkerPose& pose : markers)
         Draw(grey, width, height, pose);

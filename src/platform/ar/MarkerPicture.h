@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ar/CameraFrame.h"
+#include "platform/camera/CameraFrame.h"
 
 namespace ar {
 
@@ -21,11 +21,12 @@ class MarkerPicture {
 public:
     // A `width` x `height` RGBA picture of grey `background` with the markers drawn on it. Throws
     // std::invalid_argument for an id that is not a tag36h11 code.
-    static CameraFrame Compose(int width, int height, const std::vector<MarkerPose>& markers, uint8_t background = 150);
+    static camera::CameraFrame Compose(int width, int height, const std::vector<MarkerPose>& markers,
+                                       uint8_t background = 150);
     // Draws one marker onto a grey picture (rows from the top).
     static void Draw(std::vector<uint8_t>& grey, int width, int height, const MarkerPose& pose);
     // RGBA from a grey picture.
-    static CameraFrame FromGrey(const std::vector<uint8_t>& grey, int width, int height);
+    static camera::CameraFrame FromGrey(const std::vector<uint8_t>& grey, int width, int height);
 };
 
 }  // namespace ar

@@ -10,19 +10,19 @@ namespace ar {
 class StillFrameSource : public IFrameSource {
 public:
     StillFrameSource() = default;
-    explicit StillFrameSource(CameraFrame frame) { SetFrame(std::move(frame)); }
+    explicit StillFrameSource(camera::CameraFrame frame) { SetFrame(std::move(frame)); }
 
     // Shows `frame` from now on, as a new picture.
-    void SetFrame(CameraFrame frame) {
-        frame.sequence = ++mSequence;
-        mFrame = std::make_shared<const CameraFrame>(std::move(frame));
+    void SetFrame(camera::CameraFrame frame) {
+        frame.index = ++mIndex;
+        mFrame = std::make_shared<const camera::CameraFrame>(std::move(frame));
     }
     void Clear() { mFrame.reset(); }
-    std::shared_ptr<const CameraFrame> LatestFrame() override { return mFrame; }
+    std::shared_ptr<const camera::CameraFrame> LatestFrame() override { return mFrame; }
 
 private:
-    std::shared_ptr<const CameraFrame> mFrame;
-    uint64_t mSequence = 0;
+    std::shared_ptr<const camera::CameraFrame> mFrame;
+    uint64_t mIndex = 0;
 };
 
 }  // namespace ar

@@ -2,6 +2,7 @@
 
 #include <apriltag/apriltag.h>
 
+#include <bit>
 #include <map>
 #include <stdexcept>
 
@@ -66,14 +67,25 @@ std::vector<TagDetection> TagDetector::Detect(std::span<const uint8_t> grey, int
     return out;
 }
 
-std::vector<TagDetection> TagDetector::Detect(const CameraFrame& frame) {
+std::vector<TagDetection> TagDetector::Detect(const camera::CameraFrame& frame) {
     if (!frame.Valid())
         return {};
     const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
     mGrey.resize(pixels);
-    const uint8_t* p = frame.rgba.data();
-    for (size_t i = 0; i < pixels; ++i, p += 4)
-        mGrey[i] = static_cast<uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+    // Straight from the camera's 0xFFRRGGBB words to grey, in one pass. Byte reads are the fastest way through
+    // the words where their bytes lie in memory as blue, green, red, alpha.
+    uint8_t* out = mGrey.data();
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto* p = reinterpret_cast<const uint8_t*>(frame.pixels.data());
+        for (size_t i = 0; i < pixels; ++i, p += 4)
+            out[i] = static_cast<uint8_t>((p[2] * 77 + p[1] * 150 + p[0] * 29) >> 8);
+    } else {
+        const uint32_t* in = frame.pixels.data();
+        for (size_t i = 0; i < pixels; ++i) {
+            const uint32_t r = (in[i] >> 16) & 0xffu, g = (in[i] >> 8) & 0xffu, b = in[i] & 0xffu;
+            out[i] = static_cast<uint8_t>((r * 77 + g * 150 + b * 29) >> 8);
+        }
+    }
     return Detect(mGrey, frame.width, frame.height, frame.width);
 }
 

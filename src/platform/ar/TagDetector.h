@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/ar/CameraFrame.h"
 #include "platform/ar/TagDetection.h"
 #include "platform/ar/TagFamily.h"
+#include "platform/camera/CameraFrame.h"
 
 struct apriltag_detector;
 
@@ -40,7 +40,7 @@ public:
     // The markers in a grey picture (rows from the top, `stride` bytes per row), each id once (the surest).
     std::vector<TagDetection> Detect(std::span<const uint8_t> grey, int width, int height, int stride);
     // The same for an RGBA camera frame; nothing for an invalid one.
-    std::vector<TagDetection> Detect(const CameraFrame& frame);
+    std::vector<TagDetection> Detect(const camera::CameraFrame& frame);
 
 private:
     Settings mSettings;

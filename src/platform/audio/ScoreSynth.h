@@ -28,9 +28,7 @@ namespace audio {
 
 class ScoreSynth {
 public:
-    static constexpr int kSampleRate = 44100;
     static constexpr double kMaxSeconds = 300.0;
-    static constexpr float kPeakCeiling = 0.84f;
 
     // Throws SynthSyntax::Error naming `fileName` and the line of the first mistake.
     static SampleBuffer Render(std::string_view text, const std::string& fileName);

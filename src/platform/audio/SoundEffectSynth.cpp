@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/NormalisedStereo.h"
 #include "platform/audio/SynthVoice.h"
 
 namespace audio {
@@ -17,10 +18,6 @@ struct Layer {
     int repeat = 1;
     uint32_t seed = 1;
     std::vector<double> notes;
-};
-
-struct Echo {
-    double delay = 0, feedback = 0, mix = 0;
 };
 
 void AddPanned(std::vector<float>& stereo, size_t start, const std::vector<float>& mono, float pan) {
@@ -38,46 +35,22 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
     SynthSyntax syntax(fileName, text);
     std::vector<Layer> layers;
     double noteSeconds = 0;
-    Echo echo;
+    SynthSyntax::Echo echo;
     std::optional<double> length;
     double peak = 1.0;
 
     for (const auto& line : syntax.lines()) {
         const std::string& head = line.words[0];
-        auto needValue = [&](double lo, double hi) {
-            if (line.words.size() != 2)
-                syntax.Fail(line.number, "'" + head + "' takes one number");
-            double v = syntax.Number(line.number, head, line.words[1]);
-            if (v < lo || v > hi)
-                syntax.Fail(line.number,
-                            "'" + head + "' must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
-            return v;
-        };
         if (head == "length") {
-            length = needValue(0.01, kMaxSeconds);
+            length = syntax.OneNumber(line, 0.01, kMaxSeconds);
             continue;
         }
         if (head == "gain") {
-            peak = needValue(0.01, 1.0);
+            peak = syntax.OneNumber(line, 0.01, 1.0);
             continue;
         }
         if (head == "echo") {
-            for (size_t i = 1; i < line.words.size(); ++i) {
-                auto opt = SynthSyntax::SplitOption(line.words[i]);
-                if (!opt)
-                    syntax.Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
-                double v = syntax.Number(line.number, opt->first, opt->second);
-                if (opt->first == "delay" && v > 0 && v <= 2)
-                    echo.delay = v;
-                else if (opt->first == "feedback" && v >= 0 && v < 0.95)
-                    echo.feedback = v;
-                else if (opt->first == "mix" && v >= 0 && v <= 1)
-                    echo.mix = v;
-                else
-                    syntax.Fail(line.number, "echo option '" + opt->first +
-                                                 "' is unknown or out of range "
-                                                 "(delay 0..2 s, feedback 0..0.95, mix 0..1)");
-            }
+            syntax.ReadEcho(line, echo);
             continue;
         }
         auto wave = SynthVoice::ParseWave(head);
@@ -156,7 +129,7 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
     if (echo.delay > 0 && echo.feedback > 0 && echo.mix > 0)
         end += std::min(1.5, echo.delay * std::log(0.01) / std::log(std::max(echo.feedback, 0.01)));
     double seconds = std::min(length.value_or(end + 0.01), kMaxSeconds);
-    const size_t frames = static_cast<size_t>(seconds * kSampleRate);
+    const size_t frames = static_cast<size_t>(seconds * kSynthSampleRate);
 
     std::vector<float> mix(frames * 2, 0.0f);
     std::vector<float> note;
@@ -167,14 +140,14 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
             const double shift = std::exp2(l.step * r / 12.0);
             const double f0 = base * shift;
             const double f1 = l.to > 0 ? l.to * shift : -1;
-            l.voice.Render(note, kSampleRate, f0, f1, l.dur, copyGain, l.seed + static_cast<uint32_t>(r) * 7919u);
-            AddPanned(mix, static_cast<size_t>((l.at + r * l.every) * kSampleRate), note, l.voice.pan);
+            l.voice.Render(note, kSynthSampleRate, f0, f1, l.dur, copyGain, l.seed + static_cast<uint32_t>(r) * 7919u);
+            AddPanned(mix, static_cast<size_t>((l.at + r * l.every) * kSynthSampleRate), note, l.voice.pan);
             copyGain *= static_cast<float>(l.fade);
         }
     }
 
     if (echo.delay > 0 && echo.mix > 0) {
-        const size_t d = static_cast<size_t>(echo.delay * kSampleRate) * 2;
+        const size_t d = static_cast<size_t>(echo.delay * kSynthSampleRate) * 2;
         // Repeats of the dry sound, each `feedback` times quieter than the one before.
         std::vector<float> wet(mix.size(), 0.0f);
         for (size_t i = d; i < mix.size(); ++i)
@@ -194,8 +167,8 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
             mix[i] = y;
         }
     }
-    const size_t fadeIn = std::min(frames, static_cast<size_t>(0.003 * kSampleRate));
-    const size_t fadeOut = std::min(frames, static_cast<size_t>(0.02 * kSampleRate));
+    const size_t fadeIn = std::min(frames, static_cast<size_t>(0.003 * kSynthSampleRate));
+    const size_t fadeOut = std::min(frames, static_cast<size_t>(0.02 * kSynthSampleRate));
     for (size_t i = 0; i < fadeIn; ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(fadeIn);
         mix[2 * i] *= g;
@@ -207,23 +180,7 @@ SampleBuffer SoundEffectSynth::Render(std::string_view text, const std::string& 
         mix[2 * (frames - 1 - i) + 1] *= g;
     }
     // Whatever offset the edges and short bursts leave is removed last.
-    for (int c = 0; c < 2; ++c) {
-        double sum = 0;
-        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2)
-            sum += mix[i];
-        const float mean = frames ? static_cast<float>(sum / static_cast<double>(frames)) : 0.0f;
-        for (size_t i = static_cast<size_t>(c); i < mix.size(); i += 2)
-            mix[i] -= mean;
-    }
-    SampleBuffer out(0, 2, kSampleRate);
-    out.samples() = std::move(mix);
-    const float p = out.Peak();
-    if (p > 0) {
-        const float g = kPeakCeiling * static_cast<float>(peak) / p;
-        for (float& s : out.samples())
-            s *= g;
-    }
-    return out;
+    return NormalisedStereo(std::move(mix), kSynthSampleRate, kSynthPeakCeiling * static_cast<float>(peak));
 }
 
 }  // namespace audio

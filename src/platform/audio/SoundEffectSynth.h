@@ -22,12 +22,9 @@ namespace audio {
 
 class SoundEffectSynth {
 public:
-    static constexpr int kSampleRate = 44100;
     static constexpr double kMaxSeconds = 10.0;
     // The most note time all layers together may render (repeats included).
     static constexpr double kMaxNoteSeconds = 60.0;
-    // The loudest peak a rendered effect reaches (about -1.5 dBFS).
-    static constexpr float kPeakCeiling = 0.84f;
 
     // Throws SynthSyntax::Error naming `fileName` and the line of the first mistake.
     static SampleBuffer Render(std::string_view text, const std::string& fileName);

@@ -45,6 +45,34 @@ void SynthSyntax::Fail(int line, const std::string& message) const {
     throw Error(mFileName + ":" + std::to_string(line) + ": " + message);
 }
 
+void SynthSyntax::ReadEcho(const Line& line, Echo& echo) const {
+    for (size_t i = 1; i < line.words.size(); ++i) {
+        auto opt = SplitOption(line.words[i]);
+        if (!opt)
+            Fail(line.number, "expected key=value, found '" + line.words[i] + "'");
+        double v = Number(line.number, opt->first, opt->second);
+        if (opt->first == "delay" && v > 0 && v <= 2)
+            echo.delay = v;
+        else if (opt->first == "feedback" && v >= 0 && v < 0.95)
+            echo.feedback = v;
+        else if (opt->first == "mix" && v >= 0 && v <= 1)
+            echo.mix = v;
+        else
+            Fail(line.number, "echo option '" + opt->first +
+                                  "' is unknown or out of range (delay 0..2 s, feedback 0..0.95, mix 0..1)");
+    }
+}
+
+double SynthSyntax::OneNumber(const Line& line, double lo, double hi) const {
+    const std::string& head = line.words[0];
+    if (line.words.size() != 2)
+        Fail(line.number, "'" + head + "' takes one number");
+    double v = Number(line.number, head, line.words[1]);
+    if (v < lo || v > hi)
+        Fail(line.number, "'" + head + "' must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
+    return v;
+}
+
 std::optional<double> SynthSyntax::ParseNumber(std::string_view text) {
     auto parse = [](std::string_view t) -> std::optional<double> {
         if (t.empty())

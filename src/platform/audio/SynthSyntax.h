@@ -41,6 +41,15 @@ public:
     // Splits "key=value"; nullopt when there is no '='.
     static std::optional<std::pair<std::string, std::string>> SplitOption(std::string_view word);
 
+    // An echo's settings, as both formats write them: "echo delay=0.3 feedback=0.3 mix=0.2".
+    struct Echo {
+        double delay = 0, feedback = 0, mix = 0;
+    };
+    // Reads the options of an "echo" line into `echo`; fails at an unknown or out-of-range option.
+    void ReadEcho(const Line& line, Echo& echo) const;
+    // The one number that follows a line's first word; fails unless it lies in lo..hi.
+    double OneNumber(const Line& line, double lo, double hi) const;
+
     // The number, or a failure naming the option.
     double Number(int line, std::string_view key, std::string_view value) const;
     double Frequency(int line, std::string_view key, std::string_view value) const;

@@ -18,6 +18,11 @@ struct CameraFrame {
     CameraFrame() = default;
     CameraFrame(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0xff000000u) {}
 
+    // True when the pixels fill the frame's size.
+    bool Valid() const {
+        return width > 0 && height > 0 && pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+    }
+
     // The pixel at (x, y), y counted from the top.
     engine::Color32 At(int x, int y) const {
         const uint32_t p = pixels[static_cast<size_t>(y) * width + x];

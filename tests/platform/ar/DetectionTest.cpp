@@ -20,7 +20,7 @@ std::set<int> Ids(const std::vector<ar::TagDetection>& found) {
     return ids;
 }
 
-std::set<int> Detect(const ar::CameraFrame& frame) {
+std::set<int> Detect(const camera::CameraFrame& frame) {
     ar::TagDetector detector;
     return Ids(detector.Detect(frame));
 }
@@ -115,12 +115,12 @@ TEST(TagDetection, DamagedPicturesNeverYieldAWrongId) {
 
 TEST(TagDetection, BadPicturesAreRefusedQuietly) {
     ar::TagDetector detector;
-    ar::CameraFrame broken;
+    camera::CameraFrame broken;
     broken.width = 1280;
     broken.height = 720;
-    broken.rgba.resize(100);  // shorter than its size says
+    broken.pixels.resize(25);  // shorter than its size says
     EXPECT_TRUE(detector.Detect(broken).empty());
-    EXPECT_TRUE(detector.Detect(ar::CameraFrame{}).empty());
+    EXPECT_TRUE(detector.Detect(camera::CameraFrame{}).empty());
     const std::vector<uint8_t> tiny(4, 0);
     EXPECT_TRUE(detector.Detect(tiny, 2, 2, 2).empty());
 }
@@ -128,7 +128,7 @@ TEST(TagDetection, BadPicturesAreRefusedQuietly) {
 // The library keeps a detector's decode table in its family: a detector that is gone must not take the table of
 // one still working (the scan screen and a second camera's worker run side by side).
 TEST(TagDetection, ADetectorKeepsFindingMarkersWhenAnotherIsDestroyed) {
-    const ar::CameraFrame frame = ar::MarkerPicture::Compose(W, H, {{12, 640, 360, 240, 0, 0}});
+    const camera::CameraFrame frame = ar::MarkerPicture::Compose(W, H, {{12, 640, 360, 240, 0, 0}});
     ar::TagDetector kept;
     {
         ar::TagDetector other;

@@ -132,9 +132,8 @@ TEST_F(MarkerManagerTest, FocusModesReachTheDeviceControlsWhereItHasThem) {
 
 TEST_F(MarkerManagerTest, BackgroundShowsTheNewestPictureUpright) {
     ar::ArCamera* camera = ar::ArSdk::GetCamera();
-    ar::CameraFrame frame = ar::MarkerPicture::Compose(64, 32, {});
-    frame.rgba[0] = 255;  // top-left pixel red
-    frame.rgba[1] = frame.rgba[2] = 0;
+    camera::CameraFrame frame = ar::MarkerPicture::Compose(64, 32, {});
+    frame.pixels[0] = 0xffff0000u;  // top-left pixel red
     source->SetFrame(frame);
     Frame();
     EXPECT_EQ(camera->backgroundTexture(), nullptr) << "nothing is uploaded while the background is hidden";
@@ -218,12 +217,11 @@ namespace {
 
 // The app's camera (here a file camera showing a printed marker) feeds the recognition through CameraFeed.
 TEST_F(MarkerManagerTest, TheAppsCameraFeedsTheRecognition) {
-    const ar::CameraFrame picture = ar::MarkerPicture::Compose(1280, 720, {{8, 600, 380, 200, 30, 0}});
+    const camera::CameraFrame picture = ar::MarkerPicture::Compose(1280, 720, {{8, 600, 380, 200, 30, 0}});
     std::vector<engine::Color32> rows(static_cast<size_t>(1280 * 720));
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x) {
-            const uint8_t* p = &picture.rgba[static_cast<size_t>((y * 1280 + x) * 4)];
-            rows[static_cast<size_t>((719 - y) * 1280 + x)] = {p[0], p[1], p[2], 255};
+            rows[static_cast<size_t>((719 - y) * 1280 + x)] = picture.At(x, y);
         }
     const auto png = dataDir / "marker.png";
     ASSERT_TRUE(engine::Files::WriteAtomic(png, graphics::PngCodec::Encode(rows.data(), 1280, 720, false)));
@@ -239,7 +237,7 @@ TEST_F(MarkerManagerTest, TheAppsCameraFeedsTheRecognition) {
     Frame();
     EXPECT_EQ(reported, std::vector<int>{8});
     ASSERT_NE(feed->LatestFrame(), nullptr);
-    EXPECT_EQ(feed->LatestFrame()->rgba, picture.rgba) << "the picture arrives as it was drawn";
+    EXPECT_EQ(feed->LatestFrame()->pixels, picture.pixels) << "the picture arrives as it was drawn";
     EXPECT_FALSE(ar::ArSdk::SetFocusMode(ar::FocusMode::ContinuousAuto)) << "a file has no focus to set";
     camera::Cameras::Configure(camera::Cameras::kAuto, error);
 }

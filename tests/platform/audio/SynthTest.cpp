@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/ClipDecoder.h"
+#include "platform/audio/NormalisedStereo.h"
 #include "platform/audio/ScoreSynth.h"
 #include "platform/audio/SoundEffectSynth.h"
 #include "platform/audio/SynthSyntax.h"
@@ -104,17 +105,31 @@ TEST(SoundEffectSynth, LayersPlayAtTheirTimesAndPitches) {
     EXPECT_NEAR(Pitch(b, 0.05, 0.25), 440, 10);
     EXPECT_NEAR(Pitch(b, 0.55, 0.75), 880, 15);
     EXPECT_LT(Rms(b, 0.35, 0.45), 1e-3);  // the gap between the layers is silent
-    EXPECT_NEAR(b.Peak(), SoundEffectSynth::kPeakCeiling, 1e-4);
+    EXPECT_NEAR(b.Peak(), audio::kSynthPeakCeiling, 1e-4);
 }
 
 TEST(SoundEffectSynth, GlidesRepeatsAndGain) {
     const auto b = SoundEffectSynth::Render("gain 0.5\nsine freq=200 to=800 dur=1 sustain=1 release=0.01\n", "g.sfx");
     EXPECT_LT(Pitch(b, 0.05, 0.15), 300);
     EXPECT_GT(Pitch(b, 0.85, 0.95), 650);
-    EXPECT_NEAR(b.Peak(), 0.5f * SoundEffectSynth::kPeakCeiling, 1e-4);
+    EXPECT_NEAR(b.Peak(), 0.5f * audio::kSynthPeakCeiling, 1e-4);
     const auto r = SoundEffectSynth::Render("sine notes=C5,E5,G5 every=0.2 dur=0.15 sustain=1 release=0.01\n", "r.sfx");
     EXPECT_NEAR(Pitch(r, 0.02, 0.14), 523.25, 12);
     EXPECT_NEAR(Pitch(r, 0.42, 0.54), 783.99, 15);
+}
+
+// The synthesizers' last step: offsets removed per channel, the peak brought to the level; an empty or silent mix
+// comes back as it is rather than divided by zero.
+TEST(NormalisedStereo, RemovesOffsetsAndSetsThePeak) {
+    const auto b = audio::NormalisedStereo({0.5f, -0.1f, 0.7f, -0.1f, 0.3f, 0.2f}, 44100, 0.8f);
+    ASSERT_EQ(b.frames(), 3u);
+    EXPECT_NEAR(b.frame(0)[0] + b.frame(1)[0] + b.frame(2)[0], 0.0f, 1e-6);
+    EXPECT_NEAR(b.frame(0)[1] + b.frame(1)[1] + b.frame(2)[1], 0.0f, 1e-6);
+    EXPECT_NEAR(b.Peak(), 0.8f, 1e-6);
+    EXPECT_TRUE(audio::NormalisedStereo({}, 44100, 0.8f).empty());
+    const auto silent = audio::NormalisedStereo({0.25f, 0.25f, 0.25f, 0.25f}, 44100, 0.8f);
+    for (float v : silent.samples())
+        EXPECT_EQ(v, 0.0f);
 }
 
 struct DegreeCase {
@@ -176,7 +191,7 @@ TEST(ScoreSynth, DrumsAndEchoRender) {
         "tempo 120\ndrum k kick\ndrum h hat gain=0.5\necho delay=0.25 feedback=0.3 mix=0.3\n"
         "section A 1\n  k x...x...x...x...\n  h ..x...x...x...x.\nplay A\n",
         "k.score");
-    EXPECT_NEAR(b.Peak(), ScoreSynth::kPeakCeiling, 1e-4);
+    EXPECT_NEAR(b.Peak(), audio::kSynthPeakCeiling, 1e-4);
     EXPECT_GT(Rms(b, 0.0, 0.1), Rms(b, 0.3, 0.45));  // a kick on the beat, quieter between
 }
 
