@@ -119,8 +119,8 @@ Timing Export(ComicManager& manager, const std::filesystem::path& out, std::stri
     {
         HeadlessPlayback playback(manager);
         ComicRecording recording(
-            playback.camera(), playback.music(), Settings(out), [&](const std::string& p) { created = p; },
-            [&](const std::string& why) { error = why; });
+            playback.camera(), {playback.music(), playback.voice()}, Settings(out),
+            [&](const std::string& p) { created = p; }, [&](const std::string& why) { error = why; });
         playback.atEnd = [&recording] { recording.Stop(); };
         playback.Run([&](int) { return !recording.recorder()->failing(); });
         recording.Stop();

@@ -76,6 +76,10 @@ audio::AudioSource* HeadlessPlayback::music() const {
     return SoundManager::Instance()->musicAudioSource;
 }
 
+audio::AudioSource* HeadlessPlayback::voice() const {
+    return SoundManager::Instance()->voiceAudioSource;
+}
+
 bool HeadlessPlayback::Run(const std::function<bool(int)>& afterFrame) {
     bool completed = false;
     mTravelling->OnAllCaseCompleted.AddListener(

@@ -175,7 +175,8 @@ void ScreenRendering::StartRecording() {
                                           ? std::filesystem::path()
                                           : videoFolder / ("comic-render-" + std::to_string(GetInstanceID()) + ".mp4");
     mRecording = std::make_shared<ComicRecording>(
-        popup->renderCamera, sound->musicAudioSource, ComicRecording::Settings(videoWidth, videoHeight, out),
+        popup->renderCamera, std::vector<audio::AudioSource*>{sound->musicAudioSource, sound->voiceAudioSource},
+        ComicRecording::Settings(videoWidth, videoHeight, out),
         [self](const std::string& path) {
             if (self) {
                 self->OnVideoCreated(path);

@@ -52,7 +52,7 @@ std::string Record(ComicManager& manager, const fs::path& video, const fs::path&
     HeadlessPlayback playback(manager);
     std::string created, failed;
     ComicRecording recording(
-        playback.camera(), playback.music(), ComicRecording::Settings(width, height, video),
+        playback.camera(), {playback.music(), playback.voice()}, ComicRecording::Settings(width, height, video),
         [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
     playback.atEnd = [&recording] { recording.Stop(); };
     const bool terminal = ::isatty(STDERR_FILENO);
