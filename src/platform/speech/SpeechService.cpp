@@ -1,11 +1,23 @@
 #include "platform/speech/SpeechService.h"
 
 #include <pthread.h>
+#include <time.h>
 
 #include "platform/speech/SpeechSynthesizer.h"
 #include "platform/speech/SpokenText.h"
 
 namespace speech {
+
+namespace {
+
+// The processor time of the calling thread.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 SpeechService& SpeechService::Shared() {
     static SpeechService service;
@@ -95,6 +107,11 @@ size_t SpeechService::synthesized() {
     return mSynthesized;
 }
 
+double SpeechService::synthesisSeconds() {
+    std::lock_guard lock(mLock);
+    return mSynthesisSeconds;
+}
+
 void SpeechService::SetHeld(bool held) {
     {
         std::lock_guard lock(mLock);
@@ -141,10 +158,13 @@ void SpeechService::Run() {
         mQueue.pop_front();
         ++mBusy;
         lock.unlock();
+        const double started = ThreadSeconds();
         Clip clip = synthesizer.Synthesize(job.line.text, job.line.language, job.line.voice, job.sampleRate);
+        const double took = ThreadSeconds() - started;
         lock.lock();
         --mBusy;
         ++mSynthesized;
+        mSynthesisSeconds += took;
         Entry& entry = mEntries[job.key];
         entry.ready = true;
         entry.clip = std::move(clip);

@@ -54,8 +54,10 @@ public:
     // Whether the voice can speak: false (with the reason) once eSpeak NG failed to start.
     bool available();
     std::string error();
-    // How many lines eSpeak NG has made (each line once, until the cache lets it go).
+    // How many lines eSpeak NG has made (each line once, until the cache lets it go), and the processor time the
+    // worker spent making them, in seconds.
     size_t synthesized();
+    double synthesisSeconds();
     // Holds the worker before its next line, or lets it go on: tests use it to have a line come late.
     void SetHeld(bool held);
     // Forgets every line made.
@@ -87,6 +89,7 @@ private:
     size_t mBusy = 0;  // lines taken by the worker and not made yet
     size_t mBytes = 0;
     size_t mSynthesized = 0;
+    double mSynthesisSeconds = 0;
     uint64_t mClock = 0;
     bool mHeld = false;
     bool mStop = false;

@@ -22,7 +22,7 @@ namespace speech {
 
 namespace {
 
-std::atomic<bool> gRunning{false};
+std::atomic<bool> gStarted{false};
 
 // Samples quieter than this (-54 dBFS) at either end of a line are the voice's silence.
 constexpr float kSilence = 0.002f;
@@ -105,10 +105,10 @@ SpeechSynthesizer::VoiceSettings SpeechSynthesizer::Settings(std::string_view la
 }
 
 SpeechSynthesizer::SpeechSynthesizer() {
-    if (gRunning.exchange(true))
+    if (gStarted.exchange(true))
         throw std::logic_error(
-            "SpeechSynthesizer: eSpeak NG is already running in this process; use the one "
-            "synthesizer (SpeechService::Shared) instead of making another");
+            "SpeechSynthesizer: eSpeak NG has been started in this process already and cannot start twice; use "
+            "the one synthesizer (SpeechService::Shared's)");
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -128,7 +128,6 @@ SpeechSynthesizer::SpeechSynthesizer() {
 
 SpeechSynthesizer::~SpeechSynthesizer() {
     espeak_ng_Terminate();
-    gRunning = false;
 }
 
 std::string SpeechSynthesizer::LibraryVersion() {
@@ -162,7 +161,6 @@ std::shared_ptr<audio::SampleBuffer> SpeechSynthesizer::Synthesize(std::string_v
     collected.deadline = std::chrono::steady_clock::now() + MAX_SYNTHESIS_TIME;
     const std::string words(text);
     espeak_ng_Synthesize(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &collected);
-    espeak_ng_Synchronize();
 
     // The sound between the silent ends.
     const std::vector<int16_t>& raw = collected.samples;

@@ -3,8 +3,8 @@
 // off and brought to one loudness (a thought a little softer). The voice is made for children: a brighter voice,
 // a little higher than eSpeak's own, at about 150 words a minute (a thought slower, about 130).
 //
-// eSpeak NG keeps its state in globals and is not thread-safe: one synthesizer exists in a process at most, and it
-// is used from the thread that made it (SpeechService's worker).
+// eSpeak NG keeps its state in globals and is not thread-safe: one synthesizer is made in a process at most (eSpeak
+// NG started again after it stopped hangs), and it is used from the thread that made it (SpeechService's worker).
 #include <chrono>
 #include <memory>
 #include <string>
@@ -36,7 +36,7 @@ public:
     static VoiceSettings Settings(std::string_view language, Voice voice);
 
     // Starts eSpeak NG; when it cannot (its data is missing), ok() is false and error() says why. Throws
-    // std::logic_error when another synthesizer exists.
+    // std::logic_error when a synthesizer has been made in this process before.
     SpeechSynthesizer();
     ~SpeechSynthesizer();
     SpeechSynthesizer(const SpeechSynthesizer&) = delete;

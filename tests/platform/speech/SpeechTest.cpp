@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,12 @@ TEST_F(Speech, MakesALineOnceAndLetsTheMainThreadGoOnWhileItIsMade) {
     // Another rate or voice is another line.
     EXPECT_NE(service.Wait(line, 44100), clip);
     EXPECT_EQ(service.synthesized(), before + 2);
+}
+
+TEST_F(Speech, ASecondSynthesizerIsRefusedRatherThanLeftToHang) {
+    ASSERT_TRUE(Say("Hello"));
+    EXPECT_THROW(speech::SpeechSynthesizer(), std::logic_error);
+    EXPECT_TRUE(Say("Hello again")) << "the service's own goes on";
 }
 
 TEST_F(Speech, TextTheVoiceWouldChokeOnIsSpokenAsWellAsItCanOrSkipped) {
