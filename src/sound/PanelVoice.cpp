@@ -56,3 +56,8 @@ void PanelVoice::Speak(const audio::ClipData& clip) const {
     else
         sound->PlaySpeech(clip);
 }
+
+void PanelVoice::OnDestroy() {
+    if (SoundManager::IsInstantiated())
+        SoundManager::Instance()->StopSpeech();
+}

@@ -27,4 +27,6 @@ public:
     static Spoken Join(const std::vector<speech::SpeechLine>& lines);
     // Speaks the clip on the voice channel.
     void Speak(const audio::ClipData& clip) const;
+    // A playback that goes (the preview closed mid-sentence) takes its voice with it.
+    void OnDestroy() override;
 };

@@ -176,6 +176,18 @@ TEST_F(PlaybackTest, APanelsWordsAreReadAloudAndItsPauseWaitsForTheVoice) {
         << "the camera moves on once the voice has spoken and a moment more";
     PlayUntilDone(30);
     EXPECT_EQ(completed, 1);
+
+    // Played again, the words are made already; a playback that goes mid-sentence takes its voice with it.
+    CameraTravelling* again = Controller(true, true);
+    again->Setup(pages);
+    EXPECT_TRUE(again->SpeechReady());
+    again->AllCases();
+    for (int frame = 0; frame < 600 && !voice->isPlaying(); ++frame)
+        Frame();
+    ASSERT_TRUE(voice->isPlaying());
+    engine::Object::Destroy(again->gameObject());
+    Frame(2);
+    EXPECT_FALSE(voice->isPlaying());
 }
 
 TEST_F(PlaybackTest, AOnePageComicCompletesRightAfterItsPage) {
