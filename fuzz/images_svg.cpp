@@ -6,13 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/LeakSuppressions.h"
 #include "platform/graphics/SvgCodec.h"
-
-// Pango and fontconfig keep a little memory for every font they are asked for (family, size, weight) that
-// the release at exit does not hand back; that is their cache, not the SVG reader, so it is not reported here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);

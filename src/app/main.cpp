@@ -20,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LeakSuppressions.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"

@@ -78,6 +78,11 @@ protected:
     static void CheckErrors(const std::string& output, const std::vector<std::string>& expected) {
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
+            // A sanitizer's report (a data race under ThreadSanitizer) fails the run, whatever its exit status.
+            const bool sanitizer =
+                line.find("Sanitizer: ") != std::string::npos &&
+                (line.find("WARNING: ") != std::string::npos || line.find("ERROR: ") != std::string::npos);
+            EXPECT_FALSE(sanitizer) << "the run reported: " << line;
             if (line.rfind("error: ", 0) != 0 && line.rfind("exception: ", 0) != 0)
                 continue;
             bool named = false;

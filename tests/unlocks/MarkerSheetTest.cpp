@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
-
 #include <apriltag/apriltag.h>
 #include <apriltag/tag36h11.h>
 
@@ -57,14 +55,11 @@ std::set<int> DetectOnPage(const std::vector<MarkerSheetEntry>& entries, int pag
     return ids;
 }
 
-// Font caches that cairo and fontconfig keep for the life of the process are released at exit, so the leak
-// checker sees only real leaks.
+// Font caches that cairo keeps for the life of the process are released at exit, so the leak checker sees only
+// real leaks.
 class FontCacheRelease : public ::testing::Environment {
 public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
+    void TearDown() override { cairo_debug_reset_static_data(); }
 };
 const auto* const kFontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 

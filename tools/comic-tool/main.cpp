@@ -8,6 +8,7 @@
 #include "ToolCommand.h"
 #include "app/CommandLine.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/LeakSuppressions.h"
 
 namespace {
 std::vector<ToolCommand>& Commands() {

@@ -57,9 +57,9 @@ public:
     explicit operator bool() const {
         return get() != nullptr;
     }
-    operator T*() const {
+    operator T*() const {  // NOLINT: pass a Ref where a pointer is expected
         return get();
-    }  // NOLINT: pass a Ref where a pointer is expected
+    }
 
     ObjectId id() const {
         return mId;

@@ -1,7 +1,7 @@
 #pragma once
-// Fontconfig and pango keep their font caches for the life of the process. The app hands them back at exit,
-// after its world (and with it every text layout) has been torn down; programs that never do (tests, tools)
-// have it done at exit, so leak checkers see no false leaks.
+// Pango keeps its font map for the life of the process. The app hands it back at exit, after its world (and
+// with it every text layout) has been torn down; programs that never do (tests, tools) have it done at exit, so
+// leak checkers see no false leaks. Fontconfig's own caches stay (platform/engine/LeakSuppressions.h).
 typedef struct _PangoContext PangoContext;
 
 namespace graphics {
@@ -12,8 +12,7 @@ public:
     static void ReleaseAtExit();
     // The shared pango context of text layouts, released with the fonts.
     static void AdoptContext(PangoContext* context);
-    // Releases the shared context and the font map now; with a leak checker, fontconfig's caches too (which is
-    // only safe once no text layout is left). Runs once; no text may be laid out afterwards.
+    // Releases the shared context and the font map now. Runs once; no text may be laid out afterwards.
     static void Release();
     // True once the fonts are gone (at exit): layouts destroyed later must not touch pango any more.
     static bool released();

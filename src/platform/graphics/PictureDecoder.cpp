@@ -121,7 +121,7 @@ PictureDecoder::Result PictureDecoder::Decode(std::span<const uint8_t> bytes, co
     }
     if (!known || w <= 0 || h <= 0)
         return Problem(EPictureProblem::Damaged, error.empty() ? "the picture's header cannot be read" : error);
-    if (w * h > kMaxPixels)
+    if (w > kMaxPixels / h)  // a PNG header's sides go up to 2^32 each: their product would overflow
         return Problem(EPictureProblem::TooLarge, "the picture claims " + SizeText(w, h) + ", more than " +
                                                       std::to_string(kMaxPixels / 1'000'000) + " megapixels");
     // PNG and HEIC pictures (without a thumbnail that serves) are decoded whole, so they must fit a texture.

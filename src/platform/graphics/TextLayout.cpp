@@ -120,6 +120,46 @@ std::string ToMarkup(const std::string& text) {
     return out;
 }
 
+// Korean is written with spaces between words, and a line that breaks inside a word (as the general rules allow
+// between any two syllables) reads badly: words stay whole as long as each of them fits a line.
+void KeepKoreanWordsWhole(PangoLayout* layout) {
+    const char* text = pango_layout_get_text(layout);
+    PangoAttrList* whole = nullptr;
+    const char* start = nullptr;
+    for (const char* p = text;; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        const bool syllable = c >= 0xAC00 && c <= 0xD7A3;
+        if (syllable && !start)
+            start = p;
+        if (!syllable && start) {
+            if (!whole) {
+                PangoAttrList* current = pango_layout_get_attributes(layout);
+                whole = current ? pango_attr_list_copy(current) : pango_attr_list_new();
+            }
+            PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+            keep->start_index = static_cast<guint>(start - text);
+            keep->end_index = static_cast<guint>(p - text);
+            pango_attr_list_insert(whole, keep);
+            start = nullptr;
+        }
+        if (!*p)
+            break;
+    }
+    if (!whole)
+        return;
+    PangoAttrList* before = pango_layout_get_attributes(layout);
+    if (before)
+        pango_attr_list_ref(before);
+    pango_layout_set_attributes(layout, whole);
+    pango_attr_list_unref(whole);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    if (logical.width > pango_layout_get_width(layout))  // a word longer than the line: break it after all
+        pango_layout_set_attributes(layout, before);
+    if (before)
+        pango_attr_list_unref(before);
+}
+
 PangoAlignment Horizontal(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperCenter:
@@ -202,6 +242,8 @@ void TextLayout::Build(float fontSize) {
         pango_layout_set_attributes(l, nullptr);
         pango_layout_set_text(l, mStyle.text.c_str(), -1);
     }
+    if (wrap)
+        KeepKoreanWordsWhole(l);
     mUsedSize = fontSize;
 }
 

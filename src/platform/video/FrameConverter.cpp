@@ -25,9 +25,10 @@ constexpr int kVR = Fixed(kChroma / 2), kVG = Fixed(-kChroma * kKg / (2 * (1 - k
               kVB = Fixed(-kChroma * kKb / (2 * (1 - kKr)));
 
 // Same-size conversion, a pair of rows at a time: a luma sample per pixel, and chroma from the mean of each 2 x 2
-// block. Written so the compiler can vectorise it; this is most of a recording's work outside the encoder.
-__attribute__((optimize("O3"), target_clones("avx2", "default"))) void ConvertSameSize(const uint32_t* pixels,
-                                                                                       int strideBytes, AVFrame* out) {
+// block. Written so the compiler can vectorise it; this is most of a recording's work outside the encoder. It is
+// inlined into one copy per instruction set below.
+__attribute__((optimize("O3"), always_inline)) inline void ConvertRows(const uint32_t* pixels, int strideBytes,
+                                                                       AVFrame* out) {
     const int w = out->width & ~1, h = out->height & ~1;
     for (int y = 0; y < h; y += 2) {
         const auto* r0 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
@@ -65,7 +66,25 @@ __attribute__((optimize("O3"), target_clones("avx2", "default"))) void ConvertSa
     }
 }
 
+__attribute__((optimize("O3"))) void ConvertSameSizePortable(const uint32_t* pixels, int strideBytes, AVFrame* out) {
+    ConvertRows(pixels, strideBytes, out);
+}
+
+__attribute__((optimize("O3"), target("avx2"))) void ConvertSameSizeAvx2(const uint32_t* pixels, int strideBytes,
+                                                                         AVFrame* out) {
+    ConvertRows(pixels, strideBytes, out);
+}
+
 }  // namespace
+
+SameSizeKernel SameSizeKernelFor(InstructionSet set) {
+    return set == InstructionSet::Avx2 ? &ConvertSameSizeAvx2 : &ConvertSameSizePortable;
+}
+
+bool CpuHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 FrameConverter::~FrameConverter() {
     sws_freeContext(mContext);
@@ -75,7 +94,10 @@ bool FrameConverter::Convert(const uint32_t* pixels, int width, int height, int 
     // Premultiplied pixels over black are exactly the picture composited on black, so alpha can be dropped.
     if (width == out->width && height == out->height && width % 2 == 0 && height % 2 == 0 &&
         out->format == AV_PIX_FMT_YUV420P) {
-        ConvertSameSize(pixels, strideBytes, out);
+        // Chosen once at run time rather than by an ifunc resolver, which runs before ThreadSanitizer is ready.
+        static const SameSizeKernel kKernel =
+            SameSizeKernelFor(CpuHasAvx2() ? InstructionSet::Avx2 : InstructionSet::Portable);
+        kKernel(pixels, strideBytes, out);
         return true;
     }
     SwsContext* context = sws_getCachedContext(mContext, width, height, AV_PIX_FMT_RGB32, out->width, out->height,

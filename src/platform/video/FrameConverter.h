@@ -8,6 +8,13 @@ struct SwsContext;
 
 namespace video {
 
+// The same-size conversion compiled for one instruction set; the converter takes the best the processor has, and
+// every set gives the same bytes.
+enum class InstructionSet { Portable, Avx2 };
+using SameSizeKernel = void (*)(const uint32_t* pixels, int strideBytes, AVFrame* out);
+SameSizeKernel SameSizeKernelFor(InstructionSet set);
+bool CpuHasAvx2();
+
 class FrameConverter {
 public:
     FrameConverter() = default;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/graphics/HeifCodec.h"
@@ -205,7 +206,10 @@ TEST(PictureDecoderTest, PicturesThatClaimTooManyPixelsAreRefusedFromTheirHeader
     std::vector<uint8_t> png = pictures::Png(pictures::Quadrants(64, 64));
     png[16] = 0, png[17] = 0, png[18] = 0x2a, png[19] = 0xf8;  // 11000 wide
     png[20] = 0, png[21] = 0, png[22] = 0x2a, png[23] = 0xf8;  // 11000 high
-    for (const auto& [what, bytes] : {std::pair{"jpeg", jpeg}, std::pair{"png", png}}) {
+    std::vector<uint8_t> widest = png;
+    std::fill(widest.begin() + 16, widest.begin() + 24, 0xff);  // 2^32 - 1 a side: more pixels than 64 bits hold
+    for (const auto& [what, bytes] :
+         {std::pair{"jpeg", jpeg}, std::pair{"png", png}, std::pair{"png of the widest sides", widest}}) {
         DecodedImage out;
         const auto result = PictureDecoder::Decode(bytes, {320, 240}, out);
         EXPECT_EQ(result.problem, EPictureProblem::TooLarge) << what << ": " << result.detail;

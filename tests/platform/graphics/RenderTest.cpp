@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
 
 #include "GraphicsTestUtil.h"
 #include "platform/engine/GameObject.h"
@@ -269,6 +273,36 @@ TEST_F(RenderTest, BestFitShrinksTextUntilItFits) {
     EXPECT_LT(layout.CursorRect(0).x, layout.CursorRect(1).x);
     EXPECT_EQ(layout.IndexAt({layout.CursorRect(2).x + 5, 10}), 2);
     EXPECT_GT(TextLayout().PreferredHeight(style, 200), 10);
+}
+
+TEST_F(RenderTest, KoreanLinesBreakBetweenWordsWhileEachWordFitsALine) {
+    TextStyle style;
+    style.fontSize = 20;
+    auto lines = [&](const std::string& text, bool rich, float width) {
+        style.text = text;
+        style.richText = rich;
+        TextLayout layout;
+        layout.Update(style, {width, 400});
+        std::vector<std::string> out;
+        for (GSList* l = pango_layout_get_lines_readonly(layout.pango()); l; l = l->next) {
+            const auto* line = static_cast<PangoLayoutLine*>(l->data);
+            out.emplace_back(layout.visibleText().substr(line->start_index, line->length));
+        }
+        EXPECT_LE(layout.size().x, width) << text << " at " << width;
+        return out;
+    };
+    const std::string sentence = "사진을 찍어 봐요! 재미있는 만화를 만들어요";
+    for (const auto& text : {sentence, "<b>" + sentence + "</b>"}) {
+        for (float width = 100; width <= 200; width += 10) {  // every word fits each of these widths
+            const auto wrapped = lines(text, text != sentence, width);
+            ASSERT_GT(wrapped.size(), 1u) << text;
+            for (size_t i = 0; i + 1 < wrapped.size(); ++i)
+                EXPECT_EQ(wrapped[i].back(), ' ')
+                    << width << " wide, line " << i << " ends inside a word: " << wrapped[i];
+        }
+    }
+    // A word wider than the line is broken between its syllables rather than drawn past the box.
+    EXPECT_GT(lines("가나다라마바사아자차카타파하", false, 80).size(), 1u);
 }
 
 TEST_F(RenderTest, CameraRendersIntoARenderTextureReadBack) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/video/FrameConverter.h"
@@ -51,6 +52,37 @@ TEST(FrameConverterTest, ColoursBecomeStudioRangeBt709WithChromaFromEachBlock) {
     EXPECT_EQ(picture->data[1][0], (102 + 240 + 1) / 2);
     EXPECT_EQ(picture->data[2][0], (240 + 118 + 1) / 2);
     EXPECT_EQ(picture->data[1][1], 128) << "the next block is black";
+}
+
+// The AVX2 copy of the same-size conversion gives the portable copy's bytes, on a picture of random colours whose
+// rows are padded and whose width is not a multiple of any vector.
+TEST(FrameConverterTest, EveryInstructionSetGivesTheSameBytes) {
+    if (!video::CpuHasAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    video::RecorderSettings settings;
+    settings.width = 646;
+    settings.height = 484;
+    const int stride = settings.width + 10;
+    std::vector<uint32_t> pixels(static_cast<size_t>(stride) * settings.height);
+    std::mt19937 random(33);
+    for (uint32_t& p : pixels)
+        p = static_cast<uint32_t>(random());
+
+    std::vector<uint8_t> planes[2];
+    const video::InstructionSet sets[] = {video::InstructionSet::Portable, video::InstructionSet::Avx2};
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<AVFrame, FrameDeleter> picture(video::Mp4Writer::NewPicture(settings));
+        video::SameSizeKernelFor(sets[i])(pixels.data(), stride * 4, picture.get());
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? settings.height : settings.height / 2;
+            const int width = plane == 0 ? settings.width : settings.width / 2;
+            for (int y = 0; y < rows; ++y) {
+                const uint8_t* row = picture->data[plane] + static_cast<ptrdiff_t>(y) * picture->linesize[plane];
+                planes[i].insert(planes[i].end(), row, row + width);
+            }
+        }
+    }
+    EXPECT_TRUE(planes[0] == planes[1]);
 }
 
 }  // namespace
