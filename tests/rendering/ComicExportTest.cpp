@@ -153,10 +153,14 @@ TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelS
         std::string what;
         std::vector<EPanelSound> sounds;
         double lowest, highest;  // LUFS
+        bool readAloud = false;
     };
     using enum EPanelSound;
     const std::vector<Case> cases = {
         {"music and sounds", {DoorOpen, Clanky_1, Bumblebrass_1, Juniper_2, Cobblestone_1}, -18, -14},
+        // The words read aloud join the sounds, the music ducked under them, and the video keeps its loudness.
+        {"music, sounds and voice", {DoorOpen, Clanky_1, Bumblebrass_1, Juniper_2, Cobblestone_1}, -18, -14, true},
+        {"music and voice", {None, None, None, None, None}, -18, -14, true},
         // Sharp sounds (soft for their peaks) that the mix raises until their peaks pass full scale; it raises them
         // only so far, so that the limiter never flattens them, and a comic of nothing else is a little quieter.
         {"loud sounds", {Redcap_1, Rumbleroot_3, Fizzlewing_2, Periwinkle_1, Cinderpaw_2}, -20, -14},
@@ -168,6 +172,7 @@ TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelS
             comic->panelList[i]->soundEffect = c.sounds[i];
         const fs::path file = dataDir / (c.what + ".data"), video = dataDir / (c.what + ".mp4");
         ASSERT_TRUE(ComicFile::Write(file, *comic));
+        settings = c.readAloud ? "" : "i\tReadAloud\t0\n";
         ASSERT_EQ(Export(file, video, "160x120"), 0) << c.what;
         const ebur128::Reading r = ebur128::MeasureFile(video);
         ASSERT_TRUE(r.error.empty()) << r.error;
