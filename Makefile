@@ -28,7 +28,7 @@ $(TSAN_BUILD)/build.ninja:
 
 empty :=
 space := $(empty) $(empty)
-TSAN_PROGRAMS = test_platform_video test_platform_camera test_platform_ar test_platform_audio test_e2e
+TSAN_PROGRAMS = test_platform_video test_platform_camera test_platform_graphics test_platform_ar test_platform_audio test_e2e
 TSAN_OPTIONS_ALL = halt_on_error=1 second_deadlock_stack=1 history_size=4 \
 	suppressions=$(CURDIR)/tests/tsan-suppressions.txt
 

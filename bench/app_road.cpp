@@ -2,15 +2,20 @@
 //   - cold start: runs of `comic-maker --headless` that end when the main menu is shown (wall time of the process),
 //     and in the app itself the game time at which the menu is shown (the title's progress phase is game time, so a
 //     windowed start takes at least that long) with the processor time the start-up took;
-//   - a four-page comic made by a script (the cover and three pages of two panels, every panel photographed):
-//     the peak memory of that editing run and the size of the saved comic;
-//   - each screen the screenshot routes reach, at 1280 x 960: a frame in which nothing changes (the renderer keeps
-//     the still frame) and a frame redrawn in full, as medians of the core's work, drawing apart.
+//   - a four-page comic made by a script at 2560 x 1440 (the cover and three pages of two panels, every panel
+//     photographed): the peak memory of that editing run and the size of the saved comic;
+//   - each screen the screenshot routes reach, at 1280 x 960, 1920 x 1080 and 2560 x 1440 (or the sizes given with
+//     --size WxH): a frame as the screen runs and a frame redrawn in full, drawn on one thread and on four, as
+//     medians of wall time with the drawing's part in brackets. As it runs, a still screen's frame is one in which
+//     nothing changes (the renderer keeps it as it is); a screen that changes as it runs (playback, a live camera)
+//     is timed by its frames that draw. The synthetic camera's frames are drawn before the timing starts (its own
+//     drawing is a test device's cost, printed apart), so a camera screen's figures are the app's work on real frames.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +29,16 @@
 #include "BenchTiming.h"
 #include "app/AppStart.h"
 #include "app/ScriptRunner.h"
+#include "platform/camera/CameraFrame.h"
 #include "platform/camera/Cameras.h"
+#include "platform/camera/SyntheticCamera.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/HeadlessHost.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/graphics/RasterWorkers.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/window/HeadlessScreen.h"
@@ -38,6 +47,14 @@ namespace {
 
 using bench::CpuMs;
 using bench::Median;
+
+struct Size {
+    int width, height;
+};
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 namespace fs = std::filesystem;
 
@@ -73,10 +90,11 @@ void ResetApp(const std::string& name, const std::string& camera) {
 }
 
 // Runs the app headless on a script in `dir`; returns the wall seconds, or -1 when the run failed.
-double RunApp(const fs::path& dir, const std::string& script) {
+double RunApp(const fs::path& dir, const std::string& script, const std::string& args = "") {
     std::ofstream(dir / "script.txt") << script;
     const std::string cmd = "cd '" + dir.string() + "' && '" + AppBinary().string() +
-                            "' --headless --data-dir data --camera synthetic --script script.txt > log.txt 2>&1";
+                            "' --headless --data-dir data --camera synthetic --script script.txt " + args +
+                            " > log.txt 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(cmd.c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -120,7 +138,7 @@ void FourPageComic() {
     const std::string page = ReadFile(kSource / "bench" / "road" / "page.txt");
     for (size_t at; (at = script.find("@PAGE@\n")) != std::string::npos;)
         script.replace(at, 7, page);
-    const double wall = RunApp(dir, script);
+    const double wall = RunApp(dir, script, "--size 2560x1440");
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     const fs::path comic = dir / "data" / "comic_0.data";
@@ -128,13 +146,37 @@ void FourPageComic() {
         std::printf("four-page comic        the run failed (see %s)\n", (dir / "log.txt").c_str());
         return;
     }
-    std::printf("four-page comic        made in %.1f s; peak memory while editing %.0f MB (goal 300 MB)\n", wall,
-                double(usage.ru_maxrss) / 1024.0);
+    std::printf(
+        "four-page comic        made in %.1f s at 2560 x 1440; peak memory while editing %.0f MB (goal 300 MB)\n", wall,
+        double(usage.ru_maxrss) / 1024.0);
     std::printf("saved four-page comic  %.2f MB (seven 1280 x 720 photos)\n", double(fs::file_size(comic)) / 1e6);
 }
 
-// Runs a screenshot route in the app and times frames at each of its screenshots.
-void ScreenFrames(const fs::path& route) {
+// The synthetic camera's own drawing of one frame at the size a screen of each size asks for.
+void SyntheticCameraCost(const std::vector<Size>& sizes) {
+    for (const Size& size : sizes) {
+        camera::SyntheticCamera camera(camera::SyntheticCamera::Device(), {size.width, size.height, 30});
+        camera::CameraFrame frame;
+        std::vector<double> ms;
+        for (uint64_t n = 0; n < 15; ++n) {
+            const double start = CpuMs();
+            camera.Render(n, frame);
+            ms.push_back(CpuMs() - start);
+        }
+        std::printf(
+            "synthetic camera       %.2f ms to draw a %d x %d frame for a %d x %d screen (not in the frames "
+            "below)\n",
+            Median(ms), camera.width(), camera.height(), size.width, size.height);
+    }
+}
+
+// The medians of one screen: a frame as it runs and a full redraw, each with the drawing's part.
+struct Timing {
+    double running = 0, runningDraw = 0, full = 0, fullDraw = 0;
+};
+
+// Runs a screenshot route in the app at one size and times frames at each of its screenshots.
+void ScreenFrames(const fs::path& route, Size size) {
     // Each screenshot is followed by a wait, so that no gesture is under way while the script is held.
     std::string script;
     std::istringstream lines(ReadFile(route));
@@ -142,12 +184,12 @@ void ScreenFrames(const fs::path& route) {
         script += line + (line.rfind("screenshot ", 0) == 0 ? "\nwait 1.5s\n" : "\n");
     ResetApp("screens", script.find("# args: --camera none") != std::string::npos ? "none" : "synthetic");
     engine::HeadlessHost host(1.0f / 60.0f);
-    window::HeadlessScreen screen(host, 1280, 960);
+    window::HeadlessScreen screen(host, size.width, size.height);
     double lastDraw = 0;
     host.SetRenderer([&lastDraw] {
-        const double start = CpuMs();
+        const double start = WallMs();
         graphics::Renderer::RenderFrame();
-        lastDraw = CpuMs() - start;
+        lastDraw = WallMs() - start;
     });
     std::string measure;
     bool paused = false;
@@ -164,13 +206,45 @@ void ScreenFrames(const fs::path& route) {
             runner.BeforeFrame();
     });
     StartApp();
-    auto timed = [&](bool full, double& draw) {
+    // A frame's wall time; `draw` gets the drawing's part, and `drew` whether anything was drawn.
+    auto timed = [&](bool full, double& draw, bool& drew) {
         if (full)
             graphics::Renderer::RedrawAll();
-        const double start = CpuMs();
+        const uint64_t before = graphics::Renderer::drawingFrames();
+        const double start = WallMs();
         host.Frame();
         draw = lastDraw;
-        return CpuMs() - start;
+        drew = graphics::Renderer::drawingFrames() != before;
+        return WallMs() - start;
+    };
+    // One thread and four take turns frame by frame, so that both see the screen's animations at the same stage. A
+    // screen that draws as it runs (playback, a camera at 30 frames a second) is timed by the frames that drew.
+    auto time = [&] {
+        std::vector<double> running[2], runningDraw[2], moving[2], movingDraw[2], full[2], fullDraw[2];
+        for (int i = 0; i < 120; ++i) {
+            const int k = i / 2 % 2;
+            graphics::RasterWorkers::SetThreads(k == 0 ? 1 : 4);
+            double draw = 0;
+            bool drew = false;
+            running[k].push_back(timed(false, draw, drew));
+            runningDraw[k].push_back(draw);
+            if (drew) {
+                moving[k].push_back(running[k].back());
+                movingDraw[k].push_back(draw);
+            }
+            if (i % 12 < 4) {
+                full[k].push_back(timed(true, draw, drew));
+                fullDraw[k].push_back(draw);
+            }
+        }
+        graphics::RasterWorkers::SetThreads(graphics::RasterWorkers::kMaxThreads);
+        std::array<Timing, 2> timings;
+        for (int k = 0; k < 2; ++k) {
+            const bool live = moving[k].size() * 4 >= running[k].size();
+            timings[k] = {Median(live ? moving[k] : running[k]), Median(live ? movingDraw[k] : runningDraw[k]),
+                          Median(full[k]), Median(fullDraw[k])};
+        }
+        return timings;
     };
     while (!runner.finished() && !engine::Application::quitRequested() && engine::Time::timeAsDouble() < 120) {
         host.Frame();
@@ -178,18 +252,9 @@ void ScreenFrames(const fs::path& route) {
             continue;
         // The script waits while the screen is timed; its animations run on.
         paused = true;
-        std::vector<double> still, stillDraw, full, fullDraw;
-        for (int i = 0; i < 60; ++i) {
-            double draw = 0;
-            still.push_back(timed(false, draw));
-            stillDraw.push_back(draw);
-            if (i % 6 == 0) {
-                full.push_back(timed(true, draw));
-                fullDraw.push_back(draw);
-            }
-        }
-        std::printf("  %-24s %6.2f ms (draw %6.2f)   %6.2f ms (draw %6.2f)\n", measure.c_str(), Median(still),
-                    Median(stillDraw), Median(full), Median(fullDraw));
+        const auto [one, four] = time();
+        std::printf("  %-22s %6.2f (%5.2f) %6.2f (%5.2f)   %6.2f (%5.2f) %6.2f (%5.2f)\n", measure.c_str(), one.running,
+                    one.runningDraw, four.running, four.runningDraw, one.full, one.fullDraw, four.full, four.fullDraw);
         measure.clear();
         paused = false;
     }
@@ -199,11 +264,34 @@ void ScreenFrames(const fs::path& route) {
     engine::World::Get().Reset();
 }
 
+bool ParseSize(const char* text, Size& size) {
+    char rest = 0;
+    return std::sscanf(text, "%dx%d%c", &size.width, &size.height, &rest) == 2 && size.width > 0 && size.height > 0;
+}
+
 }  // namespace
 
-// With route files as arguments, times only the screens of those routes.
+// With route files as arguments, times only the screens of those routes; --size WxH (repeatable) times at those
+// sizes instead of the three.
 int main(int argc, char** argv) {
-    std::vector<fs::path> routes(argv + 1, argv + argc);
+    std::vector<fs::path> routes;
+    std::vector<Size> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        Size size{};
+        if (arg == "--size" && i + 1 < argc && ParseSize(argv[i + 1], size)) {
+            sizes.push_back(size);
+            ++i;
+        } else if (arg.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "usage: bench_app_road [--size WxH]... [ROUTE...]\n");
+            return 2;
+        } else {
+            routes.push_back(arg);
+        }
+    }
+    if (sizes.empty())
+        sizes = {{1280, 960}, {1920, 1080}, {2560, 1440}};
+    engine::Debug::SetVerbose(false);
     if (routes.empty()) {
         ColdStart();
         FourPageComic();
@@ -211,11 +299,17 @@ int main(int argc, char** argv) {
             routes.push_back(entry.path());
         std::sort(routes.begin(), routes.end());
     }
-    std::printf("frames at 1280 x 960     nothing changed (goal 0.5) full redraw (goal 8 ms)\n");
-    for (const fs::path& route : routes) {
-        if (ReadFile(route).find("# marker:") != std::string::npos)
-            continue;  // the scan screens are timed by bench_ar_scan_screen
-        ScreenFrames(route);
+    SyntheticCameraCost(sizes);
+    camera::SyntheticCamera::DrawFramesAhead(60);
+    for (const Size& size : sizes) {
+        std::printf("\nframes at %d x %d, ms    as it runs (draw)               full redraw (draw)\n", size.width,
+                    size.height);
+        std::printf("  %-22s %-14s %-14s   %-14s %-14s\n", "", "1 thread", "4 threads", "1 thread", "4 threads");
+        for (const fs::path& route : routes) {
+            if (ReadFile(route).find("# marker:") != std::string::npos)
+                continue;  // the scan screens are timed by bench_ar_scan_screen
+            ScreenFrames(route, size);
+        }
     }
     return 0;
 }

@@ -173,7 +173,6 @@ void DeviceCamera::Update() {
         return;
     if (mCameraTexture)
         mCameraTexture->Update();
-    StartCoroutine(TakePicture());
     // Space presses the control that has the keyboard focus instead, when one has it.
     if (engine::Input::GetKeyDown(engine::KeyCode::Space) && !ui::FocusManager::HasFocus())
         ToggleChromaKey();
@@ -210,8 +209,9 @@ void DeviceCamera::Composite() {
 void DeviceCamera::Stop() {
     if (!_tempRender)
         return;
-    if (_picture)
-        Composite();
+    // The live picture is shaded only where the screen shows it; the still is keyed at the camera's size (a
+    // picture from the computer already composited is not composited again).
+    Composite();
     const int w = _tempRender->width(), h = _tempRender->height();
     auto* still = engine::Object::New<graphics::Material>(_shader);
     auto* texture = engine::Object::New<graphics::Texture2D>(w, h, graphics::TextureFormat::RGB24, false);

@@ -1,9 +1,9 @@
 #pragma once
-// Shows the camera on its raw image, optionally chroma-keyed against a background, composites every frame into
-// a work target of the camera's size, and on Stop freezes the last composited frame into a still that the
-// raw image keeps showing (the panel view takes the object over afterwards). Once it holds a still it never opens
-// the camera again, nor does any copy of it. A picture from the computer can take the camera's place: it is keyed,
-// composited and frozen exactly as a camera frame is.
+// Shows the camera on its raw image, optionally chroma-keyed against a background (drawn at the size the screen
+// shows it), and on Stop composites the current frame into a work target of the camera's size and freezes it into
+// a still that the raw image keeps showing (the panel view takes the object over afterwards). Once it holds a still it
+// never opens the camera again, nor does any copy of it. A picture from the computer can take the camera's place: it
+// is keyed, composited and frozen exactly as a camera frame is.
 #include <string>
 #include <vector>
 
@@ -63,7 +63,7 @@ public:
     engine::Task<> TakePicture();
     // One compositing step: the raw image's texture through its material into the work target.
     void Composite();
-    // Freezes the last composited frame into the still and shows it.
+    // Composites the current frame and freezes it into the still, which the raw image then shows.
     void Stop();
     // Stops the camera and releases what only the live picture needed; the still stays.
     void CleanUp();

@@ -13,10 +13,12 @@
 #include "platform/engine/DeviceClock.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/FolderHandle.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/localization/LocalizationManager.h"
+#include "screens/ScreenLoading.h"
 #include "screens/ScreenManager.h"
 #include "unlocks/UnlockManager.h"
 
@@ -60,22 +62,39 @@ engine::Task<> QuillmoorComicMakerApp::StartApplication() {
     if (m_StickerLibrary)
         Library::Init(m_StickerLibrary);
 
-    co_await CopyMarkerDatabase();
-
-    float loadingTime = 1.0f;
-    do {
-        const float progress = 1.0f - loadingTime;
+    // The app's first second is the loading: its view loading and the copying of the marker database are part of
+    // it, and the bar moves while the database is copied, so that the first screen comes in as the second ends.
+    float reported = -1.0f;
+    auto elapsed = [] { return float(engine::Time::timeAsDouble()) / LOADING_SECONDS; };
+    auto report = [&reported](float progress) {
+        if (progress <= reported || progress >= 1.0f)
+            return;
+        reported = progress;
         Step("reporting progress", [progress] {
             EventManager::Instance()->Dispatch(EGlobalEvent::OnLoadingProgress, EventParams{progress});
         });
+    };
+    report(0.0f);
+    co_await CopyMarkerDatabase([&] { report(elapsed()); });
+    while (elapsed() < 1.0f) {
+        report(elapsed());
         co_await engine::NextFrame();
-        loadingTime -= engine::Time::deltaTime();
-    } while (loadingTime > 0.0f);
+    }
 
     FinishStartup();
 }
 
-engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase() {
+engine::Task<> QuillmoorComicMakerApp::DismissTitle() {
+    // The loading view fades out while the first screen comes in, then its scene goes.
+    if (auto* loading = engine::GameObject::FindObjectOfType<ScreenLoading>())
+        co_await loading->FadeOut(ScreenLoading::FADE_SECONDS);
+    Step("unloading the title scene", [] {
+        if (engine::SceneManager::GetSceneByName("Title"))
+            engine::SceneManager::UnloadSceneAsync("Title");
+    });
+}
+
+engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase(std::function<void()> aEachFrame) {
     const std::filesystem::path from = engine::Application::streamingAssetsPath() / MARKER_FOLDER;
     std::string why;
     // A link in place of the folder would lead the copy outside the data folder: it is refused instead.
@@ -88,6 +107,7 @@ engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase() {
     for (const char* file : kMarkerFiles) {
         auto request = engine::WebRequest::Get((from / file).string());
         co_await *request->SendWebRequest();
+        aEachFrame();
         // A package without the file must not wipe a good earlier copy with nothing.
         if (request->result() == engine::WebRequest::Result::Success) {
             Save(*request, to, file);
@@ -95,6 +115,7 @@ engine::Task<> QuillmoorComicMakerApp::CopyMarkerDatabase() {
             engine::Debug::LogError("The AR marker database could not be copied: " + request->error());
         }
         co_await engine::EndOfFrame();
+        aEachFrame();
     }
 }
 
@@ -104,10 +125,7 @@ void QuillmoorComicMakerApp::FinishStartup() {
         ScreenManager::Instance()->Show(editor ? m_StartScreen : EScreen::Screen_MainMenu,
                                         EScreenHistory::ClearAndRegister, false);
     });
-    Step("unloading the title scene", [] {
-        if (engine::SceneManager::GetSceneByName("Title"))
-            engine::SceneManager::UnloadSceneAsync("Title");
-    });
+    StartCoroutine(DismissTitle());
     for (const char* path : {"SoundManager", "ComicManager"}) {
         Step(path, [path] {
             if (engine::GameObject* t = engine::Resources::Load<engine::GameObject>(path))

@@ -1,9 +1,11 @@
 #pragma once
 // The app root. Its start-up frame task brings the app from a cold start to the first screen: it loads the title
-// scene with its loading view, copies the AR marker database into the data folder, shows loading progress for
-// about a second, asks for the first screen, creates the sound and comic managers, and applies the unlock-state
-// file ("qmccs.dat") to the unlock registry. It also holds the few app-wide values other parts read and write.
+// scene with its loading view, copies the AR marker database into the data folder, shows loading progress until
+// the app's first second has passed, asks for the first screen (which comes in while the loading view fades out),
+// creates the sound and comic managers, and applies the unlock-state file ("qmccs.dat") to the unlock registry. It also
+// holds the few app-wide values other parts read and write.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +23,8 @@ public:
     // Sub-folder of the AR marker database, the same in the content and the data folder.
     static constexpr const char* MARKER_FOLDER = "markers";
     static constexpr const char* CAMERA_PERMISSION = "android.permission.CAMERA";
+    // How long the loading lasts, counted in game time from the app's start.
+    static constexpr float LOADING_SECONDS = 1.0f;
 
     QuillmoorComicMakerApp() = default;
     QuillmoorComicMakerApp(const QuillmoorComicMakerApp& other) = default;
@@ -53,8 +57,10 @@ public:
     void OnApplicationQuit() override;
 
 private:
-    engine::Task<> CopyMarkerDatabase();
+    // Copies the database over a few frames, calling `aEachFrame` after each wait.
+    engine::Task<> CopyMarkerDatabase(std::function<void()> aEachFrame);
     void FinishStartup();
+    engine::Task<> DismissTitle();
 
     bool mStartupDone = false;
     // The unlock-state file on disk could not be read nor set aside: it is kept as it is and never overwritten.

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "events/EventManager.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/CanvasGroup.h"
 
 void ScreenLoading::Awake() {
     BaseScreen::Awake();
@@ -50,6 +52,19 @@ void ScreenLoading::SetProgress(float aProgress) {
         const float shown = bar ? bar->value() : aProgress;
         text->SetText(std::to_string(static_cast<int>(std::trunc(shown * 100.0f))) + "%");
     }
+}
+
+engine::Task<> ScreenLoading::FadeOut(float aSeconds) {
+    const engine::Ref<ScreenLoading> self(this);
+    for (float shown = 0; shown < aSeconds; shown += engine::Time::deltaTime()) {
+        if (ui::CanvasGroup* group = CanvasGroup())
+            group->alpha = 1.0f - shown / aSeconds;
+        co_await engine::NextFrame();
+        if (!self)
+            co_return;
+    }
+    if (ui::CanvasGroup* group = CanvasGroup())
+        group->alpha = 0.0f;
 }
 
 void ScreenLoading::OnValidate() {

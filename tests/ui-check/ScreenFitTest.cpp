@@ -36,14 +36,13 @@
 #include "screens/ScreenManager.h"
 #include "support/EngineTest.h"
 #include "support/TemporaryHome.h"
+#include "ui-check/Routes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr float kMinButton = 120.0f;  // reference units on the 2048 x 1536 canvas
-
-const fs::path kRoutes = fs::path(QCM_TEST_DATA_DIR) / ".." / ".." / "scripts" / "screenshots" / "routes";
 
 // A text's style as it is drawn (read through the component's own accessor).
 struct StyleOf : ui::TextBase {
@@ -56,33 +55,19 @@ struct Route {
     bool korean = false;
 };
 
-std::string Header(const std::string& script, const std::string& key) {
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("# " + key, 0) == 0)
-            return line.size() > key.size() + 2 ? line.substr(key.size() + 4) : "yes";
-    return "";
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using routes::Header;
+using routes::kRoutes;
+using routes::ReadFile;
 
 std::vector<Route> Routes() {
-    std::vector<Route> routes;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kRoutes))
-        if (entry.path().extension() == ".txt")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files)
+    std::vector<Route> all;
+    for (const fs::path& file : routes::Files())
         for (const char* size : {"1280x960", "1920x1080"}) {
-            routes.push_back({file.stem().string(), size, false});
+            all.push_back({file.stem().string(), size, false});
             if (!Header(ReadFile(file), "korean").empty())
-                routes.push_back({file.stem().string(), size, true});
+                all.push_back({file.stem().string(), size, true});
         }
-    return routes;
+    return all;
 }
 
 std::string PathOf(engine::Transform* t) {

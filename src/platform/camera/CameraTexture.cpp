@@ -1,7 +1,5 @@
 #include "platform/camera/CameraTexture.h"
 
-#include <cstring>
-
 #include "platform/camera/Cameras.h"
 #include "platform/engine/Time.h"
 
@@ -49,17 +47,21 @@ void CameraTexture::Update() {
     if (!frame)
         return;
     mFrame = std::move(frame);
-    if (!mSurface || mSurface.width() != mFrame->width || mSurface.height() != mFrame->height) {
-        mSurface = graphics::Surface(mFrame->width, mFrame->height);
-        SetSize(mFrame->width, mFrame->height);
-    }
-    mSurface.Flush();
-    const size_t rowBytes = size_t(mFrame->width) * 4;
-    for (int y = 0; y < mFrame->height; ++y)
-        std::memcpy(mSurface.row(y), mFrame->pixels.data() + size_t(y) * mFrame->width, rowBytes);
-    mSurface.MarkDirty();
+    mSurface = SurfaceOver(mFrame);
+    SetSize(mFrame->width, mFrame->height);
     mNewFrameAt = now;
     Touch();
+}
+
+graphics::Surface CameraTexture::SurfaceOver(const std::shared_ptr<const CameraFrame>& frame) {
+    static cairo_user_data_key_t kFrame;
+    // The frame's words are the surface's pixels; nothing draws into a camera's surface.
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(frame->pixels.data()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, frame->width, frame->height, frame->width * 4);
+    cairo_surface_set_user_data(surface, &kFrame, new std::shared_ptr<const CameraFrame>(frame),
+                                [](void* held) { delete static_cast<std::shared_ptr<const CameraFrame>*>(held); });
+    return graphics::Surface::Adopt(surface);
 }
 
 std::vector<engine::Color32> CameraTexture::GetPixels32() const {

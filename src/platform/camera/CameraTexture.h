@@ -1,7 +1,8 @@
 #pragma once
 // The live picture of a camera as a texture that images and materials can show. Before the first frame it is
-// a 16 x 16 black placeholder; afterwards it has the camera's size and shows the newest frame. Owners call
-// Update once a frame (drawing does too; further calls in the same frame do nothing).
+// a 16 x 16 black placeholder; afterwards it has the camera's size and shows the newest frame, whose pixels its
+// surface shares (the frame stays alive while anything holds the surface). Owners call Update once a frame
+// (drawing does too; further calls in the same frame do nothing).
 #include <memory>
 #include <vector>
 
@@ -41,11 +42,15 @@ public:
     CameraSource* source() const { return mSource.get(); }
 
     const graphics::Surface& surface() override;
+    bool live() const override { return true; }
 
 protected:
     void OnTearDown() override { Stop(); }
 
 private:
+    // A surface over the frame's own pixels that keeps the frame alive.
+    static graphics::Surface SurfaceOver(const std::shared_ptr<const CameraFrame>& frame);
+
     CameraDevice mDevice;
     CameraRequest mRequest;
     std::unique_ptr<CameraSource> mSource;

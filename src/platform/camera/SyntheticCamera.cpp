@@ -41,6 +41,11 @@ graphics::Surface FallbackToy(int side) {
     return s;
 }
 
+int& FramesAhead() {
+    static int count = 0;
+    return count;
+}
+
 graphics::Surface LoadToy(const char* file, int side) {
     auto bytes = engine::Files::ReadAll(engine::Application::streamingAssetsPath() / file, 4u << 20);
     graphics::DecodedImage image;
@@ -88,6 +93,14 @@ SyntheticCamera::SyntheticCamera(CameraDevice device, CameraRequest request) : C
     mNoise.resize(1 << 16);
     for (size_t i = 0; i < mNoise.size(); ++i)
         mNoise[i] = int8_t(int(Hash(uint32_t(i) * 2654435761u + 12345u) % 7u) - 3);
+    for (int n = 0; n < FramesAhead(); ++n) {
+        mAhead.push_back(std::make_shared<CameraFrame>(w, h));
+        Render(uint64_t(n), *mAhead.back());
+    }
+}
+
+void SyntheticCamera::DrawFramesAhead(int count) {
+    FramesAhead() = std::max(0, count);
 }
 
 void SyntheticCamera::ToyBox(size_t k, uint64_t n, int& x, int& y) const {
@@ -158,6 +171,10 @@ void SyntheticCamera::Update(double gameTime) {
     if (n == mLastFrame)
         return;
     mLastFrame = n;
+    if (!mAhead.empty()) {
+        Publish(mAhead[size_t(n) % mAhead.size()]);
+        return;
+    }
     auto frame = AcquireFrame(width(), height());
     Render(uint64_t(n), *frame);
     Publish(std::move(frame));

@@ -23,6 +23,11 @@ public:
     static CameraDevice Device();
     SyntheticCamera(CameraDevice device, CameraRequest request);
 
+    // Makes the synthetic cameras opened from now on draw their first `count` frames when they open and then show
+    // those in a loop, so that a benchmark's frame times leave out the drawing of the test picture (0: each frame
+    // is drawn when it is due, as always).
+    static void DrawFramesAhead(int count);
+
     void Update(double gameTime) override;
     void Stop() override { mStopped = true; }
 
@@ -41,6 +46,7 @@ private:
     graphics::Surface mBackdrop;
     std::vector<Toy> mToys;
     std::vector<int8_t> mNoise;
+    std::vector<std::shared_ptr<CameraFrame>> mAhead;
     int64_t mLastFrame = -1;
     bool mStopped = false;
 };

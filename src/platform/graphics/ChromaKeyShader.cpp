@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/Material.h"
+#include "platform/graphics/RasterWorkers.h"
 #include "platform/graphics/Texture.h"
 
 namespace graphics {
@@ -75,6 +76,7 @@ Shader::Definition ChromaKeyShader::Definition() {
     Shader::Definition d;
     d.name = Shader::kChromaKey;
     d.function = &ChromaKeyShader::Apply;
+    d.drawnSize = &ChromaKeyShader::ApplyAtDrawnSize;
     d.floatDefaults = {{"_thresh", 0.0f}, {"_Rotation", 0.0f}, {"_Scale", 1.0f}, {"_AlphaMult", 1.0f}};
     d.drawAlphaProperty = "_AlphaMult";
     d.orientsByRotationScale = true;
@@ -88,6 +90,15 @@ Surface ChromaKeyShader::Apply(const Material& material, const Surface& source) 
         return source;
     }
     return Key(source, background->surface(), threshold);
+}
+
+Surface ChromaKeyShader::ApplyAtDrawnSize(const Material& material, const Surface& sampled,
+                                          const Shader::Sampler& sample) {
+    const float threshold = material.GetFloat("_thresh");
+    Texture* background = material.GetTexture("_SecondaryTexture");
+    if (threshold <= 0 || !material.IsKeywordEnabled("_SecondaryTexture") || !engine::IsAlive(background))
+        return sampled;
+    return Key(sampled, sample(background->surface()), threshold);
 }
 
 Surface ChromaKeyShader::Key(const Surface& camera, const Surface& background, float threshold) {
@@ -105,32 +116,35 @@ Surface ChromaKeyShader::Key(const Surface& camera, const Surface& background, f
     const float full = cut + 0.04f, soft = cut - 0.06f, spill = cut - 0.14f;
     const float edgeScale = 256.0f / (full - soft), spillScale = 256.0f / (soft - spill);
 
-    std::vector<float> keys(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = camera.row(y);
-        const uint32_t* back = bg.row(y);
-        uint32_t* dst = out.row(y);
-        // Scores in blocks of a fixed size, which the compiler turns into vector code.
-        int x = 0;
-        for (; x + kBlock <= w; x += kBlock)
-            KeyBlock<kBlock>(src + x, keys.data() + x);
-        for (; x < w; ++x)
-            KeyBlock<1>(src + x, keys.data() + x);
-        for (x = 0; x < w; ++x) {
-            const uint32_t p = src[x];
-            const float key = keys[x];
-            if (key <= spill) {
-                dst[x] = p;
-            } else if (key >= full) {
-                dst[x] = back[x];
-            } else if (key <= soft) {
-                dst[x] = Despill(p, uint32_t((key - spill) * spillScale));
-            } else {
-                const uint32_t f = 256 - std::min<uint32_t>(256, uint32_t((key - soft) * edgeScale));
-                dst[x] = Blend(Despill(p, 256), back[x], f);
+    constexpr int kRowsPerJob = 32;
+    RasterWorkers::Run((h + kRowsPerJob - 1) / kRowsPerJob, [&](int job) {
+        std::vector<float> keys(static_cast<size_t>(w));
+        for (int y = job * kRowsPerJob; y < std::min(h, (job + 1) * kRowsPerJob); ++y) {
+            const uint32_t* src = camera.row(y);
+            const uint32_t* back = bg.row(y);
+            uint32_t* dst = out.row(y);
+            // Scores in blocks of a fixed size, which the compiler turns into vector code.
+            int x = 0;
+            for (; x + kBlock <= w; x += kBlock)
+                KeyBlock<kBlock>(src + x, keys.data() + x);
+            for (; x < w; ++x)
+                KeyBlock<1>(src + x, keys.data() + x);
+            for (x = 0; x < w; ++x) {
+                const uint32_t p = src[x];
+                const float key = keys[x];
+                if (key <= spill) {
+                    dst[x] = p;
+                } else if (key >= full) {
+                    dst[x] = back[x];
+                } else if (key <= soft) {
+                    dst[x] = Despill(p, uint32_t((key - spill) * spillScale));
+                } else {
+                    const uint32_t f = 256 - std::min<uint32_t>(256, uint32_t((key - soft) * edgeScale));
+                    dst[x] = Blend(Despill(p, 256), back[x], f);
+                }
             }
         }
-    }
+    });
     out.MarkDirty();
     return out;
 }

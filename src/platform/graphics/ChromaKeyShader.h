@@ -12,7 +12,10 @@ class ChromaKeyShader {
 public:
     static Shader::Definition Definition();
     static Surface Apply(const Material& material, const Surface& source);
-    // The keying itself, for callers that have plain surfaces; `background` is scaled to the camera size.
+    // The camera sampled at the size it is drawn, keyed against the background sampled to the same pixels.
+    static Surface ApplyAtDrawnSize(const Material& material, const Surface& sampled, const Shader::Sampler& sample);
+    // The keying itself, for callers that have plain surfaces; `background` is scaled to the camera size. Large
+    // pictures are keyed by the drawing threads, a band of rows each.
     static Surface Key(const Surface& camera, const Surface& background, float threshold);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/PixelConvert.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
 
 namespace graphics {
@@ -14,6 +15,7 @@ void GL::Clear(bool clearDepth, bool clearColor, engine::Color backgroundColor) 
         rt->Clear(backgroundColor);
     } else {
         Screen::frame().Fill(PixelConvert::Premultiply(engine::Color32::From(backgroundColor)));
+        Renderer::ScreenDrawnElsewhere();
     }
 }
 

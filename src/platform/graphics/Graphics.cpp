@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/ShadedImageCache.h"
 
@@ -28,6 +29,8 @@ void Graphics::Blit(Texture* source, RenderTexture* target, const Material* mate
     dst.Flush();
     if (target)
         target->MarkChanged();
+    else
+        Renderer::ScreenDrawnElsewhere();
 }
 
 }  // namespace graphics

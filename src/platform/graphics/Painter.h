@@ -1,5 +1,5 @@
 #pragma once
-// Immediate-mode drawing over a cairo context, the one way components put pictures on a target.
+// Immediate-mode drawing onto a target, the one way components put pictures on it.
 //
 // How a UI component draws: the Renderer runs the render passes of every camera (and the screen overlay
 // passes) with a Painter bound to the target, whose view matrix already maps world or canvas units (y up) to
@@ -15,6 +15,11 @@
 // PushClipPolygon, or PushClipSprite for the alpha of an image); masks nest. A CanvasGroup wraps its subtree
 // in PushAlpha/PopAlpha; alphas multiply. Every Push must be matched by its Pop; the Painter restores the
 // context when it is destroyed even if they are not.
+//
+// A painter over a surface (or a PaintList) does not draw at once: it keeps the cairo calls, with every picture they
+// need made ready (shaded, shrunk, text set into a picture), in a PaintList that is drawn when the painter is
+// destroyed (or by whoever owns the list), on several threads when the target is large. Each drawing request is
+// one item of the list, so that the next frame can tell which parts of the target changed.
 //
 // A vector painter (built over a VectorTarget, a PDF page) draws the same calls as paths where it can: sprites
 // whose texture came from SVG are drawn from the document (VectorArt), pictures at their own resolution, photos
@@ -36,6 +41,8 @@
 #include "platform/engine/Matrix2D.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vector2.h"
+#include "platform/graphics/PaintList.h"
+#include "platform/graphics/PixelRect.h"
 #include "platform/graphics/SpriteDraw.h"
 #include "platform/graphics/Surface.h"
 
@@ -69,10 +76,12 @@ private:
 
 class Painter {
 public:
-    // `view` maps world (or canvas) units, y up, to target pixels with the origin at the bottom-left. When
-    // the target is a RenderTexture's surface, call its MarkChanged() after drawing (the Renderer does so
-    // for cameras).
+    // `view` maps world (or canvas) units, y up, to target pixels with the origin at the bottom-left. The target
+    // holds the drawing once the painter is destroyed. When the target is a RenderTexture's surface, call its
+    // MarkChanged() after drawing (the Renderer does so for cameras).
     Painter(const Surface& target, engine::Matrix2D view = {});
+    // A painter that adds its calls to `list` (for a target of the list's size), which its owner draws.
+    Painter(PaintList& list, engine::Matrix2D view = {});
     // A recording painter for a target of `width` x `height` pixels: adds every call to `signature`.
     Painter(PaintSignature& signature, int width, int height, engine::Matrix2D view = {});
     // A vector painter on the target's current page of `width` x `height` units (PDF points); `view` maps world
@@ -127,9 +136,6 @@ public:
     // Local coordinates of the current transform to target pixels (origin top-left).
     engine::Matrix2D deviceMatrix() const { return DeviceMatrix(); }
 
-    // The cairo context, for drawing this interface does not cover (its matrix is the current transform);
-    // nullptr for a recording painter, so such drawing is not part of a signature.
-    cairo_t* context() const { return mCr; }
     bool recording() const { return mSignature != nullptr; }
     bool vector() const { return mVector != nullptr; }
 
@@ -138,6 +144,14 @@ private:
         bool isMask = false;
         Surface mask;  // alpha of the mask over its device-space bounds
         int x = 0, y = 0;
+        PixelRect bounds;   // every pixel the clip lets through lies inside
+        uint64_t hash = 0;  // names the clip with the ones around it
+        // The calls that set the clip, in `list`; a mask's group starts with them.
+        PaintList* list = nullptr;
+        size_t firstCall = 0, endCall = 0;
+        // A mask's content, drawn into a picture of its own when the mask is popped, and the list it goes to.
+        std::unique_ptr<PaintList> group;
+        PaintList* outer = nullptr;
     };
     engine::Matrix2D DeviceMatrix() const;
     void ApplyMatrix();
@@ -148,18 +162,38 @@ private:
     // Draws the uv window of a picture into dst, turned and mirrored; `stamp` names the picture's content.
     void DrawPicture(const Surface& picture, uint64_t stamp, engine::Rect dst, engine::Rect uv, int quarterTurns,
                      bool mirror, float alpha, bool smooth, bool repeat = false);
+    cairo_matrix_t ExactPatternMatrix(const engine::Matrix2D& userToPattern, engine::Rect dst) const;
+    void DeviceRectPath(engine::Rect r);
+    void FillPath(float alpha);
+    int ReductionLevels(const Surface& picture, engine::Rect dst, engine::Rect uv, int quarterTurns) const;
+    void DrawLivePicture(Texture* texture, engine::Rect dst, engine::Rect uv, engine::Color color,
+                         const Material& material, int turns, bool mirror, float alpha, bool smooth);
     void DrawSpriteSimple(const Sprite* sprite, const Surface& picture, uint64_t stamp, engine::Rect rect, float alpha,
                           const SpriteDraw& how);
-    void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask);
+    // A clip to a drawn mask, set by the calls from `firstCall` on.
+    void PushMask(engine::Rect localBounds, const std::function<void(Painter&)>& drawMask, size_t firstCall);
     // Vector painters: the sprite art that DrawPicture draws instead of the picture `userToPattern` maps to.
     void DrawArt(const engine::Matrix2D& userToPattern, engine::Rect dst, int width, int height, float alpha);
-    // Adds a call (`op` names it) with the state it draws in to the signature; false when drawing.
-    bool Record(uint64_t op);
-    void RecordSprite(const Sprite* sprite, const SpriteDraw& how);
-    void RecordTexture(Texture* texture, engine::Rect uvRect, const Material* material);
+    // Starts a drawing request (`op` names it): adds it with the state it draws in to the signature of a recording
+    // painter or to the item of a drawing one, sets the list's matrix, and returns that signature.
+    PaintSignature& Begin(uint64_t op);
+    // Ends a drawing request as an item of the list, touching pixels only in `bounds` (and the clip).
+    void End(PixelRect bounds);
+    void RecordSprite(PaintSignature& s, const Sprite* sprite, const SpriteDraw& how);
+    void RecordTexture(PaintSignature& s, Texture* texture, engine::Rect uvRect, const Material* material);
+    // The pixels a local rectangle covers on the target, widened by `pad` pixels.
+    PixelRect DeviceBounds(engine::Rect local, float pad = 1) const;
+    PixelRect clipBounds() const;
+    uint64_t clipHash() const { return mClips.empty() ? 0 : mClips.back().hash; }
+    // Records a clip set by the calls since `firstCall`.
+    void PushClipEntry(Clip clip, size_t firstCall, PixelRect bounds);
+    void DrawTextPicture(TextLayout& layout, engine::Rect rect);
 
-    cairo_t* mCr = nullptr;
+    cairo_t* mCr = nullptr;  // a vector painter's context
     PaintSignature* mSignature = nullptr;
+    PaintSignature mItem;
+    std::unique_ptr<PaintList> mOwnList;
+    PaintList* mList = nullptr;
     VectorTarget* mVector = nullptr;
     std::shared_ptr<const VectorArt> mArt;  // while a vector painter draws a sprite from SVG
     engine::Color mArtTint;

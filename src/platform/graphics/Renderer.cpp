@@ -6,6 +6,7 @@
 
 #include "platform/engine/World.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/PaintList.h"
 #include "platform/graphics/Painter.h"
 #include "platform/graphics/RenderPipeline.h"
 #include "platform/graphics/Screen.h"
@@ -30,17 +31,29 @@ struct State {
     uint64_t screenSignature = 0;
     uint64_t screenVersion = 0;
     int camerasDrawn = 0;
+    uint64_t drawingFrames = 0;
     std::unordered_map<const Camera*, LastDrawing> cameras;
+    // The screen's list of this frame and of the frame before, whose pixels the screen frame holds when valid.
+    PaintList lists[2];
+    int current = 0;
+    bool previousValid = false;
+    std::vector<PixelRect> changes;
 };
 
 State& S() {
     static State s;
+    // A reset starts the screen afresh; the counts and the choice to keep still frames go on.
     static bool hooked = (engine::World::AddResetHook([] {
-                              State fresh;
-                              fresh.frames = s.frames;
-                              fresh.skip = s.skip;
-                              fresh.screenVersion = s.screenVersion + 1;
-                              s = std::move(fresh);
+                              s.redrawAll = true;
+                              s.screenValid = false;
+                              s.screenSignature = 0;
+                              ++s.screenVersion;
+                              s.camerasDrawn = 0;
+                              s.cameras.clear();
+                              for (PaintList& list : s.lists)
+                                  list.Reset(0, 0);
+                              s.previousValid = false;
+                              s.changes.clear();
                           }),
                           true);
     (void)hooked;
@@ -61,6 +74,12 @@ void AddCamera(PaintSignature& signature, Camera& camera) {
     RenderPipeline::RunCameraPasses(camera, recorder);
 }
 
+void RunCamera(Camera& camera, Painter& painter) {
+    if (ClearsTarget(camera))
+        painter.Clear(camera.backgroundColor);
+    RenderPipeline::RunCameraPasses(camera, painter);
+}
+
 void DrawCamera(Camera& camera) {
     RenderTexture* rt = camera.targetTexture.get();
     const Surface target = rt ? rt->surface() : Screen::frame();
@@ -68,9 +87,7 @@ void DrawCamera(Camera& camera) {
         return;
     {
         Painter painter(target, camera.WorldToPixelMatrix());
-        if (ClearsTarget(camera))
-            painter.Clear(camera.backgroundColor);
-        RenderPipeline::RunCameraPasses(camera, painter);
+        RunCamera(camera, painter);
     }
     if (rt)
         rt->MarkChanged();
@@ -100,11 +117,17 @@ void DrawCameraIfChanged(Camera& camera, bool judgeable) {
 }  // namespace
 
 void Renderer::RenderCamera(Camera& camera) {
-    if (!camera.targetTexture) {
-        S().screenValid = false;  // drawn outside a frame: the next frame redraws the screen
-        ++S().screenVersion;
-    }
+    if (!camera.targetTexture)
+        ScreenDrawnElsewhere();
     DrawCamera(camera);
+}
+
+void Renderer::ScreenDrawnElsewhere() {
+    State& s = S();
+    s.screenValid = false;
+    s.previousValid = false;
+    ++s.screenVersion;
+    s.changes = {{0, 0, Screen::width(), Screen::height()}};
 }
 
 void Renderer::RenderFrame() {
@@ -145,25 +168,39 @@ void Renderer::RenderFrame() {
         s.screenValid = false;
     }
     if (!keepScreen) {
+        PaintList& list = s.lists[s.current];
+        list.Reset(frame.width(), frame.height());
         {
-            Painter clear(frame);
+            Painter clear(list);
             clear.Clear(engine::Color::black());
         }
         for (size_t i = firstScreen; i < cameras.size(); ++i) {
             if (cameras[i]->targetTexture) {
                 drawTextureCamera(*cameras[i]);
             } else {
-                DrawCamera(*cameras[i]);
+                Painter painter(list, cameras[i]->WorldToPixelMatrix());
+                RunCamera(*cameras[i], painter);
+                ++s.camerasDrawn;
             }
         }
         {
-            Painter overlay(frame);
+            Painter overlay(list);
             RenderPipeline::RunOverlayPasses(overlay);
         }
-        ++s.screenVersion;
+        const PaintList& previous = s.lists[1 - s.current];
+        s.changes = s.redrawAll || !s.skip || !s.previousValid || interleaved
+                        ? std::vector<PixelRect>{{0, 0, frame.width(), frame.height()}}
+                        : list.ChangedSince(previous);
+        list.Draw(frame, s.changes);
+        s.current = 1 - s.current;
+        s.previousValid = !interleaved;
+        if (!s.changes.empty())
+            ++s.screenVersion;
         // Cached pictures age only while the screen is drawn, so a still frame does not drop what it shows.
         ShadedImageCache::EndFrame();
     }
+    if (!keepScreen || s.camerasDrawn > 0)
+        ++s.drawingFrames;
     // Forget cameras that are gone, so a new camera at the same address starts afresh.
     std::erase_if(s.cameras, [&](const auto& entry) {
         return std::find(cameras.begin(), cameras.end(), entry.first) == cameras.end();
@@ -190,6 +227,14 @@ bool Renderer::skipUnchanged() {
 
 uint64_t Renderer::screenVersion() {
     return S().screenVersion;
+}
+
+const std::vector<PixelRect>& Renderer::screenChanges() {
+    return S().changes;
+}
+
+uint64_t Renderer::drawingFrames() {
+    return S().drawingFrames;
 }
 
 int Renderer::camerasDrawn() {

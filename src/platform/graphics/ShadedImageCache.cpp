@@ -117,6 +117,10 @@ Surface ShadedImageCache::Reduced(const Surface& picture, uint64_t key, int leve
     return current;
 }
 
+Surface ShadedImageCache::Picture(uint64_t key, uint64_t stamp, const std::function<Surface()>& build) {
+    return Lookup({3, key, 0, 0}, stamp, build);
+}
+
 void ShadedImageCache::EndFrame() {
     State& s = S();
     ++s.frame;

@@ -2,6 +2,7 @@
 // Shaded and tinted pictures, kept per (texture, material) while their inputs are unchanged, so drawing an
 // unchanged picture costs no shading. Entries not used for a few frames are dropped.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -23,6 +24,9 @@ public:
     // A copy at most half as large per step while the drawn scale stays below one half (box-filtered), so
     // shrunken photos stay smooth without costly filtering at draw time.
     static Surface Reduced(const Surface& picture, uint64_t key, int levels);
+    // A picture made by `build`, kept while it is asked for under the same `key` and `stamp` (text set into a
+    // picture, a camera's frame shaded where it is shown); a new stamp makes it anew.
+    static Surface Picture(uint64_t key, uint64_t stamp, const std::function<Surface()>& build);
     // Called once per rendered frame; forgets entries unused for a while.
     static void EndFrame();
     static void Clear();

@@ -18,7 +18,8 @@ std::map<std::string, std::unique_ptr<Shader>, std::less<>>& Registry() {
 void RegisterBuiltins() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Shader::Register({Shader::kDefault, [](const Material&, const Surface& s) { return s; }, {}, {}, "", false});
+        Shader::Register(
+            {Shader::kDefault, [](const Material&, const Surface& s) { return s; }, {}, {}, "", {}, false});
         Shader::Register(PanelFilterShader::Definition());
         Shader::Register(ChromaKeyShader::Definition());
         Shader::Register(StillShader::Definition());
@@ -42,6 +43,12 @@ Surface Shader::Apply(const Material& material, const Surface& source) const {
     if (!mDef.function || !source)
         return source;
     return mDef.function(material, source);
+}
+
+Surface Shader::ApplyAtDrawnSize(const Material& material, const Surface& sampled, const Sampler& sample) const {
+    if (mDef.drawnSize && sampled)
+        return mDef.drawnSize(material, sampled, sample);
+    return Apply(material, sampled);
 }
 
 bool Shader::HasDefaultFloat(std::string_view property, float& out) const {

@@ -20,6 +20,12 @@ public:
     // Shades `source` (premultiplied, top row first) and returns the picture to draw; it may be another size
     // (a quarter turn swaps width and height) or `source` itself when nothing changes.
     using Function = std::function<Surface(const Material& material, const Surface& source)>;
+    // Samples another picture into one of the drawn size, standing where the drawn texture stands.
+    using Sampler = std::function<Surface(const Surface& picture)>;
+    // Shades a texture already sampled at the size it is drawn; `sample` brings the material's other textures
+    // to that size in the same place.
+    using DrawnSizeFunction =
+        std::function<Surface(const Material& material, const Surface& sampled, const Sampler& sample)>;
 
     static constexpr const char* kPanelFilter = "Quillmoor/PanelFilter";
     static constexpr const char* kChromaKey = "Quillmoor/ChromaKey";
@@ -36,6 +42,9 @@ public:
         // A float property applied when drawing (multiplies alpha) instead of when shading, so animating it
         // costs no re-shading; empty for none.
         std::string drawAlphaProperty;
+        // Shades at the drawn size, for shaders whose result does not depend on how much of the picture is shown:
+        // a live texture is then sampled into the pixels it covers and shaded there, instead of shaded whole.
+        DrawnSizeFunction drawnSize;
         // When drawn, the picture is turned by the float "_Rotation" (radians; only whole quarter turns count,
         // clockwise on screen, any other value means upright) and mirrored vertically when "_Scale" < 0.
         bool orientsByRotationScale = false;
@@ -53,6 +62,8 @@ public:
     const std::string& name() const { return mDef.name; }
     const Definition& definition() const { return mDef; }
     Surface Apply(const Material& material, const Surface& source) const;
+    // Shades a texture sampled at the size it is drawn (with `function` for a shader without `drawnSize`).
+    Surface ApplyAtDrawnSize(const Material& material, const Surface& sampled, const Sampler& sample) const;
     bool HasDefaultFloat(std::string_view property, float& out) const;
     bool HasDefaultColor(std::string_view property, engine::Color& out) const;
 

@@ -26,6 +26,9 @@ public:
 
     // The picture as a premultiplied cairo surface (top row first), for drawing and shading.
     virtual const Surface& surface() = 0;
+    // Whether the picture changes by itself from frame to frame (a camera's); drawn through a shader, such a
+    // picture is shaded at the size it is drawn rather than at its own.
+    virtual bool live() const { return false; }
 
     // A fresh version number; every texture change takes one.
     static uint64_t NextVersion();

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Time.h"
 #include "platform/graphics/Painter.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ui {
 
 namespace {
 
-// A picture not drawn for this many frames is let go.
-constexpr int kFramesKept = 2;
+// A picture not drawn for this many frames in which the renderer drew something is let go; a still screen keeps
+// it, so the next frame that moves costs no redraw of the picture.
+constexpr uint64_t kFramesKept = 2;
 
 uint64_t NextStamp() {
     static uint64_t stamp = 0x5a17c0de00000000ull;
@@ -54,7 +55,7 @@ bool RasterCache::Draw(graphics::Painter& painter, const engine::Matrix2D& world
     }
     const bool stable = signature.value() == mLastSignature;
     mLastSignature = signature.value();
-    mLastDrawnFrame = engine::Time::frameCount();
+    mLastDrawnFrame = graphics::Renderer::drawingFrames();
     if (!mPicture || signature.value() != mPictureSignature) {
         if (!stable) {
             // Changing: drawn directly until it holds still; the old picture is of no more use.
@@ -80,7 +81,7 @@ bool RasterCache::Draw(graphics::Painter& painter, const engine::Matrix2D& world
 }
 
 void RasterCache::Update() {
-    if (mPicture && engine::Time::frameCount() - mLastDrawnFrame > kFramesKept)
+    if (mPicture && graphics::Renderer::drawingFrames() - mLastDrawnFrame > kFramesKept)
         Release();
 }
 

@@ -52,7 +52,7 @@ private:
     uint64_t mPictureSignature = 0;
     uint64_t mStamp = 0;
     uint64_t mLastSignature = 0;
-    int mLastDrawnFrame = -1;
+    uint64_t mLastDrawnFrame = 0;
     int mRedraws = 0;
 };
 

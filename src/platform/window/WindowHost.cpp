@@ -35,6 +35,7 @@ struct WindowHost::Impl {
     SDL_Texture* texture = nullptr;
     int textureW = 0, textureH = 0;
     uint64_t uploadedVersion = 0;  // the renderer's screen version on the texture
+    int64_t uploadedPixels = 0;    // how many pixels the last frame put on the texture
     bool videoInit = false;
     bool quit = false;
     InputPump input;
@@ -71,7 +72,9 @@ struct WindowHost::Impl {
     void Present() {
         const graphics::Surface& frame = graphics::Screen::frame();
         frame.Flush();
-        bool stale = graphics::Renderer::screenVersion() != uploadedVersion;
+        const uint64_t version = graphics::Renderer::screenVersion();
+        bool stale = version != uploadedVersion;
+        bool whole = version != uploadedVersion + 1;
         if (!texture || textureW != frame.width() || textureH != frame.height()) {
             if (texture)
                 SDL_DestroyTexture(texture);
@@ -79,12 +82,25 @@ struct WindowHost::Impl {
                                         frame.height());
             textureW = frame.width();
             textureH = frame.height();
-            stale = true;
+            stale = whole = true;
         }
-        // A frame the renderer kept as it was is already on the texture.
+        // A frame the renderer kept as it was is already on the texture; after the frame the texture holds, only
+        // the rows that changed go up.
+        uploadedPixels = 0;
         if (texture && stale) {
-            SDL_UpdateTexture(texture, nullptr, frame.data(), frame.stride());
-            uploadedVersion = graphics::Renderer::screenVersion();
+            const auto* pixels = reinterpret_cast<const uint8_t*>(frame.data());
+            const graphics::PixelRect all{0, 0, frame.width(), frame.height()};
+            for (const graphics::PixelRect& changed :
+                 whole ? std::vector<graphics::PixelRect>{all} : graphics::Renderer::screenChanges()) {
+                const graphics::PixelRect r = changed.Intersect(all);
+                if (r.empty())
+                    continue;
+                const SDL_Rect rect{r.x, r.y, r.width, r.height};
+                SDL_UpdateTexture(texture, &rect, pixels + size_t(r.y) * frame.stride() + size_t(r.x) * 4,
+                                  frame.stride());
+                uploadedPixels += r.area();
+            }
+            uploadedVersion = version;
         }
         SDL_RenderClear(renderer);
         if (texture)
@@ -267,6 +283,21 @@ bool WindowHost::Open(std::string& error) {
 bool WindowHost::isOpen() const {
     return mImpl->window != nullptr;
 }
+int64_t WindowHost::uploadedPixels() const {
+    return mImpl->uploadedPixels;
+}
+
+std::vector<uint32_t> WindowHost::ShownPixels() const {
+    const Impl& m = *mImpl;
+    int w = 0, h = 0;
+    if (!m.renderer || SDL_GetRendererOutputSize(m.renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return {};
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return {};
+    return pixels;
+}
+
 int WindowHost::windowWidth() const {
     int w = 0;
     if (mImpl->window)

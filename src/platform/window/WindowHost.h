@@ -4,9 +4,11 @@
 // into engine::Input before every frame. F11 (or Alt+Enter) switches full screen; the input method's candidate
 // window follows the field being typed into.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace window {
 
@@ -48,6 +50,12 @@ public:
     // Opens a window and runs the app in it; without a display it prints one line saying so (and that
     // --headless exists) and returns 1.
     static int RunApp(WindowOptions options, const std::function<void()>& start = {});
+
+    // How many of the frame's pixels the last frame put on the window's texture (the changed rows only, after a
+    // frame the texture already held).
+    int64_t uploadedPixels() const;
+    // What the window shows, 0xAARRGGBB rows from the top; empty when the renderer cannot read it back.
+    std::vector<uint32_t> ShownPixels() const;
 
     int windowWidth() const;
     int windowHeight() const;

@@ -143,8 +143,9 @@ TEST_F(StartupTest, ScenesHandOverFromLaunchToMain) {
     QuillmoorComicMakerApp* app = QuillmoorComicMakerApp::Instance();
     ASSERT_TRUE(host.RunUntil([] { return engine::SceneManager::GetSceneByName("Title") != nullptr; }, 10));
     ASSERT_TRUE(host.RunUntil([app] { return app->startupDone(); }, 200));
-    Frame(2);
-    EXPECT_EQ(engine::SceneManager::GetSceneByName("Title"), nullptr);
+    // The title scene goes once its loading view has faded out over the first screen.
+    EXPECT_NE(engine::SceneManager::GetSceneByName("Title"), nullptr);
+    EXPECT_TRUE(host.RunUntil([] { return engine::SceneManager::GetSceneByName("Title") == nullptr; }, 4));
     ASSERT_NE(engine::SceneManager::GetSceneByName("Main"), nullptr);
     EXPECT_TRUE(ScreenManager::IsInstantiated());
     EXPECT_TRUE(EventManager::IsInstantiated());
@@ -152,6 +153,7 @@ TEST_F(StartupTest, ScenesHandOverFromLaunchToMain) {
 }
 
 TEST_F(StartupTest, ProgressStartsAtZeroAndStaysBelowOne) {
+    host.SetFixedDelta(1.0f / 60.0f);  // frames as a window shows them
     std::vector<float> progress;
     std::vector<std::string> texts;
     auto watch = [&] {

@@ -6,6 +6,7 @@
 #include "platform/graphics/ChromaKeyShader.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Painter.h"
 #include "platform/graphics/RenderTexture.h"
 #include "platform/graphics/Shader.h"
 
@@ -95,6 +96,57 @@ TEST_F(ShaderTest, ChromaKeyBlendsTheEdgeAndRemovesSpill) {
     const Color32 edge = keyed[5 * 20 + 7];
     EXPECT_NE(edge, Color32(83, 158, 44)) << "the greenish edge is treated";
     EXPECT_LT(edge.g - std::max(edge.r, edge.b), 158 - 83) << "its green spill is reduced";
+}
+
+// A camera's picture: live, so that it is keyed at the size it is shown.
+class LiveFrame : public Texture {
+public:
+    explicit LiveFrame(Texture2D* frame) : mSurface(frame->surface().Clone()) {
+        SetSize(frame->width(), frame->height());
+    }
+    const Surface& surface() override { return mSurface; }
+    bool live() const override { return true; }
+
+private:
+    Surface mSurface;
+};
+
+TEST_F(ShaderTest, ALiveCameraIsKeyedWhereItIsShownAsItWouldBeWhole) {
+    // The frame ten times larger, shown at half its size with its left part cut off by a clip.
+    Texture2D* small = CameraFrame();
+    auto* frame = engine::Object::New<Texture2D>(200, 100, TextureFormat::RGB24);
+    std::vector<Color32> px(200 * 100);
+    const std::vector<Color32> from = small->GetPixels32();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            px[size_t(y) * 200 + x] = from[size_t(y / 10) * 20 + x / 10];
+    frame->SetPixels32(px);
+    auto* live = engine::Object::New<LiveFrame>(frame);
+    // A background yellow in its left fifth: it stands where the whole frame does, not where the clip cuts it.
+    Material* key = ChromaMaterial(0.81f);
+    auto* background = engine::Object::New<Texture2D>(10, 1);
+    std::vector<Color32> backgroundPixels(10, Color32(0, 0, 255));
+    backgroundPixels[0] = backgroundPixels[1] = Color32(255, 255, 0);
+    background->SetPixels32(backgroundPixels);
+    background->filterMode = FilterMode::Point;
+    key->SetTexture("_SecondaryTexture", background);
+    const auto draw = [&](Texture* texture) {
+        Surface target(100, 100);
+        Painter painter(target);
+        painter.PushClipRect({20, 0, 80, 100});
+        painter.DrawTexture(texture, {0, 25, 100, 50}, {0, 0, 1, 1}, Color::white(), key);
+        painter.PopClip();
+        return target;
+    };
+    const Surface whole = draw(frame), shown = draw(live);
+    // Toy, white and skin stay, the screen becomes the background, the part cut off stays empty; along the edges
+    // of the toy, keying before or after shrinking blends a little differently.
+    for (const int x : {25, 30, 45, 60, 77, 81, 90, 97})
+        EXPECT_TRUE(Near(PixelAt(shown, x, 50), PixelAt(whole, x, 50), 2)) << "column " << x;
+    EXPECT_EQ(PixelAt(shown, 45, 50), Color32(210, 30, 25));
+    EXPECT_EQ(PixelAt(shown, 90, 50), Color32(0, 0, 255));
+    EXPECT_EQ(PixelAt(shown, 25, 50), Color32(0, 0, 255));
+    EXPECT_EQ(PixelAt(shown, 10, 50), Color32(0, 0, 0, 0));
 }
 
 TEST_F(ShaderTest, FilterShaderAppliesItsProperties) {

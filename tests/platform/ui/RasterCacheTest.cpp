@@ -5,6 +5,7 @@
 #include "UiTest.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/Screen.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RasterCache.h"
 
 namespace {
@@ -79,6 +80,27 @@ TEST_F(RasterCacheTest, AStillSubtreeIsDrawnOnceAndLooksAsDrawnDirectly) {
     Draw();
     EXPECT_EQ(cache->redraws(), 2);
     EXPECT_EQ(At(zoomed, {40.5f - 150, -20}), Color32(255, 0, 0));
+}
+
+TEST_F(RasterCacheTest, AStillScreenKeepsThePictureForTheNextMove) {
+    auto* cache = page->gameObject()->AddComponent<ui::RasterCache>();
+    Draw();
+    Draw();
+    ASSERT_EQ(cache->redraws(), 1);
+    // Frames in which nothing changes draw nothing, and the picture waits for the next move.
+    host.SetRenderer(&graphics::Renderer::RenderFrame);
+    Frame(30);
+    page->SetAnchoredPosition({60, 10});
+    Frame();
+    EXPECT_EQ(cache->redraws(), 1);
+    // Hidden while something else is drawn, it is let go.
+    page->gameObject()->AddComponent<ui::CanvasGroup>()->alpha = 0;
+    ui::Image* other = MakeImage("IMG_Other", canvasObject->transform(), {500, 500}, {50, 50});
+    for (int i = 0; i < 4; ++i) {
+        other->SetColor(Color(0.2f * float(i), 0, 0, 1));
+        Frame();
+    }
+    EXPECT_FALSE(cache->holdsPicture());
 }
 
 TEST_F(RasterCacheTest, AChangingSubtreeIsNeverShownStale) {

@@ -275,6 +275,47 @@ TEST_F(HostTest, WhileRecordingFramesRunUnpacedAndTheWindowShowsTheLatestAtItsRa
     EXPECT_EQ(shown, (std::vector<int>{21, 22, 23}));
 }
 
+TEST_F(HostTest, AFrameThatChangedInPlacesUploadsThoseRowsAndTheWindowShowsTheWholeFrame) {
+    ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
+    // The smallest window there is, so that the frame is the window's size.
+    constexpr int W = window::WindowPlacement::kMinWidth, H = window::WindowPlacement::kMinHeight;
+    window::WindowHost host({W, H, false, false, true});
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    // Stripes over the whole frame, and a square that changes colour.
+    engine::Color square = engine::Color::red();
+    graphics::RenderPipeline::AddOverlayPass([&](graphics::Painter& p) {
+        for (int x = 0; x < W; x += 20)
+            p.FillRect({float(x), 0, 10, float(H)}, engine::Color(float(x) / W, 0.5f, 1 - float(x) / W, 1));
+        p.FillRect({100.5f, 100.25f, 40, 30}, square);
+    });
+    const auto shownIsTheFrame = [&] {
+        const std::vector<uint32_t> shown = host.ShownPixels();
+        if (shown.size() != size_t(W) * H)
+            return false;
+        const graphics::Surface& frame = graphics::Screen::frame();
+        frame.Flush();
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((shown[size_t(y) * W + x] | 0xff000000u) != (frame.row(y)[x] | 0xff000000u))
+                    return false;
+        return true;
+    };
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_EQ(host.uploadedPixels(), W * H);
+    EXPECT_TRUE(shownIsTheFrame());
+
+    square = engine::Color::green();
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_GT(host.uploadedPixels(), 0);
+    EXPECT_LE(host.uploadedPixels(), W * 40) << "the square's rows, not the frame";
+    EXPECT_TRUE(shownIsTheFrame()) << "the rows around the square stay as the first frame put them";
+
+    ASSERT_TRUE(host.RunFrame());
+    EXPECT_EQ(host.uploadedPixels(), 0) << "a frame that did not change uploads nothing";
+    EXPECT_TRUE(shownIsTheFrame());
+}
+
 TEST_F(HostTest, F11SwitchesFullScreenAndTheWindowRemembersItsPlace) {
     ScopedEnv env{{"SDL_VIDEODRIVER", "dummy"}};
     window::WindowOptions options{800, 600, false, false, true};
