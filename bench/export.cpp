@@ -9,6 +9,7 @@
 //   - the peak memory while exporting (goal: under 400 MB);
 //   - the video's size a minute (goal: at most 4 MB, sound included) and the SSIM of its pictures against the raw
 //     frames by FFmpeg's ssim filter (goal: at least 0.998).
+// The comic is read aloud, as the app's default setting has it; QCM_BENCH_READ_ALOUD=0 measures it not read aloud.
 // Run it on two cores: `taskset -c 0,1 build/bench/bench_export`. Exit status 1 when a goal is missed.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@
 #include "platform/video/Mp4Writer.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
+#include "sound/SoundManager.h"
 
 #include "ReferenceComic.h"
 
@@ -119,8 +121,8 @@ Timing Export(ComicManager& manager, const std::filesystem::path& out, std::stri
     {
         HeadlessPlayback playback(manager);
         ComicRecording recording(
-            playback.camera(), playback.music(), Settings(out), [&](const std::string& p) { created = p; },
-            [&](const std::string& why) { error = why; });
+            playback.camera(), {playback.music(), playback.voice()}, Settings(out),
+            [&](const std::string& p) { created = p; }, [&](const std::string& why) { error = why; });
         playback.atEnd = [&recording] { recording.Stop(); };
         playback.Run([&](int) { return !recording.recorder()->failing(); });
         recording.Stop();
@@ -211,6 +213,8 @@ int main() {
     // The comic manager keeps its files in a scratch data folder, never in the user's.
     engine::Application::SetPersistentDataPath(folder);
     engine::PlayerPrefs::UseFile(folder / "settings.txt");
+    if (const char* aloud = std::getenv("QCM_BENCH_READ_ALOUD"))
+        SoundManager::SetReadAloud(std::atoi(aloud) != 0);
     engine::Debug::SetVerbose(false);
     ComicManager& manager = bench::BuildReferenceComic();
     auto* target = engine::Object::New<graphics::RenderTexture>(kWidth, kHeight);

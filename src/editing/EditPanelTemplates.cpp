@@ -306,9 +306,9 @@ GameObject* BuildEditPanel() {
     TemplateBuilder::MakeImage("IMG_Keyboard", entry, Icon("icon-pencil"), {110, 0}, {130, 130}, {0, 0.5f})
         ->SetRaycastTarget(false);
     for (int plain = 0; plain < 2; ++plain) {
-        RectTransform* box = Rect(plain ? "PNL_AsianInputField" : "PNL_TextInputField", entry, {60, 0}, {0, 200});
+        RectTransform* box = Rect(plain ? "PNL_AsianInputField" : "PNL_TextInputField", entry, {-20, 0}, {0, 200});
         box->SetAnchors({0, 0.5f}, {1, 0.5f});
-        box->SetSizeDelta({-300, 200});
+        box->SetSizeDelta({-460, 200});
         ui::Image* back = Fill(box, Color::white(), Theme::kButtonRadius);
         ui::TextBase* typed = Caption("TXT_Typed", box, "", {0, 0}, {0, 0}, 64, plain == 1);
         auto* typedRect = static_cast<RectTransform*>(typed->transform());
@@ -329,6 +329,9 @@ GameObject* BuildEditPanel() {
         field->placeholder = hint;
         field->characterLimit = ScreenEditPanel::TEXT_LIMIT;
     }
+    // Beside the box, a play button speaks the bubble's words.
+    screen->m_SpeakText = EditingTemplates::Button("BTN_SpeakText", entry, "", "icon-read-aloud", {-115, 0}, {150, 150},
+                                                   Theme::kSecondary, {1, 0.5f});
     screen->m_Drawers[ScreenEditPanel::TextEntry] = entry;
 
     RectTransform* colors = Drawer("PNL_ColorDrawer", content);

@@ -252,6 +252,8 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
         m_Delete->onClick.AddListener(this, &ScreenEditPanel::ClearPanel);
     if (m_TitleButton)
         m_TitleButton->onClick.AddListener(this, &ScreenEditPanel::OnTitleButton);
+    if (m_SpeakText)
+        m_SpeakText->onClick.AddListener(this, &ScreenEditPanel::OnSpeakText);
 
     ui::TextBase* activeTitle = _asianLocalization ? _asianTitleText.get() : _titleText.get();
     if (activeTitle && activeTitle->text().empty())
@@ -847,6 +849,7 @@ void ScreenEditPanel::RemapReferences(engine::ReferenceMap& map) {
     map(m_Sticker);
     map(m_ColorButton);
     map(m_TitleButton);
+    map(m_SpeakText);
     map(m_DeselectAll);
     map(m_Delete);
     map(m_SpeechBubbleButton);

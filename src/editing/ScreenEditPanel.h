@@ -28,6 +28,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/speech/SpeechLine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
@@ -76,7 +77,7 @@ public:
     engine::Ref<ui::RawImage> m_SnapshotImage;
     engine::Ref<ui::TextBase> m_TitleText;
     engine::Ref<SmartButton> m_CameraButton, m_TextButton, m_SoundButton, m_Filter, m_Sticker, m_ColorButton,
-        m_TitleButton, m_DeselectAll, m_Delete;
+        m_TitleButton, m_DeselectAll, m_Delete, m_SpeakText;
     engine::Ref<SmartToggle> m_SpeechBubbleButton, m_ThoughtBubbleButton, m_NarationBubbleButton;
     engine::Ref<animation::Animator> m_DrawerState;
     engine::Ref<ui::RichInputField> m_TextInputField;
@@ -192,6 +193,9 @@ private:
     void OnRotateTail();
     void OnInputValueChanged(const std::string& value, bool asian);
     void OnEndEdit();
+    // Speaks the bubble being edited, once the speech worker has made its words.
+    void OnSpeakText();
+    engine::Task<> SpeakWhenMade(std::vector<speech::SpeechLine> lines);
 
     void AddSticker(StickerButton* button);
     void AddBubble(SpeechElement::Type type);

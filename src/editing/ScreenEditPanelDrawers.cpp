@@ -16,6 +16,7 @@
 #include "presentation/ComicPage.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ContentSprite.h"
+#include "sound/PanelVoice.h"
 #include "sound/SoundManager.h"
 #include "unlocks/UnlockManager.h"
 
@@ -573,4 +574,25 @@ void ScreenEditPanel::ChooseColorSet(ColorButton* button) {
             ColorNarration(bubble, set.secondaryColor);
     }
     CommitChange();
+}
+
+void ScreenEditPanel::OnSpeakText() {
+    const SpeechElement* bubble = _selectedSpeechElement.get();
+    if (!bubble)
+        return;
+    const speech::Voice voice =
+        bubble->type == SpeechElement::Type::Thought ? speech::Voice::Thought : speech::Voice::Speech;
+    StartCoroutine(SpeakWhenMade({{bubble->text(), localization::LocalizationManager::CurrentLanguageCode(), voice}}));
+}
+
+engine::Task<> ScreenEditPanel::SpeakWhenMade(std::vector<speech::SpeechLine> lines) {
+    PanelVoice::Spoken said = PanelVoice::Join(lines);
+    while (!said.ready) {
+        co_await engine::NextFrame();
+        said = PanelVoice::Join(lines);
+    }
+    if (said.clip && SoundManager::IsInstantiated()) {
+        SoundManager::Instance()->StopSpeech();
+        SoundManager::Instance()->PlaySpeech(said.clip);
+    }
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TemplateBuilder.h"
+#include "platform/ui/Toggle.h"
 #include "screens/ScreenManager.h"
 
 using engine::GameObject;
@@ -56,6 +57,24 @@ GameObject* HintOn(SmartButton* aButton, const std::string& aName) {
     hint->SetRaycastTarget(false);
     hint->gameObject()->SetActive(false);
     return hint->gameObject();
+}
+
+// A big on/off switch ("TOGGLE_" + name), on: its "on" picture ("IMG_Check") shows over the "off" one while on.
+ui::Toggle* Switch(const std::string& aName, Transform* aParent, Vector2 aPosition) {
+    const Vector2 size{240, 130};
+    auto* rt = static_cast<RectTransform*>(
+        GameObject::CreateWith<RectTransform>(TemplateBuilder::Prefixed("TOGGLE_", aName), aParent)->transform());
+    rt->SetAnchoredPosition(aPosition);
+    rt->SetSizeDelta(size);
+    auto* off = rt->gameObject()->AddComponent<ui::Image>();
+    off->SetSprite(MenuBuilder::Sprite("switch-off"));
+    ui::Image* on = TemplateBuilder::MakeImage("Check", rt, MenuBuilder::Sprite("switch-on"), {0, 0}, size);
+    on->SetRaycastTarget(false);
+    auto* toggle = rt->gameObject()->AddComponent<ui::Toggle>();
+    toggle->SetTargetGraphic(off);
+    toggle->graphic = on;
+    toggle->SetIsOnWithoutNotify(true);
+    return toggle;
 }
 
 // The "saved" notice: an animator that shows its banner for a while once "DraftSaved" is set.
@@ -282,7 +301,7 @@ GameObject* BuildOptions() {
     MenuBuilder::Title(content, "UI/SCREEN/Options/Title");
 
     RectTransform* panel = TemplateBuilder::Panel("Settings", content, {0, 170}, {1560, 680}, Theme::kPanel);
-    const float labelX = -560, rowTop = 160, rowBottom = -150;
+    const float labelX = -560, rowTop = 215, rowMiddle = 0, rowBottom = -215;
     MenuBuilder::Text("VolumeLabel", panel, "UI/SCREEN/Options/Volume", {labelX, rowTop}, {340, 120}, 64);
     for (const auto& [name, icon, x] :
          {std::tuple{"VolumeDown", "icon-volume-down", -280.0f}, std::tuple{"VolumeUp", "icon-volume-up", 620.0f}}) {
@@ -295,11 +314,19 @@ GameObject* BuildOptions() {
     slider->gameObject()->name = "SLD_Sound";
     screen->m_SoundSlider = slider;
 
-    MenuBuilder::Text("LanguageLabel", panel, "UI/SCREEN/Options/Language", {labelX, rowBottom}, {340, 120}, 64);
-    screen->m_PreviousLanguage = MenuBuilder::IconButton("PreviousLanguage", panel, "icon-previous", {-280, rowBottom});
+    MenuBuilder::Text("LanguageLabel", panel, "UI/SCREEN/Options/Language", {labelX, rowMiddle}, {340, 120}, 64);
+    screen->m_PreviousLanguage = MenuBuilder::IconButton("PreviousLanguage", panel, "icon-previous", {-280, rowMiddle});
     screen->m_CurrentLanguage =
-        MenuBuilder::Text("CurrentLanguage", panel, "", {170, rowBottom}, {620, 140}, 80, Theme::kPrimary);
-    screen->m_NextLanguage = MenuBuilder::IconButton("NextLanguage", panel, "icon-next", {620, rowBottom});
+        MenuBuilder::Text("CurrentLanguage", panel, "", {170, rowMiddle}, {620, 140}, 80, Theme::kPrimary);
+    screen->m_NextLanguage = MenuBuilder::IconButton("NextLanguage", panel, "icon-next", {620, rowMiddle});
+
+    // Whether the comics' words are read aloud: a speaking head and a big switch.
+    MenuBuilder::Text("ReadAloudLabel", panel, "UI/SCREEN/Options/ReadAloud", {labelX, rowBottom}, {340, 120}, 64);
+    ui::Image* head = TemplateBuilder::MakeImage("ReadAloud", panel, MenuBuilder::Sprite("icon-read-aloud"),
+                                                 {-280, rowBottom}, {170, 170});
+    head->SetColor(Theme::kSecondary);
+    head->SetRaycastTarget(false);
+    screen->m_ReadAloud = Switch("ReadAloud", panel, {170, rowBottom});
 
     const Vector2 size{330, 300};
     screen->m_ResetTutorial = MenuBuilder::Button("ResetTutorial", content, "UI/SCREEN/Options/ResetTutorial",

@@ -21,6 +21,8 @@ void ScreenOptions::Awake() {
     }
     if (m_SoundSlider)
         m_SoundSlider->onValueChanged.AddListener(this, &ScreenOptions::OnSoundChanged);
+    if (m_ReadAloud)
+        m_ReadAloud->onValueChanged.AddListener(this, &ScreenOptions::OnReadAloudChanged);
 }
 
 void ScreenOptions::RemapReferences(engine::ReferenceMap& map) {
@@ -34,6 +36,7 @@ void ScreenOptions::RemapReferences(engine::ReferenceMap& map) {
     map(m_TxtVersion);
     map(m_CurrentLanguage);
     map(m_SoundSlider);
+    map(m_ReadAloud);
     map(m_ResetNotice);
     BaseScreen::RemapReferences(map);
 }
@@ -47,6 +50,8 @@ void ScreenOptions::OnInit(const std::any&) {
                                                                             SoundManager::DEFAULT_SOUND_VOLUME);
         m_SoundSlider->SetValueWithoutNotify(volume);
     }
+    if (m_ReadAloud)
+        m_ReadAloud->SetIsOnWithoutNotify(SoundManager::readAloud());
     const std::string& current = localization::LocalizationManager::CurrentLanguage();
     for (size_t i = 0; i < m_LanguagesList.size(); ++i) {
         if (m_LanguagesList[i].available && m_LanguagesList[i].setText == current)
@@ -84,6 +89,10 @@ void ScreenOptions::OnSoundChanged(float aValue) {
     if (m_SoundManager)
         m_SoundManager->SetSoundVolume(aValue);
     engine::PlayerPrefs::SetFloat(SoundManager::PREF_SOUND, aValue);
+}
+
+void ScreenOptions::OnReadAloudChanged(bool aValue) {
+    SoundManager::SetReadAloud(aValue);
 }
 
 void ScreenOptions::OnResetTutorial() {

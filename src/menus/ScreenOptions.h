@@ -1,7 +1,7 @@
 #pragma once
 // The options: the effects volume, the interface language (stepped forward and back through the offered ones,
-// every text relocalised at once), the tutorial reset, the licence, the privacy policy, the support pages and the
-// app's version.
+// every text relocalised at once), whether the comics' words are read aloud, the tutorial reset, the licence, the
+// privacy policy, the support pages and the app's version.
 #include <vector>
 
 #include "menus/LanguageList.h"
@@ -10,6 +10,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextBase.h"
+#include "platform/ui/Toggle.h"
 #include "screens/BaseScreen.h"
 #include "sound/SoundManager.h"
 #include "widgets/SmartButton.h"
@@ -31,6 +32,7 @@ public:
     engine::Ref<ui::TextBase> m_TxtVersion;
     engine::Ref<LocalizedText> m_CurrentLanguage;
     engine::Ref<ui::Slider> m_SoundSlider;
+    engine::Ref<ui::Toggle> m_ReadAloud;
     engine::Ref<engine::GameObject> m_ResetNotice;  // shown for a moment after the tutorial reset
     int _languageIndex = 0;
     std::vector<LanguageList> m_LanguagesList = LanguageList::Standard();
@@ -49,6 +51,7 @@ protected:
 
 private:
     void OnSoundChanged(float aValue);
+    void OnReadAloudChanged(bool aValue);
     void OnNextLanguage() { StepLanguage(1); }
     void OnPreviousLanguage() { StepLanguage(-1); }
     void OnResetTutorial();

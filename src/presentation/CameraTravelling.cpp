@@ -20,7 +20,9 @@
 #include "presentation/RuntimeImageAnimator.h"
 #include "sound/AnimationSoundPlayer.h"
 #include "sound/IgnoreSoundPlayer.h"
+#include "sound/PanelVoice.h"
 #include "sound/RenderSoundPlayer.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ void CameraTravelling::FirstTick() {
         animatorObject->AddComponent<RenderSoundPlayer>();
     if (!m_PlaySound && !m_RenderSound)
         animatorObject->AddComponent<IgnoreSoundPlayer>();
+    else if (SoundManager::readAloud())
+        animatorObject->AddComponent<PanelVoice>()->render = m_RenderSound;
     mCameraAnimator = animatorObject;
 
     engine::GameObject* cameraObject = engine::GameObject::Create(CAMERA, animatorObject->transform());
@@ -119,6 +123,9 @@ void CameraTravelling::Setup(const std::vector<engine::GameObject*>& newLayouts)
     ReleaseCopies();
     mSources.assign(newLayouts.begin(), newLayouts.end());
     secondsToPauseFor = 0;
+    mPanelWords.clear();
+    mSpokenPanels.clear();
+    const bool readAloud = mCameraAnimator->GetComponent<PanelVoice>() != nullptr;
     float y = 0;
     float tallest = 0;
     for (engine::GameObject* source : newLayouts) {
@@ -135,7 +142,12 @@ void CameraTravelling::Setup(const std::vector<engine::GameObject*>& newLayouts)
                 panel->UpdateForFilter();
                 if (m_UpdateFiltersOnFrame)
                     panel->render = true;
-                secondsToPauseFor += ReadingTime::Under(panel->transform());
+                const float reading = ReadingTime::Under(panel->transform());
+                secondsToPauseFor += reading;
+                if (readAloud) {
+                    mPanelWords.push_back({reading, ReadingTime::Lines(panel->transform())});
+                    PanelVoice::Prepare(mPanelWords.back().lines);
+                }
             }
         }
         y -= h;
@@ -147,6 +159,7 @@ void CameraTravelling::Setup(const std::vector<engine::GameObject*>& newLayouts)
     // camera a hundred times larger than the pages, every letter rasterised at thousands of pixels).
     graphics::Camera::GiveLayer(PLAYBACK_LAYER, renderCamera.get());
 
+    mSpeechReady = mPanelWords.empty();
     mCurrentLayout = 0;
     for (auto& copy : mPageCopies)
         copy->SetActive(false);
@@ -154,6 +167,25 @@ void CameraTravelling::Setup(const std::vector<engine::GameObject*>& newLayouts)
     m_AutoPlay = true;
     StartCoroutine(ZeroOut());
     mSetupComplete = true;
+}
+
+bool CameraTravelling::SpeechReady() {
+    if (mSpeechReady)
+        return true;
+    std::vector<audio::ClipData> spoken;
+    float pauses = 0;
+    for (const PanelWords& panel : mPanelWords) {
+        PanelVoice::Spoken said = PanelVoice::Join(panel.lines);
+        if (!said.ready)
+            return false;
+        pauses += ReadingTime::WithSpeech(panel.reading, said.clip ? said.clip->lengthSeconds() : 0.0);
+        if (said.clip)
+            spoken.push_back(std::move(said.clip));
+    }
+    secondsToPauseFor = pauses;
+    mSpokenPanels = std::move(spoken);
+    mSpeechReady = true;
+    return true;
 }
 
 void CameraTravelling::CopyPage(engine::GameObject* source, float y) {

@@ -16,6 +16,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/IAnimationEventReceiver.h"
+#include "platform/audio/Mixer.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +24,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Texture2D.h"
+#include "platform/speech/SpeechLine.h"
 
 class CameraTravelling : public engine::Behaviour, public animation::IAnimationEventReceiver {
 public:
@@ -55,11 +57,18 @@ public:
     bool m_UpdateFiltersOnFrame = false;
     engine::Ref<engine::Transform> mDestination;  // where "RootLayout" is made; none: the controller's parent
 
-    float secondsToPauseFor = 0;  // reading time of every text of every page, found by Setup
+    // Reading time of every text of every page, found by Setup; when read aloud, SpeechReady lengthens it to the
+    // pauses the voice takes.
+    float secondsToPauseFor = 0;
     engine::Ref<graphics::Camera> renderCamera;
 
     // Copies the pages and brings the first into view. The first tick's set-up runs first if it has not yet.
     void Setup(const std::vector<engine::GameObject*>& newLayouts);
+    // Read aloud (with panel sounds or recorded ones, when the setting is on): whether every panel's words are
+    // made by the speech worker. Once they are, secondsToPauseFor counts the voice's pauses and spokenPanels()
+    // holds what each panel says. Without a voice it is at once true.
+    bool SpeechReady();
+    const std::vector<audio::ClipData>& spokenPanels() const { return mSpokenPanels; }
     // Plays the current page from its start.
     void AllCases();
     // Moves the current page on to its end ("next").
@@ -90,6 +99,13 @@ private:
     engine::Task<> ZeroOut();
     void ReleaseCopies();
 
+    struct PanelWords {
+        float reading = 0;
+        std::vector<speech::SpeechLine> lines;
+    };
+    std::vector<PanelWords> mPanelWords;  // every panel's, in playback order (read aloud only)
+    std::vector<audio::ClipData> mSpokenPanels;
+    bool mSpeechReady = false;
     std::vector<engine::Ref<engine::GameObject>> mSources;
     std::vector<engine::Ref<engine::GameObject>> mPageCopies;
     std::vector<engine::Ref<engine::Object>> mOwnedAssets;  // materials and textures made for the copies

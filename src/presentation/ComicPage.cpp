@@ -11,6 +11,7 @@
 #include "presentation/ComicPanel.h"
 #include "presentation/ReadingTime.h"
 #include "sound/AnimationSoundPlayer.h"
+#include "sound/PanelVoice.h"
 #include "sound/RenderSoundPlayer.h"
 
 void ComicPage::Init() {
@@ -41,13 +42,6 @@ void ComicPage::Reset() {
 void ComicPage::playSFX() {
     if (mPanelIndex >= static_cast<int>(panelList.size()))
         return;
-    if (mAnimator) {
-        mAnimator->SetEnabled(false);
-        ComicPanel* panel = panelList[static_cast<size_t>(mPanelIndex)].get();
-        const float pause = ReadingTime::Under(panel ? panel->transform() : nullptr);
-        Invoke("ResumePlayback", pause, [this] { ResumePlayback(); });
-        ++mPanelIndex;
-    }
     engine::Transform* top = transform();
     while (top->parent())
         top = top->parent();
@@ -55,6 +49,31 @@ void ComicPage::playSFX() {
         sounds->playSFX();
     if (auto* recorded = top->gameObject()->GetComponentInChildren<RenderSoundPlayer>(true))
         recorded->playSFX();
+    if (mAnimator) {
+        mAnimator->SetEnabled(false);
+        ComicPanel* panel = panelList[static_cast<size_t>(mPanelIndex)].get();
+        const float pause = ReadingTime::Under(panel ? panel->transform() : nullptr);
+        auto* voice = top->gameObject()->GetComponentInChildren<PanelVoice>(true);
+        if (voice && panel)
+            StartCoroutine(ReadAloud(voice, ReadingTime::Lines(panel->transform()), pause));
+        else
+            Invoke("ResumePlayback", pause, [this] { ResumePlayback(); });
+        ++mPanelIndex;
+    }
+}
+
+engine::Task<> ComicPage::ReadAloud(engine::Ref<PanelVoice> voice, std::vector<speech::SpeechLine> lines, float pause) {
+    PanelVoice::Spoken spoken = PanelVoice::Join(lines);
+    while (!spoken.ready && voice) {
+        co_await engine::NextFrame();
+        spoken = PanelVoice::Join(lines);
+    }
+    if (voice && spoken.clip) {
+        voice->Speak(spoken.clip);
+        pause = ReadingTime::WithSpeech(pause, spoken.clip->lengthSeconds());
+    }
+    co_await engine::Seconds(pause);
+    ResumePlayback();
 }
 
 void ComicPage::ResumePlayback() {

@@ -14,7 +14,9 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
+#include "platform/speech/SpeechLine.h"
 #include "platform/ui/RectTransform.h"
+#include "sound/PanelVoice.h"
 
 class ComicPanel;
 
@@ -47,11 +49,14 @@ public:
     void LoadPanel(int index, std::shared_ptr<ComicPanelData> data);
     // Ends playing and puts the zoomed root back.
     void Reset();
-    // The panel event of the page animation: the animation waits while the panel's words are read, and the
-    // sound players of the playback (under the page's top-most ancestor) play the next queued sound.
+    // The panel event of the page animation: the sound players of the playback (under the page's top-most
+    // ancestor) play the next queued sound, its voice (when it has one) speaks the panel's words, and the animation
+    // waits while they are read and said.
     virtual void playSFX();
     // Lets a paused page animation run on.
     void ResumePlayback();
+    // Speaks the lines once they are made, then lets the animation run on after the panel's pause.
+    engine::Task<> ReadAloud(engine::Ref<PanelVoice> voice, std::vector<speech::SpeechLine> lines, float pause);
 
     // The zoom sequence: the comic view zooms onto each panel in turn, holds it, and returns to the page.
     void PlayComic();

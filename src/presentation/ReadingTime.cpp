@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/TextBase.h"
+#include "presentation/SpeechElement.h"
 
 namespace ReadingTime {
 
@@ -18,6 +20,28 @@ float Under(engine::Transform* root) {
     for (ui::TextBase* text : root->gameObject()->GetComponentsInChildren<ui::TextBase>(true))
         seconds += ForText(text->text());
     return seconds;
+}
+
+float WithSpeech(float reading, double spoken) {
+    return spoken > 0 ? std::max(reading, float(spoken) + AFTER_SPEECH) : reading;
+}
+
+std::vector<speech::SpeechLine> Lines(engine::Transform* root) {
+    std::vector<speech::SpeechLine> lines;
+    if (!root)
+        return lines;
+    const std::string& language = localization::LocalizationManager::CurrentLanguageCode();
+    const std::vector<SpeechElement*> bubbles = root->gameObject()->GetComponentsInChildren<SpeechElement>(true);
+    for (const bool narration : {true, false}) {
+        for (const SpeechElement* bubble : bubbles) {
+            if ((bubble->type == SpeechElement::Type::Narration) != narration)
+                continue;
+            const speech::Voice voice =
+                bubble->type == SpeechElement::Type::Thought ? speech::Voice::Thought : speech::Voice::Speech;
+            lines.push_back({bubble->text(), language, voice});
+        }
+    }
+    return lines;
 }
 
 }  // namespace ReadingTime

@@ -31,8 +31,9 @@ int64_t ComicRecording::MaxBitRate(int width, int height) {
     return std::llround(double(MAX_BIT_RATE) * std::max(1.0, pixels / (640.0 * 480.0)));
 }
 
-ComicRecording::ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,
-                               video::MP4Recorder::CreatedFn onCreated, video::MP4Recorder::FailedFn onFailed) {
+ComicRecording::ComicRecording(graphics::Camera* camera, const std::vector<audio::AudioSource*>& sources,
+                               video::RecorderSettings settings, video::MP4Recorder::CreatedFn onCreated,
+                               video::MP4Recorder::FailedFn onFailed) {
     engine::Application::SetTargetFrameRate(DISPLAY_FRAME_RATE);
     engine::Time::SetCaptureFramerate(FRAME_RATE);
     // Which encoder made the videos matters when they look different on another system: said once a run.
@@ -41,7 +42,7 @@ ComicRecording::ComicRecording(graphics::Camera* camera, audio::AudioSource* mus
     mClock = std::make_shared<video::RecordingClock>();
     mRecorder = video::MP4Recorder::Start(std::move(settings), std::move(onCreated), std::move(onFailed));
     mCameraInput = video::CameraInput::Create(mRecorder, camera, mClock);
-    mAudioInput = std::make_unique<video::AudioInput>(mRecorder, music, mClock);
+    mAudioInput = std::make_unique<video::AudioInput>(mRecorder, sources, mClock);
     mRecording = true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The recording half of rendering a comic: while it runs, every frame advances game time by exactly 1/30 s
 // however long it takes, the window shows frames at 15 a second, and an MP4 recorder at half the screen size
-// films the playback camera and hears the music channel (which carries the panel sounds), both on one clock.
+// films the playback camera and hears the music channel (which carries the panel sounds) and, when the comic is
+// read aloud, the voice channel, all on one clock.
 // Stopping restores free-running time and lets the recorder finish the file; the outcome comes later, on the
 // main thread.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Ref.h"
@@ -34,9 +36,10 @@ public:
     // The picture's maximum bit rate at that size.
     static int64_t MaxBitRate(int width, int height);
 
-    // Starts recording `camera` and `music`.
-    ComicRecording(graphics::Camera* camera, audio::AudioSource* music, video::RecorderSettings settings,
-                   video::MP4Recorder::CreatedFn onCreated, video::MP4Recorder::FailedFn onFailed);
+    // Starts recording `camera` and the sound of `sources` (the music channel first).
+    ComicRecording(graphics::Camera* camera, const std::vector<audio::AudioSource*>& sources,
+                   video::RecorderSettings settings, video::MP4Recorder::CreatedFn onCreated,
+                   video::MP4Recorder::FailedFn onFailed);
     // Stops, if still recording.
     ~ComicRecording();
     ComicRecording(const ComicRecording&) = delete;

@@ -5,6 +5,7 @@
 #include "comic/ComicManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/ImageDecoder.h"
+#include "platform/speech/SpeechService.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicPage.h"
 #include "rendering/ComicRecording.h"
@@ -47,6 +48,11 @@ HeadlessPlayback::HeadlessPlayback(ComicManager& manager)
     mTravelling->m_RenderSound = true;
     mTravelling->Setup(pages);
     manager.comicObject->SetActive(false);
+    // The words read aloud set the panels' pauses and the voice's level: the export waits for the worker.
+    if (!mTravelling->SpeechReady()) {
+        speech::SpeechService::Shared().WaitIdle();
+        mTravelling->SpeechReady();
+    }
     mExpectedSeconds = mTravelling->secondsToPauseFor;
     for (EComicLayouts layout : manager.currentComic()->layouts)
         mExpectedSeconds += (*manager.m_LayoutMap)[layout].duration;
@@ -56,7 +62,10 @@ HeadlessPlayback::HeadlessPlayback(ComicManager& manager)
     std::vector<EPanelSound> cues;
     if (auto* player = mTravelling->CameraAnimator()->GetComponent<RenderSoundPlayer>())
         cues = player->panelSounds;
-    SoundManager::Instance()->RenderMusic(manager.currentComic()->backgroundMusic, cues, mExpectedSeconds);
+    std::vector<const audio::SampleBuffer*> speech;
+    for (const audio::ClipData& spoken : mTravelling->spokenPanels())
+        speech.push_back(spoken.get());
+    SoundManager::Instance()->RenderMusic(manager.currentComic()->backgroundMusic, cues, mExpectedSeconds, speech);
 }
 
 HeadlessPlayback::~HeadlessPlayback() {
@@ -74,6 +83,10 @@ graphics::Camera* HeadlessPlayback::camera() const {
 
 audio::AudioSource* HeadlessPlayback::music() const {
     return SoundManager::Instance()->musicAudioSource;
+}
+
+audio::AudioSource* HeadlessPlayback::voice() const {
+    return SoundManager::Instance()->voiceAudioSource;
 }
 
 bool HeadlessPlayback::Run(const std::function<bool(int)>& afterFrame) {

@@ -30,6 +30,8 @@ public:
     graphics::Camera* camera() const;
     // The music channel, which also carries the panel sounds.
     audio::AudioSource* music() const;
+    // The voice channel, which reads the comic aloud.
+    audio::AudioSource* voice() const;
     // The layouts' durations and the reading pauses, in seconds.
     float expectedSeconds() const { return mExpectedSeconds; }
 

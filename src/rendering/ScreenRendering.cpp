@@ -151,6 +151,12 @@ void ScreenRendering::StartRecording() {
         engine::Debug::LogError("ScreenRendering: the rendering canvas is not shown, so nothing can be recorded.");
         return;
     }
+    // The words read aloud set the panels' pauses and the voice's level: the recording waits (a frame at a time,
+    // in game time) for the speech worker to have made them.
+    if (!popup->m_TravelingCamera->SpeechReady()) {
+        Invoke("StartRecording", 0, [this] { StartRecording(); });
+        return;
+    }
     // The playback runs on the travelling camera's copies from now on.
     if (engine::GameObject* comic = manager->comicObject)
         engine::Object::Destroy(comic);
@@ -168,14 +174,18 @@ void ScreenRendering::StartRecording() {
             if (auto* player = animator->GetComponent<RenderSoundPlayer>())
                 cues = player->panelSounds;
         }
-        sound->RenderMusic(comic->backgroundMusic, cues, _totalTime);
+        std::vector<const audio::SampleBuffer*> speech;
+        for (const audio::ClipData& spoken : popup->m_TravelingCamera->spokenPanels())
+            speech.push_back(spoken.get());
+        sound->RenderMusic(comic->backgroundMusic, cues, _totalTime, speech);
     }
     engine::Ref<ScreenRendering> self = this;
     const std::filesystem::path out = videoFolder.empty()
                                           ? std::filesystem::path()
                                           : videoFolder / ("comic-render-" + std::to_string(GetInstanceID()) + ".mp4");
     mRecording = std::make_shared<ComicRecording>(
-        popup->renderCamera, sound->musicAudioSource, ComicRecording::Settings(videoWidth, videoHeight, out),
+        popup->renderCamera, std::vector<audio::AudioSource*>{sound->musicAudioSource, sound->voiceAudioSource},
+        ComicRecording::Settings(videoWidth, videoHeight, out),
         [self](const std::string& path) {
             if (self) {
                 self->OnVideoCreated(path);

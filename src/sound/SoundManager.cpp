@@ -24,6 +24,8 @@ void SoundManager::RegisterTemplate() {
         manager->musicAudioSource = music;
         manager->soundAudioSource =
             engine::GameObject::Create("Sound", root->transform())->AddComponent<audio::AudioSource>();
+        manager->voiceAudioSource =
+            engine::GameObject::Create("Voice", root->transform())->AddComponent<audio::AudioSource>();
         const ContentCatalogues& catalogues = ContentCatalogues::Shared();
         manager->m_SoundMap = catalogues.sounds;
         manager->m_MusicMap = catalogues.music;
@@ -37,6 +39,8 @@ void SoundManager::Awake() {
         return;
     SetMusicVolume(DEFAULT_MUSIC_VOLUME);
     SetSoundVolume(engine::PlayerPrefs::GetFloat(PREF_SOUND, DEFAULT_SOUND_VOLUME));
+    if (musicAudioSource)
+        musicAudioSource->DuckUnder(voiceAudioSource, RecordingLevels::MUSIC_UNDER_VOICE);
 }
 
 void SoundManager::SetMusicVolume(float value) {
@@ -57,6 +61,15 @@ audio::AudioClip* SoundManager::MusicClip(EComicMusic music) const {
 
 audio::AudioClip* SoundManager::SoundClip(EPanelSound sound) const {
     return (*m_SoundMap)[sound].GetClip();
+}
+
+bool SoundManager::readAloud() {
+    return engine::PlayerPrefs::GetInt(PREF_READ_ALOUD, 1) != 0;
+}
+
+void SoundManager::SetReadAloud(bool value) {
+    engine::PlayerPrefs::SetInt(PREF_READ_ALOUD, value ? 1 : 0);
+    engine::PlayerPrefs::Save();
 }
 
 void SoundManager::PlayMusic(EComicMusic music) {
@@ -90,7 +103,8 @@ void SoundManager::PlaySound(std::string_view soundName) {
         PlaySound(*sound);
 }
 
-void SoundManager::RenderMusic(EComicMusic music, std::span<const EPanelSound> cues, float seconds) {
+void SoundManager::RenderMusic(EComicMusic music, std::span<const EPanelSound> cues, float seconds,
+                               std::span<const audio::SampleBuffer* const> speech) {
     if (!musicAudioSource)
         return;
     const int channels = static_cast<int>(audio::AudioSettings::speakerMode());
@@ -100,7 +114,7 @@ void SoundManager::RenderMusic(EComicMusic music, std::span<const EPanelSound> c
         if (cue != EPanelSound::None)
             sounds.push_back(SoundClip(cue));
     }
-    mRecordingSoundLoudness = RecordingLevels::SoundLoudness(clip, sounds, seconds, channels);
+    mRecordingLevels = RecordingLevels::ForVideo(clip, sounds, speech, seconds, channels);
     musicAudioSource->SetClip(clip);
     musicAudioSource->SetVolume(RecordingLevels::MusicGain(clip, channels));
     musicAudioSource->Play();
@@ -113,11 +127,34 @@ void SoundManager::RenderSound(EPanelSound sound) {
     if (!musicAudioSource)
         return;
     audio::AudioClip* clip = SoundClip(sound);
-    const float gain = RecordingLevels::SoundGain(clip, mRecordingSoundLoudness,
+    const float gain = RecordingLevels::SoundGain(clip, mRecordingLevels.soundLoudness,
                                                   static_cast<int>(audio::AudioSettings::speakerMode()));
     // One-shots play at the channel's volume times their scale; a silent channel carries none.
     const float channel = musicAudioSource->volume();
     musicAudioSource->PlayOneShot(clip, channel > 0.0f ? gain / channel : 0.0f);
+}
+
+void SoundManager::PlaySpeech(const audio::ClipData& speech) {
+    if (!voiceAudioSource || !speech)
+        return;
+    voiceAudioSource->SetVolume(mSoundVolume);
+    voiceAudioSource->PlayOneShot(speech);
+}
+
+void SoundManager::RenderSpeech(const audio::ClipData& speech) {
+    if (!voiceAudioSource || !speech)
+        return;
+    // The voice's gain may pass 1: it is the one-shot's scale over a channel at full volume.
+    voiceAudioSource->SetVolume(1.0f);
+    voiceAudioSource->PlayOneShot(speech, mRecordingLevels.speechGain);
+}
+
+void SoundManager::StopSpeech() {
+    if (!voiceAudioSource)
+        return;
+    voiceAudioSource->Stop();
+    voiceAudioSource->SetEnabled(false);
+    voiceAudioSource->SetEnabled(true);
 }
 
 const std::string& SoundManager::GetSoundName(EPanelSound sound) const {

@@ -51,6 +51,15 @@ protected:
     }
     ScreenEditPanel* popup() const { return screens->GetScreen<ScreenEditPanel>(EScreen::Popup_EditPanel); }
     void TapIn(const std::string& path) { Tap(path, EScreen::Popup_EditPanel); }
+    // The keyboard types `text` into the focused box.
+    void Type(const std::string& text) {
+        engine::Input::Frame typed;
+        typed.text = text;
+        engine::Input::SetFrame(typed);
+        Frame();
+        engine::Input::SetFrame({});
+        Frame();
+    }
     // A child's click on a drawer tile, wherever the drawer's row has scrolled it.
     void Click(engine::Component* c) {
         ASSERT_NE(c, nullptr);

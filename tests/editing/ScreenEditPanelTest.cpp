@@ -13,6 +13,7 @@
 #include "editing/PanelEditorFixture.h"
 #include "editing/ScreenEditPanel.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/speech/SpeechService.h"
 #include "platform/ui/OnScreenKeyboard.h"
 #include "platform/ui/PointerEventData.h"
 #include "presentation/ComicCover.h"
@@ -159,12 +160,7 @@ TEST_F(ScreenEditPanelTest, KoreanTypesThroughThePlainTextPathIntoTheCoverTitle)
     TapIn("PNL_Content/BTN_Title");
     EXPECT_EQ(p->_asianTitleText->text(), "");
     Frame(30);
-    engine::Input::Frame typed;
-    typed.text = "우리 만화";
-    engine::Input::SetFrame(typed);
-    Frame();
-    engine::Input::SetFrame({});
-    Frame();
+    Type("우리 만화");
     EXPECT_EQ(p->_asianTitleText->text(), "우리 만화");
     EXPECT_EQ(PageViews().at(0)->GetComponentInChildren<ComicCover>(true)->coverAsianText->text(), "우리 만화");
     EXPECT_EQ(comic()->storyName(), "우리 만화");
@@ -213,12 +209,7 @@ TEST_F(ScreenEditPanelTest, BubblesOfEachKindTakeTypingAndSpeechTailsTurn) {
         EXPECT_EQ(static_cast<int>(bubble->type), c.type);
         EXPECT_EQ(p->drawerState(), ScreenEditPanel::TextEntry);
         Frame(30);
-        engine::Input::Frame typed;
-        typed.text = "Hello! 안녕 🦖";
-        engine::Input::SetFrame(typed);
-        Frame();
-        engine::Input::SetFrame({});
-        Frame();
+        Type("Hello! 안녕 🦖");
         EXPECT_EQ(bubble->text(), "Hello! 안녕 🦖");
         ASSERT_NE(p->selectionElement(), nullptr);
         ui::Button* rotate = p->selectionElement()->m_RotateButton.get();
@@ -238,6 +229,24 @@ TEST_F(ScreenEditPanelTest, BubblesOfEachKindTakeTypingAndSpeechTailsTurn) {
         EXPECT_EQ(written.back()->text, "Hello! 안녕 🦖");
         EXPECT_EQ(written.back()->tail, bubble->tailPosition);
     }
+}
+
+TEST_F(ScreenEditPanelTest, ThePlayButtonBesideTheTypedWordsSpeaksTheBubble) {
+    ScreenEditPanel* p = Open(PanelWith({}, {}));
+    TapIn("PNL_Content/BTN_Text");
+    Settle();
+    TapIn("PNL_Content/PNL_TextDrawer/PNL_BubbleKinds/MASK_Viewport/PNL_Content/TOGGLE_ThoughtBubble");
+    Frame(30);
+    Type("I wonder where my hat went");
+    ASSERT_EQ(p->drawerState(), ScreenEditPanel::TextEntry);
+    audio::AudioSource* voice = SoundManager::Instance()->voiceAudioSource;
+    EXPECT_FALSE(voice->isPlaying());
+    TapIn("PNL_Content/PNL_TextEntryDrawer/BTN_SpeakText");
+    // The words are made on the speech worker while the editor goes on; once made, they are spoken.
+    speech::SpeechService::Shared().WaitIdle();
+    Frame(2);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_EQ(p->drawerState(), ScreenEditPanel::TextEntry) << "the drawer stays open for more typing";
 }
 
 TEST_F(ScreenEditPanelTest, StickerDrawerPutsLockedStickersLastAndAddsHalfScaleCopies) {

@@ -79,12 +79,7 @@ protected:
 
     void Type(const std::string& text) {
         Frame(4);  // the field takes the keys a moment after it is chosen
-        engine::Input::Frame typed;
-        typed.text = text;
-        engine::Input::SetFrame(typed);
-        Frame();
-        engine::Input::SetFrame({});
-        Frame();
+        PanelEditorFixture::Type(text);
     }
     // A touch that begins and ends on an element (what selects it, or opens a selected bubble's text).
     static void Touch(engine::Component* element) {

@@ -140,6 +140,22 @@ TEST_F(OptionsTest, TheSliderStoresTheVolumeAtOnce) {
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(SoundManager::PREF_SOUND, -1), 0);
 }
 
+TEST_F(OptionsTest, TheReadAloudSwitchIsOnAtFirstAndRemembersItsSetting) {
+    ScreenOptions* options = OpenOptions();
+    ASSERT_TRUE(options->m_ReadAloud);
+    EXPECT_TRUE(options->m_ReadAloud->isOn());
+    EXPECT_TRUE(SoundManager::readAloud());
+    options->m_ReadAloud->SetIsOn(false);
+    EXPECT_FALSE(SoundManager::readAloud());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SoundManager::PREF_READ_ALOUD, -1), 0);
+    // Shown again, the options show what was chosen.
+    ShowAndSettle(EScreen::Screen_MainMenu);
+    options = OpenOptions();
+    EXPECT_FALSE(options->m_ReadAloud->isOn());
+    options->m_ReadAloud->SetIsOn(true);
+    EXPECT_TRUE(SoundManager::readAloud());
+}
+
 TEST_F(OptionsTest, TheTutorialResetBringsBackEveryHintButTheHomeHint) {
     for (const char* key : FTUEData::TUTORIAL_KEYS)
         FTUEData::Set(key);

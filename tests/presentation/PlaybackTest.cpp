@@ -5,13 +5,18 @@
 #include <cmath>
 
 #include "comic/ComicViewFixture.h"
+#include "platform/engine/Time.h"
 #include "platform/graphics/RenderTexture.h"
+#include "platform/speech/SpeechService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextBase.h"
 #include "presentation/CameraTravelling.h"
+#include "presentation/ComicPage.h"
 #include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
 #include "sound/AnimationSoundPlayer.h"
+#include "sound/PanelVoice.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -43,7 +48,9 @@ protected:
         return pages;
     }
 
-    CameraTravelling* Controller(bool playSound = true) {
+    // A playback controller; the comic is read aloud only when a test says so.
+    CameraTravelling* Controller(bool playSound = true, bool readAloud = false) {
+        SoundManager::SetReadAloud(readAloud);
         auto* go = engine::GameObject::Create("Playback");
         auto* travelling = go->AddComponent<CameraTravelling>();
         travelling->m_PlaySound = playSound;
@@ -115,6 +122,72 @@ TEST_F(PlaybackTest, AThreePageComicPlaysOnceWithItsSoundsInPanelOrder) {
 
     Frame(20);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(PlaybackTest, APanelsWordsAreReadAloudAndItsPauseWaitsForTheVoice) {
+    SoundManager::RegisterTemplate();
+    engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("SoundManager"));
+    audio::AudioSource* voice = SoundManager::Instance()->voiceAudioSource;
+    const std::vector<engine::GameObject*> pages = Comic(0);
+    // The cover's one panel: a speech bubble and a narration, with words of this test's own.
+    ComicPanel* panel = manager->comicObject->GetComponent<ComicBook>()->comicBookPages[0]->panelList[0].get();
+    ASSERT_EQ(panel->data->narrationList.size(), 2u);
+    panel->data->narrationList[0]->type = 0;
+    panel->data->narrationList[0]->text = "The playback waits for my words";
+    panel->data->narrationList[1]->type = 2;
+    panel->data->narrationList[1]->text = "One sunny morning";
+    panel->SetData(panel->data);
+    const float reading = ReadingTime::Under(panel->transform());
+    const std::vector<speech::SpeechLine> lines = ReadingTime::Lines(panel->transform());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "One sunny morning") << "the narration is read first";
+    EXPECT_EQ(lines[1].voice, speech::Voice::Speech);
+
+    // The worker is held: the lines are asked for and not made.
+    speech::SpeechService& service = speech::SpeechService::Shared();
+    service.Clear();
+    service.SetHeld(true);
+    CameraTravelling* travelling = Controller(true, true);
+    travelling->OnAllCaseCompleted.AddListenerUntargeted([this] { ++completed; });
+    travelling->Setup(pages);
+    EXPECT_FALSE(travelling->SpeechReady());
+    travelling->AllCases();
+    auto* page = travelling->pageCopies()[0]->GetComponent<ComicPage>();
+    // The playback goes on to the panel's moment and waits there, frame after frame, while the main thread runs.
+    Frame(300);
+    EXPECT_EQ(page->mPanelIndex, 1);
+    EXPECT_FALSE(page->mAnimator->enabled());
+    EXPECT_FALSE(voice->isPlaying());
+    EXPECT_EQ(completed, 0);
+
+    service.SetHeld(false);
+    service.WaitIdle();
+    ASSERT_TRUE(travelling->SpeechReady());
+    ASSERT_EQ(travelling->spokenPanels().size(), 1u);
+    const double spoken = travelling->spokenPanels()[0]->lengthSeconds();
+    EXPECT_GT(spoken, reading) << "the voice takes longer than the reading pause";
+    EXPECT_FLOAT_EQ(travelling->secondsToPauseFor, ReadingTime::WithSpeech(reading, spoken));
+    Frame();
+    EXPECT_TRUE(voice->isPlaying());
+    const float start = engine::Time::time();
+    while (!page->mAnimator->enabled() && engine::Time::time() - start < 30)
+        Frame();
+    EXPECT_NEAR(engine::Time::time() - start, spoken + ReadingTime::AFTER_SPEECH, 0.1)
+        << "the camera moves on once the voice has spoken and a moment more";
+    PlayUntilDone(30);
+    EXPECT_EQ(completed, 1);
+
+    // Played again, the words are made already; a playback that goes mid-sentence takes its voice with it.
+    CameraTravelling* again = Controller(true, true);
+    again->Setup(pages);
+    EXPECT_TRUE(again->SpeechReady());
+    again->AllCases();
+    for (int frame = 0; frame < 600 && !voice->isPlaying(); ++frame)
+        Frame();
+    ASSERT_TRUE(voice->isPlaying());
+    engine::Object::Destroy(again->gameObject());
+    Frame(2);
+    EXPECT_FALSE(voice->isPlaying());
 }
 
 TEST_F(PlaybackTest, AOnePageComicCompletesRightAfterItsPage) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,11 +14,14 @@
 #include "comic/ComicFile.h"
 #include "comic/ComicViewFixture.h"
 #include "comic/ContentCatalogues.h"
+#include "platform/engine/Files.h"
+#include "platform/speech/SpeechService.h"
 #include "platform/video/VideoTest.h"
 #include "presentation/ComicTitle.h"
 #include "presentation/PageTravel.h"
 #include "presentation/ReadingTime.h"
 #include "presentation/SpeechElement.h"
+#include "sound/PanelVoice.h"
 #include "support/DecodedSound.h"
 #include "support/Ebur128.h"
 #include "support/VideoFrames.h"
@@ -52,10 +56,17 @@ Sound DecodeSound(const fs::path& file) {
 
 class ComicExportTest : public ComicViewFixture {
 protected:
-    // Exports `comic` with comic-tool; the exit status.
+    // The app's settings the exports read: the words are not read aloud unless a test says so.
+    std::string settings = "i\tReadAloud\t0\n";
+
+    // Exports `comic` with comic-tool, with the app's data folder holding `settings`; the exit status.
     int Export(const fs::path& comic, const fs::path& video, const std::string& size = "") {
+        const fs::path app = dataDir / "app";
+        fs::create_directories(app);
+        EXPECT_TRUE(engine::Files::WriteAtomic(app / "settings.txt", settings));
         const std::string cmd = "'" + std::string(QCM_BINARY_DIR) + "/comic-tool' export '" + comic.string() + "' '" +
-                                video.string() + "'" + (size.empty() ? "" : " --size " + size) + " > /dev/null 2>&1";
+                                video.string() + "' --data-dir '" + app.string() + "'" +
+                                (size.empty() ? "" : " --size " + size) + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -142,10 +153,14 @@ TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelS
         std::string what;
         std::vector<EPanelSound> sounds;
         double lowest, highest;  // LUFS
+        bool readAloud = false;
     };
     using enum EPanelSound;
     const std::vector<Case> cases = {
         {"music and sounds", {DoorOpen, Clanky_1, Bumblebrass_1, Juniper_2, Cobblestone_1}, -18, -14},
+        // The words read aloud join the sounds, the music ducked under them, and the video keeps its loudness.
+        {"music, sounds and voice", {DoorOpen, Clanky_1, Bumblebrass_1, Juniper_2, Cobblestone_1}, -18, -14, true},
+        {"music and voice", {None, None, None, None, None}, -18, -14, true},
         // Sharp sounds (soft for their peaks) that the mix raises until their peaks pass full scale; it raises them
         // only so far, so that the limiter never flattens them, and a comic of nothing else is a little quieter.
         {"loud sounds", {Redcap_1, Rumbleroot_3, Fizzlewing_2, Periwinkle_1, Cinderpaw_2}, -20, -14},
@@ -157,12 +172,179 @@ TEST_F(ComicExportTest, TheVideoIsAsLoudAsOnlineVideosWithTheMusicUnderThePanelS
             comic->panelList[i]->soundEffect = c.sounds[i];
         const fs::path file = dataDir / (c.what + ".data"), video = dataDir / (c.what + ".mp4");
         ASSERT_TRUE(ComicFile::Write(file, *comic));
+        settings = c.readAloud ? "" : "i\tReadAloud\t0\n";
         ASSERT_EQ(Export(file, video, "160x120"), 0) << c.what;
         const ebur128::Reading r = ebur128::MeasureFile(video);
         ASSERT_TRUE(r.error.empty()) << r.error;
         EXPECT_GE(r.integrated, c.lowest) << c.what;
         EXPECT_LE(r.integrated, c.highest) << c.what;
         EXPECT_LE(r.truePeak, -1.0) << c.what << ": held by the limiter, after the AAC coding";
+    }
+}
+
+// The sound of a video in the band of a voice (300 Hz to 3.4 kHz), mixed down to one channel, as FFmpeg filters it.
+Sound SpeechBand(const fs::path& file) {
+    const std::string cmd = "ffmpeg -v error -i '" + file.string() +
+                            "' -af highpass=f=300,lowpass=f=3400 -ac 1 -ar 48000 -f f32le - 2>/dev/null";
+    Sound sound{48000, {}};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe)
+        return {};
+    float block[4096];
+    for (size_t n; (n = std::fread(block, sizeof(float), 4096, pipe)) > 0;)
+        sound.samples.insert(sound.samples.end(), block, block + n);
+    ::pclose(pipe);
+    return sound;
+}
+
+// The first 10 ms from `from` on in which `sound` passes `level` and twice `under` (the same moment of another
+// sound, when given), in seconds (-1 when none does before `to`).
+double Onset(const Sound& sound, double from, double to, double level, const Sound* under = nullptr) {
+    for (double t = std::max(0.0, from); t + 0.01 <= to; t += 0.01) {
+        const double rms = sound.Rms(t, t + 0.01);
+        if (rms > level && (!under || rms > 2 * under->Rms(t, t + 0.01)))
+            return t;
+    }
+    return -1;
+}
+
+TEST_F(ComicExportTest, TheWordsAreReadAloudAtEachPanelsMomentInTheAppsLanguage) {
+    // A cover and a page of two rows; each panel has a narration and a bubble (the second a thought), no sounds,
+    // over quiet music.
+    manager->CreateBlankComic();
+    manager->AddPage(EComicLayouts::Layout2);
+    Frame();
+    DecorateAllPanels(0, 2);
+    ComicData* comic = manager->currentComic();
+    comic->backgroundMusic = EComicMusic::Wonderland;
+    ASSERT_EQ(comic->panelList.size(), 3u);
+    const struct {
+        const char* language;  // as the settings keep it
+        const char* code;
+        std::vector<std::string> words;  // a narration and a bubble for each panel
+    } languages[] = {
+        {"English",
+         "en",
+         {"Once upon a time", "Hello, I am a robot", "Meanwhile in the garden", "Where is my ball?", "Later that day",
+          "We did it!"}},
+        {"French",
+         "fr",
+         {"Il \xC3\xA9tait une fois", "Bonjour, je suis un robot", "Pendant ce temps au jardin",
+          "O\xC3\xB9 est mon ballon ?", "Plus tard ce jour-l\xC3\xA0", "On a r\xC3\xA9ussi !"}},
+        {"Korean",
+         "ko",
+         {"\xEC\x98\x9B\xEB\x82\xA0 \xEC\x98\x9B\xEC\xA0\x81\xEC\x97\x90",
+          "\xEC\x95\x88\xEB\x85\x95, \xEB\x82\x98\xEB\x8A\x94 \xEB\xA1\x9C\xEB\xB4\x87\xEC\x9D\xB4\xEC\x95\xBC",
+          "\xEA\xB7\xB8\xEB\x8F\x99\xEC\x95\x88 \xEC\xA0\x95\xEC\x9B\x90\xEC\x97\x90\xEC\x84\x9C",
+          "\xEB\x82\xB4 \xEA\xB3\xB5\xEC\x9D\x80 \xEC\x96\xB4\xEB\x94\x94 \xEC\x9E\x88\xEC\xA7\x80?",
+          "\xEA\xB7\xB8\xEB\x82\xA0 \xEC\x98\xA4\xED\x9B\x84", "\xED\x95\xB4\xEB\x83\x88\xEB\x8B\xA4!"}},
+    };
+    auto* book = manager->comicObject->GetComponent<ComicBook>();
+    const ComicLayout& cover = (*manager->m_LayoutMap)[comic->layouts[0]];
+    const ComicLayout& rows = (*manager->m_LayoutMap)[comic->layouts[1]];
+    const double pageChange = 2 * kFrame;
+
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        // The bubble after the narration (listed first here) tells that the narration is read first.
+        std::vector<float> reading;
+        std::vector<double> spoken;
+        std::vector<double> leads;  // when each panel's voice first sounds, into its clip
+        size_t r = 0;
+        for (auto& page : book->comicBookPages) {
+            for (auto& panel : page->panelList) {
+                auto& record = comic->panelList[r];
+                record->soundEffect = EPanelSound::None;
+                ASSERT_EQ(record->narrationList.size(), 2u);
+                record->narrationList[0]->type = int(r % 2);  // a speech bubble, or a thought
+                record->narrationList[0]->text = language.words[2 * r + 1];
+                record->narrationList[1]->type = 2;  // the narration
+                record->narrationList[1]->text = language.words[2 * r];
+                panel->SetData(record);
+                reading.push_back(ReadingTime::Under(panel->transform()));
+                const speech::Voice voice = r % 2 ? speech::Voice::Thought : speech::Voice::Speech;
+                const std::vector<speech::SpeechLine> lines = {
+                    {language.words[2 * r], language.code, speech::Voice::Speech},
+                    {language.words[2 * r + 1], language.code, voice}};
+                PanelVoice::Prepare(lines);
+                speech::SpeechService::Shared().WaitIdle();
+                const PanelVoice::Spoken made = PanelVoice::Join(lines);
+                ASSERT_TRUE(made.ready && made.clip);
+                spoken.push_back(made.clip->lengthSeconds());
+                Sound line{made.clip->sampleRate(), {}};
+                audio::SampleBuffer samples = *made.clip;
+                samples.ConvertToFloat();
+                line.samples = samples.samples();
+                leads.push_back(Onset(line, 0, 1, 0.02));
+                ++r;
+            }
+        }
+        const fs::path file = dataDir / (std::string(language.code) + ".data");
+        ASSERT_TRUE(ComicFile::Write(file, *comic));
+        const fs::path aloud = dataDir / (std::string(language.code) + ".mp4");
+        const fs::path silent = dataDir / (std::string(language.code) + "-off.mp4");
+        settings = "s\tLanguage\t" + std::string(language.language) + "\n";
+        ASSERT_EQ(Export(file, aloud, "160x120"), 0);
+        settings += "i\tReadAloud\t0\n";
+        ASSERT_EQ(Export(file, silent, "160x120"), 0);
+        // The music alone, at every moment of the video read aloud: the same comic, not read aloud, whose words
+        // (each followed by many spaces) take longer to read than the voice takes to say them.
+        std::shared_ptr<ComicData> longer = ComicFile::Read(file);
+        for (auto& record : longer->panelList) {
+            for (auto& bubble : record->narrationList)
+                *bubble->text += std::string(50, ' ');
+        }
+        const fs::path musicFile = dataDir / (std::string(language.code) + "-music.data");
+        const fs::path musicAlone = dataDir / (std::string(language.code) + "-music.mp4");
+        ASSERT_TRUE(ComicFile::Write(musicFile, *longer));
+        ASSERT_EQ(Export(musicFile, musicAlone, "160x120"), 0);
+
+        // Switched off, the video is as long as the words' reading time; read aloud, each pause lasts as long as
+        // the voice and a moment more.
+        std::vector<double> pauses;
+        double quietLength = cover.duration + rows.duration + 2 * pageChange, length = quietLength;
+        for (size_t i = 0; i < reading.size(); ++i) {
+            // A pause ends on a frame.
+            pauses.push_back(std::ceil(ReadingTime::WithSpeech(reading[i], spoken[i]) * 30 - 1e-3) / 30);
+            quietLength += reading[i];
+            length += pauses.back();
+        }
+        const videotest::Probe off = videotest::ProbeFile(silent), on = videotest::ProbeFile(aloud);
+        EXPECT_NEAR(double(off.frames) / 30, quietLength, 3 * kFrame);
+        EXPECT_NEAR(double(on.frames) / 30, length, 3 * kFrame);
+
+        // Each panel's voice starts within two frames of its moment, in the band of a voice, well above the music
+        // alone (the same video without the voice), and the next panel comes only after it has spoken.
+        const Sound voice = SpeechBand(aloud), music = SpeechBand(musicAlone), unspoken = SpeechBand(silent);
+        ASSERT_GT(voice.samples.size(), 0u);
+        ASSERT_GT(double(music.samples.size()) / music.rate, length);
+        const double bed = music.Rms(0, quietLength);
+        EXPECT_GT(bed, 0.0005) << "the music is heard";
+        const double moments[] = {
+            PageTravel::Stops(cover, {1200, 1600})[0].arrival,
+            PageTravel::TravelClip(cover, {1200, 1600})->length + pauses[0] + pageChange +
+                PageTravel::Stops(rows, {1200, 1600})[0].arrival,
+            PageTravel::TravelClip(cover, {1200, 1600})->length + pauses[0] + pageChange + pauses[1] +
+                PageTravel::Stops(rows, {1200, 1600})[1].arrival,
+        };
+        for (size_t i = 0; i < 3; ++i) {
+            const double onset = Onset(voice, moments[i] - 0.25, moments[i] + 1, 0.5 * bed, &music);
+            EXPECT_NEAR(onset, moments[i] + leads[i], 2 * kFrame) << "panel " << i;
+            const double end = onset + std::min(1.0, spoken[i]);
+            EXPECT_GT(voice.Rms(onset, end), 3 * music.Rms(onset, end)) << "panel " << i;
+            EXPECT_LT(unspoken.Rms(onset, end), 1.5 * music.Rms(onset, end)) << "panel " << i << ": switched off";
+            if (i + 1 < 3) {
+                const double from = moments[i] + spoken[i] + 0.05, to = moments[i + 1] - 2 * kFrame;
+                EXPECT_LT(voice.Rms(from, to), 1.5 * music.Rms(from, to))
+                    << "panel " << i << " is said before the next";
+            }
+        }
+
+        // With the voice the video still has the loudness of online videos, its peaks held.
+        const ebur128::Reading r128 = ebur128::MeasureFile(aloud);
+        ASSERT_TRUE(r128.error.empty()) << r128.error;
+        EXPECT_NEAR(r128.integrated, -16, 2);
+        EXPECT_LE(r128.truePeak, -1.0);
     }
 }
 

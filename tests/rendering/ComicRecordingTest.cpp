@@ -49,7 +49,7 @@ protected:
 TEST_F(ComicRecordingTest, RecordsHalfTheScreenAtAFixedStepAndGivesTimeBack) {
     engine::Application::SetTargetFrameRate(30);
     ComicRecording recording(
-        camera, music, ComicRecording::Settings(0, 0, dataDir / "comic.mp4"),
+        camera, {music}, ComicRecording::Settings(0, 0, dataDir / "comic.mp4"),
         [&](const std::string& p) { created = p; }, [&](const std::string& w) { failed = w; });
     EXPECT_EQ(engine::Time::captureFramerate(), 30);
     EXPECT_EQ(engine::Application::targetFrameRate(), 15);

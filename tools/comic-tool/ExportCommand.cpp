@@ -20,12 +20,14 @@
 #include "comic/ComicManager.h"
 #include "comic/ContentCatalogues.h"
 #include "core/DataFolderLock.h"
+#include "menus/MenuSettings.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Files.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
+#include "platform/localization/LocalizationManager.h"
 #include "rendering/ComicRecording.h"
 #include "rendering/HeadlessPlayback.h"
 #include "sound/ClipPreload.h"
@@ -52,7 +54,7 @@ std::string Record(ComicManager& manager, const fs::path& video, const fs::path&
     HeadlessPlayback playback(manager);
     std::string created, failed;
     ComicRecording recording(
-        playback.camera(), playback.music(), ComicRecording::Settings(width, height, video),
+        playback.camera(), {playback.music(), playback.voice()}, ComicRecording::Settings(width, height, video),
         [&created](const std::string& p) { created = p; }, [&failed](const std::string& why) { failed = why; });
     playback.atEnd = [&recording] { recording.Stop(); };
     const bool terminal = ::isatty(STDERR_FILENO);
@@ -125,6 +127,9 @@ int RunExport() {
     engine::Application::SetPersistentDataPath(data);
     engine::PlayerPrefs::UseFile(data / "settings.txt");
     ComicManager* manager = &HeadlessPlayback::StartManagers();
+    // The app's language reads the words aloud.
+    if (const std::string language = engine::PlayerPrefs::GetString(MenuSettings::LANGUAGE); !language.empty())
+        localization::LocalizationManager::SetCurrentLanguage(language);
     {
         // The comic's music and sounds are made on a second core while the first builds its pages.
         std::vector<EPanelSound> sounds;

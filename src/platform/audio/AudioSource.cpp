@@ -77,12 +77,22 @@ void AudioSource::PlayOneShot(AudioClip* aClip, float volumeScale) {
     M().PlayOneShot(mChannel, aClip->data(), volumeScale);
 }
 
+void AudioSource::PlayOneShot(const ClipData& samples, float volumeScale) {
+    if (!samples || !CanPlay("PlayOneShot"))
+        return;
+    M().PlayOneShot(mChannel, samples, volumeScale);
+}
+
 bool AudioSource::isPlaying() const {
     return M().IsPlaying(mChannel);
 }
 
 float AudioSource::time() const {
     return static_cast<float>(M().Time(mChannel));
+}
+
+void AudioSource::DuckUnder(const AudioSource* key, float decibels) {
+    M().SetDucking(mChannel, key ? key->mChannel : Mixer::kNoChannel, decibels);
 }
 
 void AudioSource::SetTap(TapFn tap) {

@@ -37,9 +37,14 @@ public:
     void Stop();
     // Plays `aClip` once on top of what plays, at volume × volumeScale (the scale may exceed 1).
     void PlayOneShot(AudioClip* aClip, float volumeScale = 1.0f);
+    // The same for samples made in code (a voice's line) that no clip asset holds.
+    void PlayOneShot(const ClipData& samples, float volumeScale = 1.0f);
     bool isPlaying() const;
     // Seconds into the clip.
     float time() const;
+
+    // Plays the clip (not the one-shots) `decibels` softer (a number under 0) while `key` sounds; nullptr ends it.
+    void DuckUnder(const AudioSource* key, float decibels);
 
     // Sends this source's signal to `tap` (in the output format, in game time, silent blocks included)
     // and keeps it from the listener until the tap is cleared.

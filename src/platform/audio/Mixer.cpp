@@ -130,6 +130,18 @@ bool Playable(const ClipData& clip) {
     return clip && clip->frames() > 0;
 }
 
+// The ducking gain moves towards its target in steps of this many frames, with these time constants (it has gone
+// 95 % of the way after three of them).
+constexpr size_t kDuckStep = 32;
+constexpr double kDuckAttack = 0.015, kDuckRelease = 0.1;
+
+// The ducking gain after `frames` more frames on the way from `level` to `target`; it lands on the target exactly.
+float DuckTowards(float level, float target, size_t frames, int rate) {
+    const double tau = target < level ? kDuckAttack : kDuckRelease;
+    const double next = target + (level - target) * std::exp(-double(frames) / (tau * rate));
+    return std::fabs(next - target) < 1e-4 ? target : float(next);
+}
+
 }  // namespace
 
 Mixer::Mixer(int sampleRate, int channels) : mSampleRate(sampleRate), mChannels(channels) {
@@ -262,6 +274,20 @@ void Mixer::ClearTap(ChannelId id) {
     SetTap(id, nullptr);
 }
 
+void Mixer::SetDucking(ChannelId id, ChannelId key, float decibels) {
+    if (Channel* c = Find(id)) {
+        c->duckKey = key == id ? kNoChannel : key;
+        c->duckedGain = std::isfinite(decibels) ? std::clamp(std::pow(10.0f, decibels / 20.0f), 0.0f, 1.0f) : 1.0f;
+        if (c->duckKey == kNoChannel)
+            c->duckLevel = 1.0f;
+    }
+}
+
+float Mixer::duckingGain(ChannelId id) const {
+    const Channel* c = Find(id);
+    return c ? c->duckLevel : 1.0f;
+}
+
 bool Mixer::HasTap(ChannelId id) const {
     const Channel* c = Find(id);
     return c && c->tap;
@@ -275,11 +301,38 @@ void Mixer::RenderChannel(Channel& ch, float* out, size_t frames, bool audible) 
             return AddVoice(clip, v.position, step, loop, gain, out, frames, mChannels);
         return AdvanceVoice(clip, v.position, step, loop, frames);
     };
-    if (ch.playing && !render(ch.main, ch.loop, ch.volume)) {
+    float target = 1.0f;
+    if (ch.duckKey != kNoChannel) {
+        const Channel* key = Find(ch.duckKey);
+        target = key && (key->playing || !key->oneShots.empty()) ? ch.duckedGain : 1.0f;
+    }
+    // A steady gain renders the block in one piece.
+    const bool goesOn = ch.duckLevel != target ? RenderDucked(ch, out, frames, audible, target)
+                        : ch.playing           ? render(ch.main, ch.loop, ch.volume * ch.duckLevel)
+                                               : false;
+    if (ch.playing && !goesOn) {
         ch.playing = false;
         ch.main.position = 0.0;
     }
     std::erase_if(ch.oneShots, [&](Voice& v) { return !render(v, false, ch.volume * v.scale); });
+}
+
+bool Mixer::RenderDucked(Channel& ch, float* out, size_t frames, bool audible, float target) {
+    bool goesOn = ch.playing;
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min(kDuckStep, frames - done);
+        if (goesOn) {
+            const SampleBuffer& clip = *ch.main.clip;
+            const double step = static_cast<double>(clip.sampleRate()) / mSampleRate;
+            const float gain = ch.volume * ch.duckLevel;
+            goesOn = audible && gain > 0.0f ? AddVoice(clip, ch.main.position, step, ch.loop, gain,
+                                                       out + done * size_t(mChannels), n, mChannels)
+                                            : AdvanceVoice(clip, ch.main.position, step, ch.loop, n);
+        }
+        ch.duckLevel = DuckTowards(ch.duckLevel, target, n, mSampleRate);
+        done += n;
+    }
+    return goesOn;
 }
 
 void Mixer::Mix(std::span<float> out) {

@@ -5,6 +5,7 @@
 //
 // A channel plays one main clip (Play/Stop, optionally looped) plus any number of overlapping one-shots.
 // A channel with a tap is heard by the tap only: its signal goes to the tap's consumer, never to the mix.
+// A channel can duck under another: its main clip plays softer while the other sounds (music under a voice).
 // The mixer is used from one thread only.
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,13 @@ public:
     // Position of the main clip in seconds.
     double Time(ChannelId id) const;
 
+    // The main clip of `id` (not its one-shots) plays `decibels` softer (a number under 0) while channel `key`
+    // sounds: it slides down in about 50 ms when `key` starts and back up in about 300 ms after it ends. A key of
+    // kNoChannel ends the ducking.
+    void SetDucking(ChannelId id, ChannelId key, float decibels);
+    // The gain the ducking applies to the main clip of `id` now (1 when it is not ducked).
+    float duckingGain(ChannelId id) const;
+
     void SetTap(ChannelId id, TapFn tap);
     void ClearTap(ChannelId id);
     bool HasTap(ChannelId id) const;
@@ -92,11 +100,17 @@ private:
         float volume = 1.0f;
         std::vector<Voice> oneShots;
         TapFn tap;
+        ChannelId duckKey = kNoChannel;
+        float duckedGain = 1.0f;  // the gain while the key sounds
+        float duckLevel = 1.0f;   // the gain now, on its way to 1 or duckedGain
     };
 
     Channel* Find(ChannelId id);
     const Channel* Find(ChannelId id) const;
     void RenderChannel(Channel& ch, float* out, size_t frames, bool audible);
+    // Renders the main clip while its ducking gain slides towards `target`, a few frames at a constant gain at a
+    // time. False when a clip that does not loop has ended.
+    bool RenderDucked(Channel& ch, float* out, size_t frames, bool audible, float target);
 
     std::vector<Channel> mChannelList;
     std::vector<std::pair<TapFn, std::vector<float>>> mTapBuffers;

@@ -1,8 +1,9 @@
 #pragma once
-// Feeds one audio source's sound to a recorder, in game time: the source's tap hands over every block the mixer
-// renders for it, which goes through the recording's mix (its gain and the true-peak limiter) and is stamped on the
-// shared clock. While tapped, the source is heard by the recording only.
+// Feeds audio sources' sound to a recorder, in game time: each source's tap hands over every block the mixer renders
+// for it, the blocks of one mix go together through the recording's mix (the stems added, then the true-peak
+// limiter) and are stamped on the shared clock. While tapped, the sources are heard by the recording only.
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Ref.h"
@@ -16,17 +17,20 @@ class AudioInput {
 public:
     AudioInput(std::shared_ptr<MP4Recorder> recorder, audio::AudioSource* source,
                std::shared_ptr<RecordingClock> clock);
+    // One stem per source, in this order (sources that are null are left out).
+    AudioInput(std::shared_ptr<MP4Recorder> recorder, const std::vector<audio::AudioSource*>& sources,
+               std::shared_ptr<RecordingClock> clock);
     // Disposes the input.
     ~AudioInput();
     AudioInput(const AudioInput&) = delete;
     AudioInput& operator=(const AudioInput&) = delete;
 
-    // Gives the source back to the listener and hands the recorder the sound the limiter still holds.
+    // Gives the sources back to the listener and hands the recorder the sound the limiter still holds.
     void Dispose();
 
 private:
     struct Feed;
-    engine::Ref<audio::AudioSource> mSource;
+    std::vector<engine::Ref<audio::AudioSource>> mSources;
     std::shared_ptr<Feed> mFeed;
 };
 

@@ -87,6 +87,35 @@ TEST(Mixer, OneShotsOverlapTheMainClipAndEachOther) {
     EXPECT_FALSE(m.IsPlaying(ch));
 }
 
+TEST(Mixer, TheMusicDucksUnderAVoiceAndComesBackAfterIt) {
+    Mixer m(48000, 1);
+    auto music = m.AddChannel(), voice = m.AddChannel();
+    m.SetClip(music, Constant(0.5f, 48000 * 4));
+    m.SetLoop(music, true);
+    m.Play(music);
+    m.SetDucking(music, voice, -8.0f);
+    const float ducked = 0.5f * std::pow(10.0f, -8.0f / 20);
+    auto before = m.MixFrames(4800);
+    EXPECT_NEAR(before.back(), 0.5f, 1e-5) << "no voice, no ducking";
+    // A voice of 0.1 s (a one-shot): the music slides down within about 50 ms and stays down while it speaks.
+    m.PlayOneShot(voice, Constant(0.1f, 9600));
+    auto speaking = m.MixFrames(9600);
+    EXPECT_GT(speaking[0], 0.55f) << "the slide is gradual, never a click";
+    EXPECT_NEAR(speaking[4800], ducked + 0.1f, 0.01f);
+    EXPECT_NEAR(m.duckingGain(music), std::pow(10.0f, -8.0f / 20), 0.01f);
+    // After it, back up in about 300 ms; the ducking ended, the music is whole at once.
+    auto after = m.MixFrames(48000);
+    EXPECT_LT(after[480], 0.5f);
+    EXPECT_NEAR(after.back(), 0.5f, 1e-4);
+    m.PlayOneShot(voice, Constant(0.1f, 9600));
+    m.MixFrames(4800);
+    m.SetDucking(music, Mixer::kNoChannel, -8.0f);
+    EXPECT_NEAR(m.MixFrames(10).front(), 0.6f, 1e-5);
+    // A channel cannot duck under itself.
+    m.SetDucking(music, music, -8.0f);
+    EXPECT_NEAR(m.MixFrames(10).front(), 0.6f, 1e-5);
+}
+
 TEST(Mixer, TappedSourceReachesTheTapButNotTheListener) {
     for (bool muted : {false, true}) {
         SCOPED_TRACE(muted ? "muted" : "not muted");
