@@ -109,6 +109,11 @@ std::vector<std::string> Differences(const fs::path& one, const fs::path& four, 
 }
 
 TEST_P(BandedDrawing, FourThreadsDrawWhatOneDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A comparison of pictures, which the sanitizer cannot make more exact; the ScreenFit runs of the same routes
+    // already draw in bands under it.
+    GTEST_SKIP() << "pictures are compared in the build without sanitizers";
+#endif
     const std::string script = routes::ReadFile(routes::kRoutes / (GetParam() + ".txt"));
     int compared = 0;
     std::vector<std::string> differences = Differences(RunRoute(script, 1, 1), RunRoute(script, 4, 1), compared);
