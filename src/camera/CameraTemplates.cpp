@@ -12,7 +12,6 @@
 #include "platform/engine/Enum.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Shader.h"
-#include "platform/localization/LocalizationManager.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
@@ -41,18 +40,18 @@ RectTransform* RectOf(GameObject* go) {
 
 using widgets::Icon;
 
-// A big rounded smart button ("BTN_" + name) with an icon and, when a term is given, a label under it.
-SmartButton* Button(const std::string& name, Transform* parent, const std::string& term, const std::string& icon,
-                    Vector2 position, Vector2 size, engine::Color color, Vector2 anchor) {
-    return widgets::MakeSmart(
-        TemplateBuilder::MakeButton(name, parent, term, Icon(icon), position, size, color, anchor));
-}
-
 ui::TextBase* Text(const std::string& name, Transform* parent, const std::string& term, Vector2 position, Vector2 size,
                    float fontSize, engine::Color color, Vector2 anchor = {0.5f, 0.5f}) {
     ui::TextBase* text = TemplateBuilder::Label(name, parent, term, position, size, fontSize, color, false, anchor);
     text->SetRaycastTarget(false);
     return text;
+}
+
+// A window's title ("TXT_Title") showing a term in the current language, following every change.
+ui::TextBase* Title(Transform* parent, const std::string& term, Vector2 position, Vector2 size, float fontSize,
+                    engine::Color color, Vector2 anchor) {
+    return widgets::Localized(Text("Title", parent, widgets::English(term), position, size, fontSize, color, anchor),
+                              term);
 }
 
 void AddTransition(GameObject* root, const std::string& scalePath) {
@@ -77,8 +76,8 @@ GameObject* BuildTakePicture() {
     TemplateBuilder::StretchPanel("PNL_Dim", t, 0, widgets::kDeepDim);
     RectTransform* content = TemplateBuilder::StretchPanel("PNL_Content", t, 0, {0, 0, 0, 0});
     content->gameObject()->GetComponent<ui::Image>()->SetRaycastTarget(false);
-    Text("Title", content, "UI/SCREEN/TakePicture/Title", {0, -90}, {1200, 130}, Theme::kTitleSize, Theme::kLightText,
-         {0.5f, 1});
+    Title(content, "UI/SCREEN/TakePicture/Title", {0, -90}, {1200, 130}, Theme::kTitleSize, Theme::kLightText,
+          {0.5f, 1});
 
     // The preview: a white frame in the panel's shape, the mask that cuts the camera to it, the camera view. The
     // popup lays it over the panel it fills.
@@ -109,18 +108,21 @@ GameObject* BuildTakePicture() {
     screen->m_WebCamRawImage = raw;
     screen->m_deviceCamera = cam;
     // The right-hand column: the shutter, the child's own pictures and the green screen, all inside the window.
-    screen->m_Camera =
-        Button("Camera", content, "", "icon-shutter", {-kColumnX, 300}, {280, 280}, Theme::kPrimary, {1, 0.5f});
-    screen->m_MyPictures = Button("MyPictures", content, "UI/SCREEN/TakePicture/MyPictures", "icon-photos",
-                                  {-kColumnX, -20}, {kColumnWidth, 250}, Theme::kAccent, {1, 0.5f});
-    screen->m_Options = Button("Options", content, "UI/SCREEN/TakePicture/GreenScreen", "icon-palette",
-                               {-kColumnX, -310}, {kColumnWidth, 250}, Theme::kSecondary, {1, 0.5f});
+    screen->m_Camera = widgets::Button("BTN_Camera", content, "", Icon("icon-shutter"), {-kColumnX, 300}, {280, 280},
+                                       Theme::kPrimary, {1, 0.5f});
+    screen->m_MyPictures =
+        widgets::Button("BTN_MyPictures", content, "UI/SCREEN/TakePicture/MyPictures", Icon("icon-photos"),
+                        {-kColumnX, -20}, {kColumnWidth, 250}, Theme::kAccent, {1, 0.5f});
+    screen->m_Options =
+        widgets::Button("BTN_Options", content, "UI/SCREEN/TakePicture/GreenScreen", Icon("icon-palette"),
+                        {-kColumnX, -310}, {kColumnWidth, 250}, Theme::kSecondary, {1, 0.5f});
     // The left-hand column: back, and the live camera again while a picture from the computer is shown.
-    SmartButton* back = Button("Back", content, "", "icon-back", {120, -120}, {Theme::kButtonSize, Theme::kButtonSize},
-                               Theme::kSecondary, {0, 1});
+    SmartButton* back = widgets::Button("BTN_Back", content, "", Icon("icon-back"), {120, -120},
+                                        {Theme::kButtonSize, Theme::kButtonSize}, Theme::kSecondary, {0, 1});
     screen->m_BackBtn = back;
-    screen->m_LiveCamera = Button("LiveCamera", content, "UI/SCREEN/TakePicture/Camera", "icon-camera", {kColumnX, -20},
-                                  {kColumnWidth, 250}, Theme::kPrimary, {0, 0.5f});
+    screen->m_LiveCamera =
+        widgets::Button("BTN_LiveCamera", content, "UI/SCREEN/TakePicture/Camera", Icon("icon-camera"), {kColumnX, -20},
+                        {kColumnWidth, 250}, Theme::kPrimary, {0, 0.5f});
     screen->m_Hint = Text("Hint", content, ScreenTakePicture::kCameraHintTerm, {0, 56}, {1440, 80}, Theme::kBodySize,
                           Theme::kLightText, {0.5f, 0});
     // A short word for the child when a picture from the computer cannot be used.
@@ -168,8 +170,8 @@ GameObject* BuildChromaKey() {
     // Windows are anchored to the bottom edge with their centre, so they sit half their height above it.
     RectTransform* window =
         TemplateBuilder::Panel("PNL_Window", root->transform(), {0, 240}, {1300, 320}, Theme::kPanel, {0.5f, 0});
-    Text("Title", window, "UI/SCREEN/TakePicture/GreenScreen", {630, -90}, {480, 100}, Theme::kButtonLabelSize * 1.2f,
-         Theme::kInk, {0, 1});
+    Title(window, "UI/SCREEN/TakePicture/GreenScreen", {630, -90}, {480, 100}, Theme::kButtonLabelSize * 1.2f,
+          Theme::kInk, {0, 1});
     overlay->m_ChromaToggle = BuildChromaSwitch(window);
 
     ui::Slider* slider =
@@ -177,9 +179,10 @@ GameObject* BuildChromaKey() {
                                     OverlayChromakeyOption::kThresholdMax, {0.5f, 0});
     slider->gameObject()->name = "SLD_Slider";
     overlay->m_Slider = slider;
-    overlay->m_Background = Button("Background", window, "UI/SCREEN/ChromaKey/Backgrounds", "icon-gallery", {-300, 0},
-                                   {240, 260}, Theme::kPrimary, {1, 0.5f});
-    overlay->m_Close = Button("Close", window, "", "icon-close", {-90, -90}, {130, 130}, Theme::kHighlight, {1, 1});
+    overlay->m_Background = widgets::Button("BTN_Background", window, "UI/SCREEN/ChromaKey/Backgrounds",
+                                            Icon("icon-gallery"), {-300, 0}, {240, 260}, Theme::kPrimary, {1, 0.5f});
+    overlay->m_Close =
+        widgets::Button("BTN_Close", window, "", Icon("icon-close"), {-90, -90}, {130, 130}, Theme::kHighlight, {1, 1});
     AddTransition(root, "PNL_Window");
     return root;
 }
@@ -226,9 +229,10 @@ GameObject* BuildBackgroundSelect() {
     item->transform()->SetParent(window, false);
     item->SetActive(false);
     overlay->m_ButtonTemplate = item->GetComponent<ChromaKeyBackgroundButton>();
-    overlay->m_Done = Button("Done", window, "", "icon-check", {-80, 90}, {130, 130}, Theme::kSecondary, {1, 0.5f});
-    overlay->m_BackToOptions =
-        Button("BackToOptions", window, "", "icon-back", {-80, -90}, {130, 130}, Theme::kHighlight, {1, 0.5f});
+    overlay->m_Done = widgets::Button("BTN_Done", window, "", Icon("icon-check"), {-80, 90}, {130, 130},
+                                      Theme::kSecondary, {1, 0.5f});
+    overlay->m_BackToOptions = widgets::Button("BTN_BackToOptions", window, "", Icon("icon-back"), {-80, -90},
+                                               {130, 130}, Theme::kHighlight, {1, 0.5f});
     try {
         overlay->_backgroundMap = ContentCatalogues::Shared().backgrounds;
     } catch (const std::exception& e) {
@@ -256,12 +260,4 @@ MessageBanner* CameraTemplates::Message(Transform* parent, Vector2 position, flo
     banner->m_Text->SetBestFit(true, Theme::kBodySize * 0.6f, Theme::kBodySize * 1.2f);
     message->gameObject()->SetActive(false);
     return banner;
-}
-
-void CameraTemplates::LocalizeTexts(Transform* root) {
-    auto* go = root->gameObject();
-    for (ui::TextBase* text : go->GetComponentsInChildren<ui::TextBase>(true)) {
-        if (text->text().rfind("UI/", 0) == 0)
-            text->SetText(localization::LocalizationManager::GetTranslation(text->text()));
-    }
 }

@@ -16,6 +16,4 @@ public:
     static void Register();
     // A message strip ("PNL_Message", hidden) of the given width at a position above the bottom of `parent`.
     static MessageBanner* Message(engine::Transform* parent, engine::Vector2 position, float width);
-    // Replaces every text under `root` that holds a "UI/..." term with its text in the current language.
-    static void LocalizeTexts(engine::Transform* root);
 };

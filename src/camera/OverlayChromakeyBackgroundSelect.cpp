@@ -1,6 +1,5 @@
 #include "camera/OverlayChromakeyBackgroundSelect.h"
 
-#include "camera/CameraTemplates.h"
 #include "platform/engine/Enum.h"
 #include "platform/engine/ReferenceMap.h"
 #include "platform/engine/Resources.h"
@@ -9,7 +8,6 @@
 void OverlayChromakeyBackgroundSelect::Awake() {
     BaseScreen::Awake();
     isPopup = true;
-    CameraTemplates::LocalizeTexts(transform());
     if (!_backgroundMap || !m_ButtonTemplate || !m_ButtonListContainer)
         return;
     for (EChromaBackgrounds id : engine::Enum<EChromaBackgrounds>::Values()) {

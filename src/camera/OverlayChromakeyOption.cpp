@@ -1,6 +1,5 @@
 #include "camera/OverlayChromakeyOption.h"
 
-#include "camera/CameraTemplates.h"
 #include "camera/ScreenTakePicture.h"
 #include "platform/engine/ReferenceMap.h"
 #include "screens/ScreenManager.h"
@@ -8,7 +7,6 @@
 void OverlayChromakeyOption::Awake() {
     BaseScreen::Awake();
     isPopup = true;
-    CameraTemplates::LocalizeTexts(transform());
     _takePictureScreen = ScreenManager::Instance()->GetScreen<ScreenTakePicture>(EScreen::Popup_TakePicture);
     // The controls show the camera's state before any listener is attached, so this triggers nothing.
     if (_takePictureScreen) {

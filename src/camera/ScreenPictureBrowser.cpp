@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/CameraTemplates.h"
 #include "camera/PictureImport.h"
 #include "camera/ScreenTakePicture.h"
 #include "platform/engine/Debug.h"
@@ -25,7 +24,6 @@ std::string KeyOf(const devices::PictureFolder::SEntry& file) {
 void ScreenPictureBrowser::Awake() {
     BaseScreen::Awake();
     isPopup = true;
-    CameraTemplates::LocalizeTexts(transform());
 }
 
 void ScreenPictureBrowser::OnInit(const std::any& aParameter) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analytics/KorvelTracking.h"
-#include "camera/CameraTemplates.h"
 #include "camera/PictureImport.h"
 #include "comic/ComicManager.h"
 #include "core/QuillmoorComicMakerApp.h"
@@ -27,7 +26,9 @@ constexpr const char* kEditComicName = "SCREEN_EditComic";
 void ScreenTakePicture::Awake() {
     BaseScreen::Awake();
     isPopup = true;
-    CameraTemplates::LocalizeTexts(transform());
+    // The hint speaks of the camera until a picture from the computer is shown (Update switches it then).
+    if (m_Hint)
+        m_Hint->SetText(localization::LocalizationManager::GetTranslation(kCameraHintTerm));
     if (m_Camera)
         m_Camera->onClick.AddListener(this, &ScreenTakePicture::OnCameraActivate);
     if (m_Options)

@@ -9,11 +9,12 @@
 #include "comic/ComicFile.h"
 #include "comic/ComicLimits.h"
 #include "comic/ComicListFile.h"
+#include "comic/ComicRecap.h"
 #include "comic/ComicSerializer.h"
 #include "comic/ContentCatalogues.h"
+#include "comic/PageThumbnail.h"
 #include "comic/PhotoBudget.h"
 #include "comic/PremadeStory.h"
-#include "platform/animation/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DeviceClock.h"
@@ -25,25 +26,21 @@
 #include "platform/engine/Time.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderTexture.h"
-#include "platform/graphics/Texture2D.h"
 #include "platform/localization/LocalizationManager.h"
 #include "platform/serialization/FormatError.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TextBase.h"
 #include "presentation/ComicBook.h"
 #include "presentation/ComicCover.h"
 #include "presentation/ComicPage.h"
 #include "presentation/ComicPanel.h"
 #include "presentation/ComicTemplatePaths.h"
 #include "presentation/ComicViewTemplates.h"
-#include "presentation/PanelNumber.h"
 #include "presentation/PhotoPrefetch.h"
 #include "presentation/SpeechElement.h"
 #include "presentation/StickerElement.h"
-#include "sound/SoundManager.h"
 #include "unlocks/Unlockable.h"
 
 namespace {
@@ -51,21 +48,6 @@ namespace {
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return {};
-    const size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
-std::string TrimCommas(const std::string& s) {
-    const size_t a = s.find_first_not_of(',');
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(',') - a + 1);
 }
 
 // A comic id written in a file name; false for text that is no 32-bit number.
@@ -1026,81 +1008,19 @@ void ComicManager::StopSnapshot() {
 }
 
 void ComicManager::ClearSnapshotContainer() {
-    if (!m_SnapshotContainer)
-        return;
-    for (engine::Transform* child : std::vector<engine::Transform*>(m_SnapshotContainer->children())) {
-        // The copy shares its pictures with the comic view: let go of them before the copy is destroyed.
-        for (ui::RawImage* raw : child->gameObject()->GetComponentsInChildren<ui::RawImage>(true)) {
-            raw->SetTexture(nullptr);
-            raw->SetMaterial(nullptr);
-        }
-        engine::Object::Destroy(child->gameObject());
-    }
-}
-
-engine::GameObject* ComicManager::CopyPageForSnapshot(ComicPage* page) {
-    engine::GameObject* copy = engine::Object::Instantiate(page->gameObject(), m_SnapshotContainer.get(), false);
-    const float scale = mCurrentComic->storyStarter() ? STORY_SNAPSHOT_SCALE : USER_SNAPSHOT_SCALE;
-    copy->transform()->SetLocalScale({scale, scale, scale});
-    if (auto* rt = dynamic_cast<ui::RectTransform*>(copy->transform())) {
-        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rt->SetAnchoredPosition({0, 0});
-    }
-    copy->transform()->SetLocalPosition({0, 0, 0});
-    const std::vector<ui::TextBase*> sourceTexts = page->GetComponentsInChildren<ui::TextBase>(true);
-    const std::vector<ui::TextBase*> copyTexts = copy->GetComponentsInChildren<ui::TextBase>(true);
-    for (size_t i = 0; i < copyTexts.size(); ++i) {
-        if (i < sourceTexts.size())
-            copyTexts[i]->SetText(sourceTexts[i]->text());
-        if (copyTexts[i]->gameObject()->name == "TXT_Number")
-            copyTexts[i]->SetText("");
-    }
-    for (ui::Image* image : copy->GetComponentsInChildren<ui::Image>(true)) {
-        const std::string& name = image->gameObject()->name;
-        if (name == "IMG_FrameEffect" || name == "IMG_Frame")
-            image->SetEnabled(false);
-    }
-    // The copy is a picture: its page neither plays nor takes the comic view over on its first tick (which would
-    // reset the view's scale under the editor).
-    if (auto* view = copy->GetComponent<ComicPage>())
-        view->SetEnabled(false);
-    if (auto* animator = copy->GetComponent<animation::Animator>())
-        animator->SetEnabled(false);
-    // The number badges go with their numbers, and a panel without a photo shows empty, without the camera hint,
-    // as the reader shows it.
-    for (PanelNumber* badge : copy->GetComponentsInChildren<PanelNumber>(true))
-        badge->gameObject()->SetActive(false);
-    for (ComicPanel* panel : copy->GetComponentsInChildren<ComicPanel>(true)) {
-        if (ui::Image* icon = panel->placeholder ? panel->placeholder.get() : panel->FindIcon())
-            icon->gameObject()->SetActive(false);
-    }
-    return copy;
+    if (m_SnapshotContainer)
+        PageThumbnail::ClearCopies(m_SnapshotContainer.get());
 }
 
 void ComicManager::BeginSnapshot(ComicPage& page) {
-    CopyPageForSnapshot(&page);
+    const float scale = mCurrentComic->storyStarter() ? STORY_SNAPSHOT_SCALE : USER_SNAPSHOT_SCALE;
+    PageThumbnail::PlaceCopy(page, m_SnapshotContainer.get(), scale);
     m_SnapshotCamera->backgroundColor = mCurrentComic ? mCurrentComic->backgroundColor : engine::Color::white();
-    // No other camera draws the snapshot layer.
-    for (graphics::Camera* camera : graphics::Camera::allCameras()) {
-        if (camera != m_SnapshotCamera.get())
-            camera->cullingMask &= ~(1 << SNAPSHOT_LAYER);
-    }
+    PageThumbnail::SeenOnlyBy(*m_SnapshotCamera, SNAPSHOT_LAYER);
 }
 
 std::vector<uint8_t> ComicManager::FinishSnapshot() {
-    ui::Canvas::ForceUpdateCanvases();
-    m_SnapshotCamera->Render();
-    graphics::RenderTexture* target = m_SnapshotCamera->targetTexture.get();
-    graphics::RenderTexture::SetActive(target);
-    auto* image = engine::Object::New<graphics::Texture2D>(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT,
-                                                           graphics::TextureFormat::RGB24, false);
-    image->ReadPixels(
-        {0, static_cast<float>(THUMBNAIL_Y), static_cast<float>(THUMBNAIL_WIDTH), static_cast<float>(THUMBNAIL_HEIGHT)},
-        0, 0, false);
-    graphics::RenderTexture::SetActive(nullptr);
-    std::vector<uint8_t> png = image->EncodeToPNG();
-    engine::Object::Destroy(image);
-    return png;
+    return PageThumbnail::Read(*m_SnapshotCamera, THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT, THUMBNAIL_Y);
 }
 
 engine::Task<> ComicManager::TakeSnapshots() {
@@ -1183,7 +1103,7 @@ std::string ComicManager::GetActiveSounds() const {
     std::string out;
     for (EPanelSound s : GetAllPanelSounds())
         out += engine::Enum<EPanelSound>::Name(s) + ",";
-    return TrimCommas(out);
+    return ComicRecap::TrimCommas(out);
 }
 
 std::vector<StickerElement*> ComicManager::GetAllStickers() const {
@@ -1193,73 +1113,6 @@ std::vector<StickerElement*> ComicManager::GetAllStickers() const {
 }
 
 void ComicManager::TrackComicRecap(bool save) {
-    if (!mCurrentComic)
-        return;
-    const ComicData& c = *mCurrentComic;
-    KorvelEvent ev;
-    ev.Set("event_name", save ? "comic_recap" : "comic_watched");
-    ev.Set("story_id", c.analyticsStoryId);
-    ev.Set("creation_id", c.coverData->id);
-    const std::string title = c.coverData->storyName.value_or("");
-    if (c.storyStarter()) {
-        ev.Set("story_name", title);
-    } else {
-        const std::string lower = Lower(title);
-        ev.Set("story_name", lower == "edit comic" || lower == "take picture" ? "no_title" : "custom_title");
-    }
-    ev.Set("nb_pictures_taken", picturesTaken());
-    int sounds = 0, filters = 0;
-    std::string soundNames, filterNames;
-    std::vector<EFilter> usedFilters;
-    for (const auto& p : c.panelList) {
-        if (!p)
-            continue;
-        if (p->soundEffect != EPanelSound::None) {
-            ++sounds;
-            std::string name = SoundManager::IsInstantiated()
-                                   ? SoundManager::Instance()->GetSoundName(p->soundEffect)
-                                   : (*ContentCatalogues::Shared().sounds)[p->soundEffect].name;
-            std::replace(name.begin(), name.end(), '\n', ' ');
-            soundNames += Trim(name) + ",";
-        }
-        if (p->filter != EFilter::None) {
-            ++filters;
-            if (std::find(usedFilters.begin(), usedFilters.end(), p->filter) == usedFilters.end()) {
-                usedFilters.push_back(p->filter);
-                filterNames += engine::Enum<EFilter>::Name(p->filter) + ",";
-            }
-        }
-    }
-    ev.Set("nb_sounds_used", sounds);
-    ev.Set("sounds_used", TrimCommas(soundNames));
-    const std::vector<StickerElement*> stickers = GetAllStickers();
-    std::string stickerNames;
-    for (StickerElement* s : stickers)
-        stickerNames += engine::Enum<EStickerList>::Name(s->type) + ",";
-    ev.Set("nb_stickers_used", static_cast<int32_t>(stickers.size()));
-    ev.Set("stickers_used", TrimCommas(stickerNames));
-    int texts = 0;
-    std::string textNames;
-    if (comicObject && comicObject->GetComponentInChildren<ComicBook>(true)) {
-        static constexpr const char* kTypes[] = {"Speech", "Thought", "Narration"};
-        for (SpeechElement* bubble : comicObject->GetComponentsInChildren<SpeechElement>()) {
-            ++texts;
-            textNames += std::string(kTypes[static_cast<int>(bubble->type)]) + ",";
-        }
-    }
-    ev.Set("nb_texts_used", texts);
-    ev.Set("texts_used", TrimCommas(textNames));
-    ev.Set("nb_filters_used", filters);
-    ev.Set("filters_used", TrimCommas(filterNames));
-    ev.Set("music_used", engine::Enum<EComicMusic>::Name(c.backgroundMusic));
-    std::string layouts;
-    for (EComicLayouts l : c.layouts)
-        layouts += engine::Enum<EComicLayouts>::Name(l) + ",";
-    ev.Set("total_nb_layouts", static_cast<int32_t>(c.layouts.size()));
-    ev.Set("layouts_used", TrimCommas(layouts));
-    ev.Set("background_color_used", engine::Enum<EColors>::Name(c.colorSet));
-    ev.Set("nb_pages", static_cast<int32_t>(c.layouts.size()));
-    ev.Set("time_spent", engine::Time::time() - c.timeStarted);
-    ev.Set("is_rendered", !c.coverData->isDraft);
-    KorvelTracking::OnEventSend(ev);
+    if (mCurrentComic)
+        KorvelTracking::OnEventSend(ComicRecap::Event(*mCurrentComic, comicObject.get(), picturesTaken(), save));
 }

@@ -208,7 +208,6 @@ private:
     size_t ContentFingerprint() const;
     void StopSnapshot();
     engine::Task<> TakeSnapshots();
-    engine::GameObject* CopyPageForSnapshot(class ComicPage* page);
 
     std::shared_ptr<ComicData> mCurrentComic;
     std::optional<size_t> mCutFingerprint;       // of a comic cut to the limits on loading, until it is saved

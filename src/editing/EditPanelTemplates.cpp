@@ -168,7 +168,7 @@ GameObject* BuildEditPanel() {
 
     // The catch-all behind everything: a tap that hits nothing else closes drawers and clears the selection.
     SmartButton* deselect =
-        EditingTemplates::Button("BTN_DeselectAll", content, "", "", {0, 0}, {200, 200}, Color::clear(), {0.5f, 0.5f});
+        widgets::Button("BTN_DeselectAll", content, "", Icon(""), {0, 0}, {200, 200}, Color::clear(), {0.5f, 0.5f});
     auto* deselectRect = static_cast<RectTransform*>(deselect->transform());
     deselectRect->SetAnchors({0, 0}, {1, 1});
     deselectRect->SetSizeDelta({0, 0});
@@ -181,7 +181,7 @@ GameObject* BuildEditPanel() {
                                                  Theme::kTitleSize, Theme::kLightText, false, {0.5f, 1});
     screen->m_TitleText->SetRaycastTarget(false);
     screen->m_BackBtn =
-        EditingTemplates::Button("BTN_Back", content, "", "icon-back", {130, -130}, {180, 180}, kRed, {0, 1});
+        widgets::Button("BTN_Back", content, "", Icon("icon-back"), {130, -130}, {180, 180}, kRed, {0, 1});
     SmartButton* undo = nullptr;
     SmartButton* redo = nullptr;
     EditingTemplates::UndoRedo(content, {130, 0}, {0, 0.5f}, 190, undo, redo);
@@ -229,7 +229,7 @@ GameObject* BuildEditPanel() {
     screen->m_PanelFull = full->gameObject();
 
     SmartButton* remove =
-        EditingTemplates::Button("BTN_Delete", area, "", "icon-trash", {-20, -20}, {160, 160}, kRed, {1, 1});
+        widgets::Button("BTN_Delete", area, "", Icon("icon-trash"), {-20, -20}, {160, 160}, kRed, {1, 1});
     remove->gameObject()->SetActive(false);
     screen->m_Delete = remove;
 
@@ -258,8 +258,8 @@ GameObject* BuildEditPanel() {
     };
     float y = 600;
     for (const Tool& tool : tools) {
-        screen->*tool.field = EditingTemplates::Button(tool.name, content, tool.term, tool.icon, {-150, y}, {230, 190},
-                                                       tool.color, {1, 0.5f});
+        screen->*tool.field = widgets::Button(tool.name, content, tool.term, Icon(tool.icon), {-150, y}, {230, 190},
+                                              tool.color, {1, 0.5f});
         y -= 200;
     }
 
@@ -330,8 +330,8 @@ GameObject* BuildEditPanel() {
         field->characterLimit = ScreenEditPanel::TEXT_LIMIT;
     }
     // Beside the box, a play button speaks the bubble's words.
-    screen->m_SpeakText = EditingTemplates::Button("BTN_SpeakText", entry, "", "icon-read-aloud", {-115, 0}, {150, 150},
-                                                   Theme::kSecondary, {1, 0.5f});
+    screen->m_SpeakText = widgets::Button("BTN_SpeakText", entry, "", Icon("icon-read-aloud"), {-115, 0}, {150, 150},
+                                          Theme::kSecondary, {1, 0.5f});
     screen->m_Drawers[ScreenEditPanel::TextEntry] = entry;
 
     RectTransform* colors = Drawer("PNL_ColorDrawer", content);

@@ -69,7 +69,7 @@ GameObject* PageTile(EComicLayouts type, const ComicLayout& layout) {
     auto* lb = go->AddComponent<LayoutButton>();
     lb->layout = type;
     SmartButton* remove =
-        EditingTemplates::Button("BTN_Remove", root, "", "icon-trash", {-10, -10}, {120, 120}, kRed, {1, 1});
+        widgets::Button("BTN_Remove", root, "", Icon("icon-trash"), {-10, -10}, {120, 120}, kRed, {1, 1});
     remove->gameObject()->SetActive(false);
     lb->m_RemoveButton = remove;
     return go;
@@ -111,16 +111,15 @@ GameObject* EditComicScreen() {
 
     const Vector2 side{200, 200};
     screen->m_BackBtn =
-        EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, side, kRed, {0, 1});
-    screen->m_EditLayoutButton =
-        EditingTemplates::Button("BTN_EditLayout", t, "UI/SCREEN/EditComic/Layouts", "icon-layout", {-140, 360}, side,
-                                 Theme::kSecondary, {1, 0.5f});
-    screen->m_MusicButton = EditingTemplates::Button("BTN_Music", t, "UI/SCREEN/EditComic/Music", "icon-music",
-                                                     {-140, 120}, side, Theme::kHighlight, {1, 0.5f});
-    screen->m_PreviewComicButton = EditingTemplates::Button(
-        "BTN_PreviewComic", t, "UI/SCREEN/EditComic/Play", "icon-play", {-140, -120}, side, Theme::kPrimary, {1, 0.5f});
-    SmartButton* done = EditingTemplates::Button("BTN_Done", t, "UI/SCREEN/EditComic/Done", "icon-check", {-140, -360},
-                                                 side, kGreen, {1, 0.5f});
+        widgets::Button("BTN_Back", t, "UI/SCREEN/Common/Back", Icon("icon-back"), {140, -140}, side, kRed, {0, 1});
+    screen->m_EditLayoutButton = widgets::Button("BTN_EditLayout", t, "UI/SCREEN/EditComic/Layouts",
+                                                 Icon("icon-layout"), {-140, 360}, side, Theme::kSecondary, {1, 0.5f});
+    screen->m_MusicButton = widgets::Button("BTN_Music", t, "UI/SCREEN/EditComic/Music", Icon("icon-music"),
+                                            {-140, 120}, side, Theme::kHighlight, {1, 0.5f});
+    screen->m_PreviewComicButton = widgets::Button("BTN_PreviewComic", t, "UI/SCREEN/EditComic/Play", Icon("icon-play"),
+                                                   {-140, -120}, side, Theme::kPrimary, {1, 0.5f});
+    SmartButton* done = widgets::Button("BTN_Done", t, "UI/SCREEN/EditComic/Done", Icon("icon-check"), {-140, -360},
+                                        side, kGreen, {1, 0.5f});
     done->gameObject()->SetActive(false);
     screen->m_DoneButton = done;
     SmartButton* undo = nullptr;
@@ -160,14 +159,14 @@ GameObject* EditLayoutScreen() {
 
     const Vector2 side{200, 200};
     SmartButton* back =
-        EditingTemplates::Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {140, -140}, side, kRed, {0, 1});
+        widgets::Button("BTN_Back", t, "UI/SCREEN/Common/Back", Icon("icon-back"), {140, -140}, side, kRed, {0, 1});
     screen->m_BackBtn = back;
     screen->m_BackRed = back->gameObject();
-    screen->m_BackGreen = EditingTemplates::Button("BTN_BackGreen", t, "UI/SCREEN/Common/Back", "icon-back",
-                                                   {140, -140}, side, kGreen, {0, 1});
+    screen->m_BackGreen = widgets::Button("BTN_BackGreen", t, "UI/SCREEN/Common/Back", Icon("icon-back"), {140, -140},
+                                          side, kGreen, {0, 1});
     screen->m_BackGreen->gameObject()->SetActive(false);
-    screen->m_Confirm = EditingTemplates::Button("BTN_Confirm", t, "UI/SCREEN/Common/OK", "icon-check", {-140, -140},
-                                                 side, kGreen, {1, 1});
+    screen->m_Confirm = widgets::Button("BTN_Confirm", t, "UI/SCREEN/Common/OK", Icon("icon-check"), {-140, -140}, side,
+                                        kGreen, {1, 1});
     screen->m_FTUE_Checkbox = Hint("PNL_FTUE_Checkbox", t, "hint-arrow", {-330, -230}, 0, {1, 1});
 
     // The page tiles, centred in the upper part; the list of layouts slides in below them.
@@ -183,9 +182,8 @@ GameObject* EditLayoutScreen() {
     row->m_ChildForceExpandWidth = false;
     row->m_ChildForceExpandHeight = false;
     screen->m_CurrentLayoutContainer = pages;
-    SmartButton* add =
-        EditingTemplates::Button("BTN_AddLayout", pages, "UI/SCREEN/Layout/AddPage", "icon-page-add", {0, 0},
-                                 EditingTemplates::PAGE_TILE_SIZE, Theme::kSecondary, {0.5f, 0.5f});
+    SmartButton* add = widgets::Button("BTN_AddLayout", pages, "UI/SCREEN/Layout/AddPage", Icon("icon-page-add"),
+                                       {0, 0}, EditingTemplates::PAGE_TILE_SIZE, Theme::kSecondary, {0.5f, 0.5f});
     screen->m_AddLayoutButton = add;
     GameObject* addHint = Hint("PNL_FTUE_AddLayout", add->transform(), "hint-tap", {120, 190}, 0, {0.5f, 0.5f});
     screen->m_FTUE_AddLayout = addHint;
@@ -222,29 +220,23 @@ GameObject* DeleteLayoutPopup() {
     TemplateBuilder::MakeImage("IMG_Icon", dialog, Icon("icon-trash"), {0, 200}, {180, 180})->SetRaycastTarget(false);
     popup->m_Description = TemplateBuilder::Label("TXT_Description", dialog, "", {0, 30}, {900, 130},
                                                   Theme::kTitleSize * 0.7f, Theme::kInk);
-    popup->m_CancelButton = EditingTemplates::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", "icon-cross",
-                                                     {-220, -180}, {300, 200}, Theme::kSecondary, {0.5f, 0.5f});
-    popup->m_DeleteButton = EditingTemplates::Button("BTN_Delete", dialog, "UI/SCREEN/Layout/DeletePage", "icon-trash",
-                                                     {220, -180}, {300, 200}, kRed, {0.5f, 0.5f});
+    popup->m_CancelButton = widgets::Button("BTN_Cancel", dialog, "UI/SCREEN/Delete/No", Icon("icon-cross"),
+                                            {-220, -180}, {300, 200}, Theme::kSecondary, {0.5f, 0.5f});
+    popup->m_DeleteButton = widgets::Button("BTN_Delete", dialog, "UI/SCREEN/Layout/DeletePage", Icon("icon-trash"),
+                                            {220, -180}, {300, 200}, kRed, {0.5f, 0.5f});
     return root;
 }
 
 }  // namespace
 
-SmartButton* EditingTemplates::Button(const std::string& name, Transform* parent, const std::string& term,
-                                      const std::string& icon, Vector2 position, Vector2 size, Color color,
-                                      Vector2 anchor) {
-    return widgets::Button(name, parent, term, Icon(icon), position, size, color, anchor);
-}
-
 void EditingTemplates::UndoRedo(Transform* parent, Vector2 centre, Vector2 anchor, float side, SmartButton*& undo,
                                 SmartButton*& redo) {
     constexpr Color kPurple{0.565f, 0.42f, 0.89f, 1};
     const float gap = side * 0.6f;
-    undo = Button("BTN_Undo", parent, "UI/SCREEN/EditComic/Undo", "icon-undo", {centre.x, centre.y + gap}, {side, side},
-                  kPurple, anchor);
-    redo = Button("BTN_Redo", parent, "UI/SCREEN/EditComic/Redo", "icon-redo", {centre.x, centre.y - gap}, {side, side},
-                  kPurple, anchor);
+    undo = widgets::Button("BTN_Undo", parent, "UI/SCREEN/EditComic/Undo", Icon("icon-undo"),
+                           {centre.x, centre.y + gap}, {side, side}, kPurple, anchor);
+    redo = widgets::Button("BTN_Redo", parent, "UI/SCREEN/EditComic/Redo", Icon("icon-redo"),
+                           {centre.x, centre.y - gap}, {side, side}, kPurple, anchor);
     for (SmartButton* button : {undo, redo}) {
         if (auto* round = dynamic_cast<ui::Image*>(button->GetTargetGraphic()))
             round->cornerRadius = side * 0.5f;

@@ -210,6 +210,26 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
     _stickerElements.clear();
     _speechElements.clear();
 
+    AddListeners();
+    if (m_FTUE_MoreSoundArrow && engine::PlayerPrefs::GetInt(HAS_SCROLLED_SOUNDS, -1) > 0)
+        m_FTUE_MoreSoundArrow->SetActive(false);
+    SetUpTitleAndCover();
+
+    MoveElementsIn();
+    CopyPicture();
+    if (ComicData* comic = CurrentComic())
+        ColorCoverOverlay(comic->backgroundColor, comic->subtitleColor);
+    if (_comicPanel)
+        ApplyFilter(_comicPanel->filter());
+
+    ShapeEditingLayer();
+    UpdateMultitouch();
+    SetDrawer(Closed);
+    mCommitted = CaptureFields();
+    mUncommitted = false;
+}
+
+void ScreenEditPanel::AddListeners() {
     if (m_BackBtn) {
         m_BackBtn->onClick.RemoveAllListeners();
         m_BackBtn->onClick.AddListener(this, &ScreenEditPanel::OnBackButton);
@@ -254,13 +274,12 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
         m_TitleButton->onClick.AddListener(this, &ScreenEditPanel::OnTitleButton);
     if (m_SpeakText)
         m_SpeakText->onClick.AddListener(this, &ScreenEditPanel::OnSpeakText);
+}
 
+void ScreenEditPanel::SetUpTitleAndCover() {
     ui::TextBase* activeTitle = _asianLocalization ? _asianTitleText.get() : _titleText.get();
     if (activeTitle && activeTitle->text().empty())
         activeTitle->SetText(Tr(kComicTitle));
-    if (m_FTUE_MoreSoundArrow && engine::PlayerPrefs::GetInt(HAS_SCROLLED_SOUNDS, -1) > 0)
-        m_FTUE_MoreSoundArrow->SetActive(false);
-
     if (IsCover()) {
         if (m_CoverOverlay)
             m_CoverOverlay->gameObject()->SetActive(true);
@@ -295,30 +314,21 @@ void ScreenEditPanel::OnInit(const std::any& aParameter) {
         m_TitleButton->gameObject()->SetActive(IsCover());
     if (m_ColorButton)
         m_ColorButton->gameObject()->SetActive(IsCover());
+}
 
-    MoveElementsIn();
-    CopyPicture();
-    if (ComicData* comic = CurrentComic())
-        ColorCoverOverlay(comic->backgroundColor, comic->subtitleColor);
-    if (_comicPanel)
-        ApplyFilter(_comicPanel->filter());
-
-    if (_comicPanel && editingLayer()) {
-        auto* layerImage = editingLayer()->gameObject()->GetComponent<ui::Image>();
-        for (ui::Image* image : _comicPanel->GetComponentsInChildren<ui::Image>(true)) {
-            if (image->gameObject()->name != "MASK_Picture" || !layerImage)
-                continue;
-            layerImage->SetSprite(image->sprite());
-            layerImage->type = image->type;
-            auto* from = dynamic_cast<PanelShape*>(image);
-            if (auto* to = dynamic_cast<PanelShape*>(layerImage); from && to)
-                to->outline = from->outline;
-        }
+void ScreenEditPanel::ShapeEditingLayer() {
+    if (!_comicPanel || !editingLayer())
+        return;
+    auto* layerImage = editingLayer()->gameObject()->GetComponent<ui::Image>();
+    for (ui::Image* image : _comicPanel->GetComponentsInChildren<ui::Image>(true)) {
+        if (image->gameObject()->name != "MASK_Picture" || !layerImage)
+            continue;
+        layerImage->SetSprite(image->sprite());
+        layerImage->type = image->type;
+        auto* from = dynamic_cast<PanelShape*>(image);
+        if (auto* to = dynamic_cast<PanelShape*>(layerImage); from && to)
+            to->outline = from->outline;
     }
-    UpdateMultitouch();
-    SetDrawer(Closed);
-    mCommitted = CaptureFields();
-    mUncommitted = false;
 }
 
 void ScreenEditPanel::MoveElementsIn() {

@@ -180,6 +180,14 @@ private:
     void InitFilterPanel();
     void InitColorPanel();
     void ShowStickerPanel();
+    // Connects the buttons to what they do and sets the two text fields up: their limit, their listeners, and
+    // which of them the language shows.
+    void AddListeners();
+    // Shows the comic's title for the cover (the cover overlay, the title texts, the title and colour buttons) or
+    // the panel header for any other panel.
+    void SetUpTitleAndCover();
+    // Gives the editing layer the shape of the panel's mask (its picture, fill and outline).
+    void ShapeEditingLayer();
 
     void OnBackButton();
     void OnCameraButton();

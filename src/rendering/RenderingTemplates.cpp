@@ -25,11 +25,8 @@ using ui::TemplateBuilder;
 using ui::Theme;
 using V2 = engine::Vector2;
 
-// A big rounded button with an icon and a label that plays the click sound.
-SmartButton* Button(const std::string& name, engine::Transform* parent, const std::string& term,
-                    const std::string& icon, V2 position, engine::Color color, V2 anchor = {0.5f, 0.5f}) {
-    return widgets::Button(name, parent, term, widgets::Icon(icon), position, {260, 200}, color, anchor);
-}
+// The size of the screen's action buttons.
+constexpr V2 kActionSize{260, 200};
 
 engine::GameObject* BuildScreen() {
     engine::GameObject* root = TemplateBuilder::Screen("SCREEN_Rendering", "Main");
@@ -76,14 +73,15 @@ engine::GameObject* BuildScreen() {
     static_cast<ui::RectTransform*>(finished->transform())->SetAnchoredPosition({-760, -330});
     screen->m_FinishedPanel = finished;
     engine::Transform* f = finished->transform();
-    screen->m_PlayMovie =
-        Button("BTN_PlayMovie", f, "UI/SCREEN/RenderMovie/Watch", "icon-play", {0, 150}, Theme::kPrimary);
-    screen->m_SaveOnDevice =
-        Button("BTN_SaveOnDevice", f, "UI/SCREEN/RenderMovie/SaveToGallery", "icon-save", {0, -75}, Theme::kSecondary);
-    screen->m_Done = Button("BTN_Done", f, "UI/SCREEN/EditComic/Done", "icon-check", {0, -300}, Theme::kHighlight);
+    screen->m_PlayMovie = widgets::Button("BTN_PlayMovie", f, "UI/SCREEN/RenderMovie/Watch", widgets::Icon("icon-play"),
+                                          {0, 150}, kActionSize, Theme::kPrimary);
+    screen->m_SaveOnDevice = widgets::Button("BTN_SaveOnDevice", f, "UI/SCREEN/RenderMovie/SaveToGallery",
+                                             widgets::Icon("icon-save"), {0, -75}, kActionSize, Theme::kSecondary);
+    screen->m_Done = widgets::Button("BTN_Done", f, "UI/SCREEN/EditComic/Done", widgets::Icon("icon-check"), {0, -300},
+                                     kActionSize, Theme::kHighlight);
 
-    screen->m_BackBtn =
-        Button("BTN_Back", t, "UI/SCREEN/Common/Back", "icon-back", {160, -130}, Theme::kSecondary, {0, 1});
+    screen->m_BackBtn = widgets::Button("BTN_Back", t, "UI/SCREEN/Common/Back", widgets::Icon("icon-back"), {160, -130},
+                                        kActionSize, Theme::kSecondary, {0, 1});
     return root;
 }
 
