@@ -167,6 +167,9 @@ void ScreenRendering::StartRecording() {
         m_ComicRenderImage->SetTexture(_cameraTexture);
     _isRecording = true;
     SoundManager* sound = SoundManager::Instance();
+    // The voice channel goes into the video: words still being said elsewhere (the panel editor's speak button)
+    // stop before the recording starts.
+    sound->StopSpeech();
     if (ComicData* comic = manager->currentComic()) {
         // The panel sounds to come and the video's length set the sounds' level in the recording.
         std::vector<EPanelSound> cues;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "comic/ComicManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SampleBuffer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -110,6 +112,19 @@ TEST_F(ScreenRenderingTest, APauseWhileRecordingFailsTheRenderingAndDoesNotCount
     ASSERT_TRUE(screen->m_RenderCompleteText);
     EXPECT_EQ(screen->m_RenderCompleteText->text(),
               localization::LocalizationManager::GetTranslation("UI/SCREEN/RenderMovie/RenderFailed"));
+}
+
+TEST_F(ScreenRenderingTest, WordsStillBeingSaidWhenRenderingStartsStayOutOfTheVideo) {
+    // The panel editor's speak button may still be talking when the child taps Done.
+    SoundManager* sound = SoundManager::Instance();
+    sound->PlaySpeech(std::make_shared<audio::SampleBuffer>(48000 * 60, 1, 48000));
+    ASSERT_TRUE(sound->voiceAudioSource->isPlaying());
+    screens->Show(EScreen::Screen_Rendering, EScreenHistory::Register);
+    ASSERT_TRUE(host.RunUntil([&] {
+        auto* s = screens->GetScreen<ScreenRendering>(EScreen::Screen_Rendering);
+        return s && s->isRecording();
+    }));
+    EXPECT_FALSE(sound->voiceAudioSource->isPlaying());
 }
 
 // The screen's template is built once, in the language of the moment; each screen made from it speaks the language
